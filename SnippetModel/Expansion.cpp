@@ -1,0 +1,20 @@
+#include "SnippetModel/Expansion.h"
+
+#include "SnippetModel/Hashing.h"
+
+namespace tavrin {
+
+bool Expansion::operator==(const Expansion& other) const
+{
+    return kind == other.kind && equalTexts(text(), other.text());
+}
+
+} // namespace tavrin
+
+size_t std::hash<tavrin::Expansion>::operator()(const tavrin::Expansion& expansion) const
+{
+    size_t seed = 0;
+    tavrin::hashValue(seed, static_cast<int>(expansion.kind));
+    tavrin::hashText(seed, expansion.text());
+    return seed;
+}

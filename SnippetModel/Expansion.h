@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace tavrin {
+
+// What an item expands to: one of the item's keys "replace", "markdown",
+// "html", "image_path" or "form", or none of them.
+struct Expansion {
+    enum class Kind { text, markdown, html, image, form, missing };
+
+    Kind kind = Kind::missing;
+    // The text of text, markdown, html and form; the picture path of image.
+    QString payload;
+
+    static Expansion of(Kind kind, QString payload) { return {kind, std::move(payload)}; }
+    static Expansion missing() { return {}; }
+
+    // The payload of whichever case is present; "" for missing.
+    QString text() const { return kind == Kind::missing ? QString() : payload; }
+
+    bool operator==(const Expansion& other) const;
+};
+
+} // namespace tavrin
+
+template<>
+struct std::hash<tavrin::Expansion> {
+    size_t operator()(const tavrin::Expansion& expansion) const;
+};

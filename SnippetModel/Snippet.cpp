@@ -1,0 +1,98 @@
+#include "SnippetModel/Snippet.h"
+
+#include "SnippetModel/Hashing.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString cursorMarker = QStringLiteral("$|$");
+
+bool anyVariable(const QList<SnippetVariable>& variables, auto&& predicate)
+{
+    return std::any_of(variables.begin(), variables.end(), predicate);
+}
+
+} // namespace
+
+bool Snippet::ID::operator==(const ID& other) const
+{
+    return index == other.index && equalTexts(file, other.file);
+}
+
+QString Snippet::displayTrigger() const
+{
+    if (regex)
+        return *regex;
+    return triggers.isEmpty() ? QString() : triggers.first();
+}
+
+QStringList Snippet::aliases() const
+{
+    return triggers.size() > 1 ? triggers.mid(1) : QStringList();
+}
+
+bool Snippet::hasCursor() const
+{
+    return expansion.text().contains(cursorMarker);
+}
+
+bool Snippet::hasForm() const
+{
+    return expansion.kind == Expansion::Kind::form
+        || anyVariable(variables, [](const SnippetVariable& v) { return equalTexts(v.type, QStringLiteral("form")); });
+}
+
+bool Snippet::runsScript() const
+{
+    return anyVariable(variables, [](const SnippetVariable& v) {
+        return equalTexts(v.type, QStringLiteral("script")) || equalTexts(v.type, QStringLiteral("shell"));
+    });
+}
+
+bool Snippet::isDynamic() const
+{
+    return hasCursor()
+        || anyVariable(variables, [](const SnippetVariable& v) { return !equalTexts(v.type, QStringLiteral("form")); });
+}
+
+bool Snippet::operator==(const Snippet& other) const
+{
+    return id == other.id && equalTexts(triggers, other.triggers) && equalTexts(regex, other.regex)
+        && expansion == other.expansion && equalTexts(label, other.label)
+        && equalTexts(searchTerms, other.searchTerms) && options == other.options
+        && variables == other.variables && formFields == other.formFields
+        && equalTexts(unknownKeys, other.unknownKeys) && needsAdvancedYAML == other.needsAdvancedYAML
+        && sourceRange == other.sourceRange && equalTexts(source, other.source);
+}
+
+} // namespace tavrin
+
+size_t std::hash<tavrin::Snippet::ID>::operator()(const tavrin::Snippet::ID& id) const
+{
+    size_t seed = 0;
+    tavrin::hashText(seed, id.file);
+    tavrin::hashValue(seed, id.index);
+    return seed;
+}
+
+size_t std::hash<tavrin::Snippet>::operator()(const tavrin::Snippet& snippet) const
+{
+    size_t seed = 0;
+    tavrin::hashValue(seed, snippet.id);
+    tavrin::hashTexts(seed, snippet.triggers);
+    tavrin::hashText(seed, snippet.regex);
+    tavrin::hashValue(seed, snippet.expansion);
+    tavrin::hashText(seed, snippet.label);
+    tavrin::hashTexts(seed, snippet.searchTerms);
+    tavrin::hashValue(seed, snippet.options);
+    tavrin::hashList(seed, snippet.variables);
+    tavrin::hashList(seed, snippet.formFields);
+    tavrin::hashTexts(seed, snippet.unknownKeys);
+    tavrin::hashValue(seed, snippet.needsAdvancedYAML);
+    tavrin::hashValue(seed, snippet.sourceRange.has_value());
+    if (snippet.sourceRange)
+        tavrin::hashValue(seed, *snippet.sourceRange);
+    tavrin::hashText(seed, snippet.source);
+    return seed;
+}

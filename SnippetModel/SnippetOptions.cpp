@@ -1,0 +1,16 @@
+#include "SnippetModel/SnippetOptions.h"
+
+#include "SnippetModel/Hashing.h"
+
+size_t std::hash<tavrin::SnippetOptions>::operator()(const tavrin::SnippetOptions& options) const
+{
+    size_t seed = 0;
+    tavrin::hashValue(seed, options.word);
+    tavrin::hashValue(seed, options.leftWord);
+    tavrin::hashValue(seed, options.rightWord);
+    tavrin::hashValue(seed, options.propagateCase);
+    tavrin::hashValue(seed, options.uppercaseStyle ? static_cast<int>(*options.uppercaseStyle) : -1);
+    tavrin::hashValue(seed, options.forceMode ? static_cast<int>(*options.forceMode) : -1);
+    tavrin::hashValue(seed, options.paragraph);
+    return seed;
+}

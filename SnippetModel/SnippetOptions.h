@@ -1,0 +1,29 @@
+#pragma once
+
+#include "SnippetModel/ForceMode.h"
+#include "SnippetModel/UppercaseStyle.h"
+
+#include <functional>
+#include <optional>
+
+namespace tavrin {
+
+// An item's matching and insertion options, one field per key of the item.
+struct SnippetOptions {
+    bool word = false;          // "word"
+    bool leftWord = false;      // "left_word"
+    bool rightWord = false;     // "right_word"
+    bool propagateCase = false; // "propagate_case"
+    std::optional<UppercaseStyle> uppercaseStyle; // "uppercase_style"
+    std::optional<ForceMode> forceMode;           // "force_mode"
+    bool paragraph = false;     // "paragraph"
+
+    bool operator==(const SnippetOptions&) const = default;
+};
+
+} // namespace tavrin
+
+template<>
+struct std::hash<tavrin::SnippetOptions> {
+    size_t operator()(const tavrin::SnippetOptions& options) const;
+};

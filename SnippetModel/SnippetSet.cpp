@@ -1,0 +1,91 @@
+#include "SnippetModel/SnippetSet.h"
+
+namespace tavrin {
+
+SnippetSet SnippetSet::make(QString id, QString name, Kind kind, bool isEnabled, QList<SetFile> files,
+                            QList<Snippet> snippets, QList<SetProblem> problems,
+                            std::optional<QString> packageVersion)
+{
+    SnippetSet set;
+    set.id = std::move(id);
+    set.name = std::move(name);
+    set.kind = kind;
+    set.isEnabled = isEnabled;
+    set.files = std::move(files);
+    set.snippets = std::move(snippets);
+    set.problems = std::move(problems);
+    set.packageVersion = std::move(packageVersion);
+    return set;
+}
+
+bool SnippetSet::isUnreadable() const
+{
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const SetProblem& problem) { return problem.severity == SetProblem::Severity::unreadable; });
+}
+
+QString SnippetSet::displayName(const QString& fileName)
+{
+    const QString lowered = UnicodeText::lowercased(fileName);
+    QString stem = fileName;
+    if (lowered.endsWith(QLatin1String(".yml")))
+        stem.chop(4);
+    else if (lowered.endsWith(QLatin1String(".yaml")))
+        stem.chop(5);
+
+    qsizetype start = 0;
+    while (start < stem.size() && stem[start] == QLatin1Char('_'))
+        ++start;
+
+    QStringList words;
+    QString word;
+    for (const QChar character : QStringView(stem).mid(start)) {
+        if (character == QLatin1Char('-') || character == QLatin1Char('_')) {
+            if (!word.isEmpty())
+                words.append(word);
+            word.clear();
+        } else {
+            word.append(character);
+        }
+    }
+    if (!word.isEmpty())
+        words.append(word);
+
+    const QString joined = words.join(QLatin1Char(' '));
+    if (joined.isEmpty())
+        return fileName;
+    return UnicodeText::firstCharacterUppercased(joined);
+}
+
+bool SnippetSet::operator==(const SnippetSet& other) const
+{
+    return equalTexts(id, other.id) && equalTexts(name, other.name) && kind == other.kind
+        && isEnabled == other.isEnabled && files == other.files && snippets == other.snippets
+        && problems == other.problems && equalTexts(packageVersion, other.packageVersion)
+        && packageInfo == other.packageInfo && info == other.info && globalVariables == other.globalVariables
+        && globalVariableList == other.globalVariableList
+        && globalVariablesAreEditable == other.globalVariablesAreEditable;
+}
+
+} // namespace tavrin
+
+size_t std::hash<tavrin::SnippetSet>::operator()(const tavrin::SnippetSet& set) const
+{
+    size_t seed = 0;
+    tavrin::hashText(seed, set.id);
+    tavrin::hashText(seed, set.name);
+    tavrin::hashValue(seed, static_cast<int>(set.kind));
+    tavrin::hashValue(seed, set.isEnabled);
+    tavrin::hashList(seed, set.files);
+    tavrin::hashList(seed, set.snippets);
+    tavrin::hashList(seed, set.problems);
+    tavrin::hashText(seed, set.packageVersion);
+    tavrin::hashValue(seed, set.packageInfo.has_value());
+    if (set.packageInfo)
+        tavrin::hashValue(seed, *set.packageInfo);
+    tavrin::hashValue(seed, set.info);
+    tavrin::hashList(seed, set.globalVariables);
+    tavrin::hashList(seed, set.globalVariableList);
+    tavrin::hashValue(seed, set.globalVariablesAreEditable);
+    return seed;
+}

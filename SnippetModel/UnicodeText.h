@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace tavrin {
+
+// The one home of the Unicode rules Tavrin follows wherever it compares,
+// counts, maps case or folds text. Everything goes through ICU so that the
+// results never depend on the user's locale. No other code re-implements
+// these rules.
+class UnicodeText {
+public:
+    // Canonical equivalence: "é" precomposed equals "e" + U+0301.
+    static QString canonical(const QString& text);
+    static bool canonicallyEqual(const QString& a, const QString& b);
+    static size_t canonicalHash(const QString& text, size_t seed = 0);
+
+    // Order by Unicode code point (UTF-16 order differs above U+D7FF).
+    static int compareCodePoints(QStringView a, QStringView b);
+
+    // User-perceived characters (extended grapheme clusters).
+    static qsizetype graphemeCount(QStringView text);
+    static QStringList graphemes(QStringView text);
+    // Offsets (in UTF-16 units) where each grapheme cluster starts, followed
+    // by the text's length.
+    static QList<qsizetype> graphemeBoundaries(QStringView text);
+
+    // Full case mappings without a locale (final sigma included).
+    static QString uppercased(const QString& text);
+    static QString lowercased(const QString& text);
+    // The first user-perceived character uppercased, the rest unchanged.
+    static QString firstCharacterUppercased(const QString& text);
+
+    // Case- and diacritic-insensitive folding without a locale.
+    static QString folded(const QString& text);
+
+    static bool isWhiteSpace(char32_t codePoint);
+    static bool isSpaceSeparator(char32_t codePoint); // general category Zs
+    static bool isLetter(char32_t codePoint);         // general category L*
+    static bool isNumber(char32_t codePoint);         // general category N*
+
+    // Trims tabs and space separators (Zs) from both ends; line breaks stay.
+    static QString trimmedSpaces(QStringView text);
+    // Trims every White_Space character from both ends.
+    static QString trimmedWhiteSpace(QStringView text);
+
+    // Splits at LF, CR, CR LF, VT, FF, U+0085, U+2028 and U+2029. The
+    // terminators are dropped; a final terminator gives no empty last line.
+    static QStringList splitLines(QStringView text);
+    static bool isLineBreak(char32_t codePoint);
+};
+
+} // namespace tavrin

@@ -1,0 +1,29 @@
+# One library per folder: every .cpp and .h directly in the folder belongs to it.
+function(tavrin_library name)
+  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# One test executable per library, labelled by the library's name. GUI tests
+# get a QApplication (offscreen), the others a QCoreApplication.
+function(tavrin_tests name)
+  cmake_parse_arguments(ARG "GUI" "LABEL" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${name} ${sources})
+  if(ARG_GUI)
+    set(test_main TavrinGuiTestMain)
+  else()
+    set(test_main TavrinTestMain)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${test_main} TavrinTestSupport)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 120
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${ARG_LABEL}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+endfunction()
