@@ -1,11 +1,11 @@
 #include "ConfigStore/StatsDatabase.h"
 
+#include "SnippetModel/UrlPath.h"
 #include "SnippetModel/UsageTimestamp.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -155,9 +155,9 @@ bool readMetAChange(const Failure& failure)
 
 QString uriForPath(const QString& path, bool immutable)
 {
-    // "?" and "#" would end the path part of the URI; "%" would start an escape.
-    static const QByteArray keptInPaths = QByteArrayLiteral("!$&'()*+,/:;=@");
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, keptInPaths))
+    // Encoded, so that a "?" or "#" in the path does not end it and a "%"
+    // does not start an escape.
+    return QStringLiteral("file:") + UrlPath::percentEncoded(path)
         + (immutable ? QStringLiteral("?immutable=1") : QStringLiteral("?mode=ro"));
 }
 
