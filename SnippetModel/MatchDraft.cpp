@@ -1,6 +1,9 @@
 #include "SnippetModel/MatchDraft.h"
 
+#include "SnippetModel/ExpansionPiece.h"
 #include "SnippetModel/Hashing.h"
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -30,6 +33,18 @@ bool holdsEqualTexts(const QStringList& texts)
 }
 
 } // namespace
+
+bool MatchDraft::FieldReference::operator==(const FieldReference& other) const
+{
+    return equalTexts(form, other.form) && equalTexts(field, other.field);
+}
+
+bool MatchDraft::FieldReference::operator<(const FieldReference& other) const
+{
+    if (const int byForm = UnicodeText::compareCodePoints(UnicodeText::canonical(form), UnicodeText::canonical(other.form)))
+        return byForm < 0;
+    return UnicodeText::compareCodePoints(UnicodeText::canonical(field), UnicodeText::canonical(other.field)) < 0;
+}
 
 MatchDraft MatchDraft::from(const Snippet& snippet)
 {
@@ -77,6 +92,18 @@ void MatchDraft::setExpansionText(const QString& text)
     expansion.payload = text;
 }
 
+QList<ExpansionPiece> MatchDraft::pieces() const
+{
+    return ExpansionPiece::pieces(expansionText(), isShortForm());
+}
+
+bool MatchDraft::hasCursor() const
+{
+    const QList<ExpansionPiece> all = pieces();
+    return std::any_of(all.begin(), all.end(),
+                       [](const ExpansionPiece& piece) { return piece.kind == ExpansionPiece::Kind::cursor; });
+}
+
 std::optional<QString> MatchDraft::problem() const
 {
     if (trigger().isEmpty())
@@ -117,6 +144,15 @@ bool MatchDraft::operator==(const MatchDraft& other) const
 }
 
 } // namespace tavrin
+
+size_t std::hash<tavrin::MatchDraft::FieldReference>::operator()(
+    const tavrin::MatchDraft::FieldReference& reference) const
+{
+    size_t seed = 0;
+    tavrin::hashText(seed, reference.form);
+    tavrin::hashText(seed, reference.field);
+    return seed;
+}
 
 size_t std::hash<tavrin::MatchDraft>::operator()(const tavrin::MatchDraft& draft) const
 {

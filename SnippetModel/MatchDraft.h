@@ -9,10 +9,22 @@
 
 namespace tavrin {
 
+struct ExpansionPiece;
+
 // The editable form of one item: what the user can change, apart from where
 // the item lives in its file. Every edit of an item goes through a draft,
 // which is validated after every change and before every save.
 struct MatchDraft {
+    // One field of one form variable, as "{{form.field}}" names it. Ordered by
+    // the form variable's name, then by the field's, in code-point order.
+    struct FieldReference {
+        QString form;
+        QString field;
+
+        bool operator==(const FieldReference& other) const;
+        bool operator<(const FieldReference& other) const;
+    };
+
     QStringList triggers;          // the abbreviation, then its aliases; empty for a pattern
     std::optional<QString> regex;  // decides alone whether the draft is a regular expression
     Expansion expansion;
@@ -39,6 +51,12 @@ struct MatchDraft {
     // Keeps the expansion's kind; a missing expansion becomes a text expansion.
     void setExpansionText(const QString& text);
 
+    // The expansion is a short form (an item's "form" key).
+    bool isShortForm() const { return expansion.kind == Expansion::Kind::form; }
+    // The pieces of the expansion text; "[[field]]" is a field only in a short form.
+    QList<ExpansionPiece> pieces() const;
+    bool hasCursor() const;
+
     // The first problem that blocks a save, as the sentence the user sees.
     std::optional<QString> problem() const;
     // Remarks that never block a save, in a fixed order.
@@ -48,6 +66,11 @@ struct MatchDraft {
 };
 
 } // namespace tavrin
+
+template<>
+struct std::hash<tavrin::MatchDraft::FieldReference> {
+    size_t operator()(const tavrin::MatchDraft::FieldReference& reference) const;
+};
 
 template<>
 struct std::hash<tavrin::MatchDraft> {
