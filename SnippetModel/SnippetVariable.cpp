@@ -28,6 +28,17 @@ QMap<QString, QString> SnippetVariable::scalarParams() const
     return result;
 }
 
+bool SnippetVariable::isValidName(QStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        const char16_t unit = c.unicode();
+        return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9')
+            || unit == u'_';
+    });
+}
+
 bool SnippetVariable::operator==(const SnippetVariable& other) const
 {
     return equalTexts(name, other.name) && equalTexts(type, other.type) && params == other.params

@@ -21,6 +21,10 @@ struct SnippetVariable {
     // same key wins. Lists and maps are left out.
     QMap<QString, QString> scalarParams() const;
 
+    // Not empty, and only ASCII letters, ASCII digits and "_"; a name may
+    // begin with a digit or "_". Form-field names follow the same rule.
+    static bool isValidName(QStringView name);
+
     bool operator==(const SnippetVariable& other) const;
 };
 
