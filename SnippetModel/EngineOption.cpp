@@ -1,9 +1,9 @@
 #include "SnippetModel/EngineOption.h"
 
+#include "SnippetModel/DecimalNumber.h"
 #include "SnippetModel/EnumText.h"
 #include "SnippetModel/Hashing.h"
 
-#include <limits>
 #include <string_view>
 
 namespace tavrin {
@@ -73,35 +73,6 @@ QList<EngineOption> buildCatalog()
         row("max_regex_buffer_size", "Longest regular expression match", nullptr, Tab::timing,
             Number {30, QStringLiteral("characters"), 1, 10000}, EngineVersion {2, 3, 0}),
     };
-}
-
-// An optional sign and ASCII digits only, within the signed 64-bit range:
-// no spaces, decimal point, exponent or digit grouping.
-std::optional<qint64> wholeNumber(const QString& text)
-{
-    qsizetype index = 0;
-    bool negative = false;
-    if (!text.isEmpty() && (text[0] == QLatin1Char('+') || text[0] == QLatin1Char('-'))) {
-        negative = text[0] == QLatin1Char('-');
-        index = 1;
-    }
-    if (index == text.size())
-        return std::nullopt;
-    // Accumulated as a negative number, whose range reaches one further.
-    qint64 value = 0;
-    for (; index < text.size(); ++index) {
-        const char16_t unit = text[index].unicode();
-        if (unit < u'0' || unit > u'9')
-            return std::nullopt;
-        if (__builtin_mul_overflow(value, qint64 {10}, &value)
-            || __builtin_sub_overflow(value, qint64 {unit - u'0'}, &value))
-            return std::nullopt;
-    }
-    if (negative)
-        return value;
-    if (value == std::numeric_limits<qint64>::min())
-        return std::nullopt;
-    return -value;
 }
 
 bool equalIgnoringCase(const QString& a, const QString& b)
@@ -252,7 +223,7 @@ std::optional<EngineOptionValue> EngineOption::value(const std::optional<QString
                 return std::nullopt;
             // The range is the editor's to enforce: a number outside it
             // still reads as what the file holds.
-            const auto number = wholeNumber(*text);
+            const auto number = decimalNumber(*text, true);
             if (!number)
                 return std::nullopt;
             return EngineOptionValue::integer(*number);

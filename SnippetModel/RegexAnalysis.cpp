@@ -1,5 +1,6 @@
 #include "SnippetModel/RegexAnalysis.h"
 
+#include "SnippetModel/DecimalNumber.h"
 #include "SnippetModel/Hashing.h"
 #include "SnippetModel/UnicodeText.h"
 
@@ -71,21 +72,6 @@ struct CountedForm {
     std::optional<qint64> most;
     qsizetype end = 0; // just after the "}"
 };
-
-std::optional<qint64> count(const QString& text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    qint64 value = 0;
-    for (const QChar character : text) {
-        const char16_t unit = character.unicode();
-        if (unit < u'0' || unit > u'9')
-            return std::nullopt;
-        if (__builtin_mul_overflow(value, qint64 {10}, &value) || __builtin_add_overflow(value, unit - u'0', &value))
-            return std::nullopt;
-    }
-    return value;
-}
 
 class Scanner {
 public:
@@ -320,7 +306,7 @@ private:
         }
         if (parts.size() > 2)
             return std::nullopt;
-        const auto least = count(UnicodeText::trimmedSpaces(parts[0]));
+        const auto least = decimalNumber(UnicodeText::trimmedSpaces(parts[0]), false);
         if (!least)
             return std::nullopt;
         CountedForm form {*least, least, close + 1};
@@ -329,7 +315,7 @@ private:
             if (second.isEmpty()) {
                 form.most = std::nullopt;
             } else {
-                form.most = count(second);
+                form.most = decimalNumber(second, false);
                 if (!form.most)
                     return std::nullopt;
             }
