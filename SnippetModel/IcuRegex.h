@@ -31,7 +31,16 @@ public:
     struct CompileError {
         QString errorName;  // ICU's name of the failure, e.g. "U_REGEX_MISSING_CLOSE_BRACKET"
         qsizetype offset = -1; // UTF-16 offset in the pattern where ICU stopped, when known
+        // The failure as one sentence for the user.
+        QString description() const;
         bool operator==(const CompileError&) const = default;
+    };
+
+    // Match-engine steps shared by a run of searches. A search that spends
+    // the last of them ends with `timedOut`, so many quick searches in a row
+    // are bounded as a whole and not only one by one.
+    struct StepBudget {
+        int remainingSteps = 0;
     };
 
     enum class MatchFailure {
@@ -61,8 +70,9 @@ public:
     // The number of a named group, or none when the pattern has no such name.
     std::optional<int> groupNumber(const QString& name) const;
 
-    // The first match at or after `from`.
-    std::expected<std::optional<Match>, MatchFailure> firstMatch(QStringView subject, qsizetype from = 0) const;
+    // The first match at or after `from`; with a budget, its steps are spent too.
+    std::expected<std::optional<Match>, MatchFailure> firstMatch(QStringView subject, qsizetype from = 0,
+                                                                 StepBudget* budget = nullptr) const;
     // Whether the whole subject matches.
     std::expected<std::optional<Match>, MatchFailure> wholeMatch(QStringView subject) const;
     // Every match, left to right, without overlaps.

@@ -1,6 +1,7 @@
 #include "SnippetModel/Snippet.h"
 
 #include "SnippetModel/Hashing.h"
+#include "SnippetModel/SearchQuery.h"
 
 namespace tavrin {
 
@@ -54,6 +55,18 @@ bool Snippet::isDynamic() const
 {
     return hasCursor()
         || anyVariable(variables, [](const SnippetVariable& v) { return !equalTexts(v.type, QStringLiteral("form")); });
+}
+
+QString Snippet::searchText() const
+{
+    QStringList parts = triggers;
+    if (regex)
+        parts.append(*regex);
+    parts.append(expansion.text());
+    if (label)
+        parts.append(*label);
+    parts += searchTerms;
+    return SearchQuery::foldedText(parts);
 }
 
 bool Snippet::operator==(const Snippet& other) const

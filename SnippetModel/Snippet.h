@@ -45,6 +45,10 @@ struct Snippet {
     bool hasForm() const;
     bool runsScript() const;
     bool isDynamic() const;
+    // What search looks at, folded: the triggers, the pattern, the expansion's
+    // text (a picture's path), the label and the search terms, one per line.
+    // Variables, fields and options are not part of it.
+    QString searchText() const;
 
     bool operator==(const Snippet& other) const;
 };

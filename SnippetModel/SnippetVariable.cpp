@@ -1,10 +1,39 @@
 #include "SnippetModel/SnippetVariable.h"
 
+#include "SnippetModel/ExpansionPiece.h"
 #include "SnippetModel/Hashing.h"
 
 #include <algorithm>
 
 namespace tavrin {
+
+namespace {
+
+const QString layoutKey = QStringLiteral("layout");
+const QString fieldsKey = QStringLiteral("fields");
+
+// Layout lines are cut at line feeds only, as the layout is written.
+QStringList layoutLines(const QString& layout)
+{
+    return layout.split(u'\n');
+}
+
+bool isFieldNamed(const ExpansionPiece& piece, const QString& name)
+{
+    return piece.kind == ExpansionPiece::Kind::field && equalTexts(piece.name, name);
+}
+
+bool holdsField(const QList<ExpansionPiece>& pieces, const QString& name)
+{
+    return std::any_of(pieces.begin(), pieces.end(), [&](const ExpansionPiece& piece) { return isFieldNamed(piece, name); });
+}
+
+QString fieldReference(const QString& name)
+{
+    return QStringLiteral("[[") + name + QStringLiteral("]]");
+}
+
+} // namespace
 
 SnippetVariable SnippetVariable::withStringParams(QString name, QString type, const QMap<QString, QString>& params)
 {
@@ -37,6 +66,130 @@ bool SnippetVariable::isValidName(QStringView name)
         return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9')
             || unit == u'_';
     });
+}
+
+QString SnippetVariable::layout() const
+{
+    const std::optional<ParamValue> value = ParamEntry::valueFor(layoutKey, params);
+    return value ? value->text().value_or(QString()) : QString();
+}
+
+void SnippetVariable::setLayout(const QString& layout)
+{
+    ParamEntry::set(ParamValue::string(layout), layoutKey, params);
+}
+
+QStringList SnippetVariable::layoutFieldNames() const
+{
+    QStringList names;
+    for (const ExpansionPiece& piece : ExpansionPiece::pieces(layout(), true)) {
+        if (piece.kind == ExpansionPiece::Kind::field)
+            names.append(piece.name);
+    }
+    return names;
+}
+
+std::optional<QString> SnippetVariable::labelOfField(const QString& name) const
+{
+    for (const QString& line : layoutLines(layout())) {
+        const QList<ExpansionPiece> pieces = ExpansionPiece::pieces(line, true);
+        if (!holdsField(pieces, name))
+            continue;
+        if (pieces.size() > 2 || !isFieldNamed(pieces.last(), name))
+            return std::nullopt;
+        QString label = pieces.size() == 2 ? UnicodeText::trimmedSpaces(pieces.first().source) : QString();
+        if (label.endsWith(u':'))
+            label.chop(1);
+        return UnicodeText::trimmedSpaces(label);
+    }
+    return std::nullopt;
+}
+
+QString SnippetVariable::layoutLine(const std::optional<QString>& label, const QString& name)
+{
+    if (label && !label->isEmpty())
+        return *label + QStringLiteral(": ") + fieldReference(name);
+    return fieldReference(name);
+}
+
+QList<ParamEntry> SnippetVariable::fieldParams(const QString& name) const
+{
+    const std::optional<ParamValue> fields = ParamEntry::valueFor(fieldsKey, params);
+    const std::optional<QList<ParamEntry>> entries = fields ? fields->entries() : std::nullopt;
+    const std::optional<ParamValue> field = entries ? ParamEntry::valueFor(name, *entries) : std::nullopt;
+    return field ? field->entries().value_or(QList<ParamEntry>()) : QList<ParamEntry>();
+}
+
+void SnippetVariable::setFieldParams(const std::optional<QList<ParamEntry>>& fieldParams, const QString& name)
+{
+    const std::optional<ParamValue> fields = ParamEntry::valueFor(fieldsKey, params);
+    QList<ParamEntry> entries = fields ? fields->entries().value_or(QList<ParamEntry>()) : QList<ParamEntry>();
+    const bool stores = fieldParams && !fieldParams->isEmpty();
+    ParamEntry::set(stores ? std::optional(ParamValue::map(*fieldParams)) : std::nullopt, name, entries);
+    ParamEntry::set(entries.isEmpty() ? std::nullopt : std::optional(ParamValue::map(entries)), fieldsKey, params);
+}
+
+void SnippetVariable::renameLayoutField(const QString& oldName, const QString& newName,
+                                        const std::optional<QString>& label)
+{
+    const bool rewritesWholeLines = label && labelOfField(oldName);
+    QStringList lines = layoutLines(layout());
+    bool changed = false;
+    for (QString& line : lines) {
+        const QList<ExpansionPiece> pieces = ExpansionPiece::pieces(line, true);
+        if (!holdsField(pieces, oldName))
+            continue;
+        changed = true;
+        if (rewritesWholeLines) {
+            line = layoutLine(label, newName);
+            continue;
+        }
+        line.clear();
+        for (const ExpansionPiece& piece : pieces)
+            line += isFieldNamed(piece, oldName) ? fieldReference(newName) : piece.source;
+    }
+    // A layout without the field is left exactly as written.
+    if (changed)
+        setLayout(lines.join(u'\n'));
+}
+
+void SnippetVariable::removeLayoutField(const QString& name)
+{
+    QStringList kept;
+    bool changed = false;
+    for (const QString& line : layoutLines(layout())) {
+        const QList<ExpansionPiece> pieces = ExpansionPiece::pieces(line, true);
+        if (!holdsField(pieces, name)) {
+            kept.append(line);
+            continue;
+        }
+        changed = true;
+        QString rest;
+        bool restHoldsReference = false;
+        for (const ExpansionPiece& piece : pieces) {
+            if (isFieldNamed(piece, name))
+                continue;
+            rest += piece.source;
+            restHoldsReference = restHoldsReference || !piece.isText();
+        }
+        if (restHoldsReference)
+            kept.append(rest);
+    }
+    if (changed)
+        setLayout(kept.join(u'\n'));
+}
+
+QString SnippetVariable::chipLabel(const QString& type)
+{
+    if (type == u"clipboard")
+        return QStringLiteral("clip");
+    if (type == u"match")
+        return QStringLiteral("abbr");
+    if (type == u"echo")
+        return QStringLiteral("text");
+    if (type.isEmpty())
+        return QStringLiteral("var");
+    return type;
 }
 
 bool SnippetVariable::operator==(const SnippetVariable& other) const

@@ -3,6 +3,7 @@
 #include "SnippetModel/ParamValue.h"
 
 #include <QMap>
+#include <optional>
 
 namespace tavrin {
 
@@ -24,6 +25,36 @@ struct SnippetVariable {
     // Not empty, and only ASCII letters, ASCII digits and "_"; a name may
     // begin with a digit or "_". Form-field names follow the same rule.
     static bool isValidName(QStringView name);
+
+    // A form variable (type "form") holds its form's text in "layout", one
+    // line per field as Tavrin writes it ("Label: [[name]]"), and its fields'
+    // parameters in the map "fields".
+
+    // The text of "layout"; "" when it is absent or not a scalar.
+    QString layout() const;
+    void setLayout(const QString& layout);
+    // The "[[name]]" references of the layout, in order, repeats kept.
+    QStringList layoutFieldNames() const;
+    // The label of the first layout line holding the field, when that line is
+    // "Label: [[name]]" or "[[name]]" alone ("" then); none for any other shape.
+    std::optional<QString> labelOfField(const QString& name) const;
+    static QString layoutLine(const std::optional<QString>& label, const QString& name);
+    // The field's entry in "fields"; empty when there is none or it is no map.
+    QList<ParamEntry> fieldParams(const QString& name) const;
+    // Stores the field's entry, or removes it for no list or an empty one;
+    // "fields" itself goes when no entry is left.
+    void setFieldParams(const std::optional<QList<ParamEntry>>& params, const QString& name);
+    // Rewrites the layout lines that hold the field. A line of the simple
+    // shape is written anew with the given label; otherwise only the
+    // references change.
+    void renameLayoutField(const QString& oldName, const QString& newName, const std::optional<QString>& label);
+    // Takes the field's references out of their lines; a line left with no
+    // reference at all goes too.
+    void removeLayoutField(const QString& name);
+
+    // The short label the editor's chips show for a type, also the base of a
+    // new variable's name: "clipboard" is "clip", "match" is "abbr".
+    static QString chipLabel(const QString& type);
 
     bool operator==(const SnippetVariable& other) const;
 };

@@ -189,6 +189,36 @@ QStringList UnicodeText::graphemes(QStringView text)
     return clusters;
 }
 
+namespace {
+
+// Whether the characters of `part` equal the first (or, at the end, the
+// last) characters of `text`.
+bool charactersMatch(QStringView text, QStringView part, bool atEnd)
+{
+    const QStringList textCharacters = UnicodeText::graphemes(text);
+    const QStringList partCharacters = UnicodeText::graphemes(part);
+    if (partCharacters.size() > textCharacters.size())
+        return false;
+    const qsizetype offset = atEnd ? textCharacters.size() - partCharacters.size() : 0;
+    for (qsizetype i = 0; i < partCharacters.size(); ++i) {
+        if (!UnicodeText::canonicallyEqual(textCharacters[offset + i], partCharacters[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool UnicodeText::startsWithCharacters(QStringView text, QStringView prefix)
+{
+    return charactersMatch(text, prefix, false);
+}
+
+bool UnicodeText::endsWithCharacters(QStringView text, QStringView suffix)
+{
+    return charactersMatch(text, suffix, true);
+}
+
 QString UnicodeText::uppercased(const QString& text)
 {
     return runIcuStringFunction(text, [&](UChar* out, int32_t capacity, UErrorCode* error) {

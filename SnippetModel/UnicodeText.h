@@ -28,6 +28,11 @@ public:
     // by the text's length.
     static QList<qsizetype> graphemeBoundaries(QStringView text);
 
+    // Whether the text begins (ends) with the other's characters, compared
+    // as whole characters: "e" + U+0301 does not begin with "e".
+    static bool startsWithCharacters(QStringView text, QStringView prefix);
+    static bool endsWithCharacters(QStringView text, QStringView suffix);
+
     // Full case mappings without a locale (final sigma included).
     static QString uppercased(const QString& text);
     static QString lowercased(const QString& text);

@@ -54,6 +54,21 @@ TEST(UnicodeText, IteratesGraphemeClusters)
     EXPECT_EQ(UnicodeText::graphemeBoundaries(QStringLiteral("a\u0301b")), (QList<qsizetype> {0, 2, 3}));
 }
 
+TEST(UnicodeText, TestsBeginningsAndEndingsByWholeCharacters)
+{
+    EXPECT_TRUE(UnicodeText::startsWithCharacters(u":btw;", u":"));
+    EXPECT_TRUE(UnicodeText::endsWithCharacters(u":btw;", u"w;"));
+    EXPECT_TRUE(UnicodeText::startsWithCharacters(u"abc", u""));
+    EXPECT_FALSE(UnicodeText::startsWithCharacters(u"a", u"ab"));
+    EXPECT_FALSE(UnicodeText::startsWithCharacters(u":b", u";"));
+    // A combining mark makes the first character another one.
+    EXPECT_FALSE(UnicodeText::startsWithCharacters(u"e\u0301x", u"e"));
+    EXPECT_FALSE(UnicodeText::endsWithCharacters(u"xe\u0301", u"e"));
+    // Canonically equivalent characters are equal.
+    EXPECT_TRUE(UnicodeText::startsWithCharacters(u"e\u0301x", u"\u00e9"));
+    EXPECT_TRUE(UnicodeText::endsWithCharacters(u"x\u00e9", u"e\u0301"));
+}
+
 TEST(UnicodeText, MapsCaseFullyWithoutLocale)
 {
     EXPECT_EQ(UnicodeText::uppercased(QStringLiteral("stra\u00dfe")), QStringLiteral("STRASSE"));
