@@ -153,6 +153,18 @@ void SnippetVariable::renameLayoutField(const QString& oldName, const QString& n
         setLayout(lines.join(u'\n'));
 }
 
+void SnippetVariable::relabelLayoutField(const QString& name, const std::optional<QString>& label)
+{
+    QStringList lines = layoutLines(layout());
+    for (QString& line : lines) {
+        if (holdsField(ExpansionPiece::pieces(line, true), name)) {
+            line = layoutLine(label, name);
+            setLayout(lines.join(u'\n'));
+            return;
+        }
+    }
+}
+
 void SnippetVariable::removeLayoutField(const QString& name)
 {
     QStringList kept;
