@@ -1,5 +1,6 @@
 #include "SnippetModel/MatchDraft.h"
 
+#include "SnippetModel/DynamicContentMemory.h"
 #include "SnippetModel/ExpansionPiece.h"
 #include "SnippetModel/Hashing.h"
 #include "SnippetModel/Humanized.h"
@@ -459,6 +460,57 @@ void MatchDraft::setKind(ExpansionKind kind)
         : kind == ExpansionKind::html                              ? Expansion::Kind::html
                                                                    : Expansion::Kind::text;
     expansion = Expansion::of(newKind, expansion.text());
+}
+
+void MatchDraft::restore(const DynamicContentMemory& memory)
+{
+    if (memory.wasShortForm && expansion.kind == Expansion::Kind::text && !formVariableIndex()
+        && !ExpansionPiece::references(expansionText(), true).fields.empty())
+        expansion.kind = Expansion::Kind::form;
+
+    if (isShortForm()) {
+        for (const QString& name : ExpansionPiece::references(expansionText(), true).fields) {
+            if (!ParamEntry::valueFor(name, formFields) && memory.shortFields.contains(name))
+                formFields.append({name, memory.shortFields.value(name)});
+        }
+        return;
+    }
+
+    const ExpansionPiece::References references = ExpansionPiece::references(expansionText(), false);
+    const auto variableNamed = [&](const QString& name) {
+        return std::find_if(variables.begin(), variables.end(), [&](const SnippetVariable& v) { return equalTexts(v.name, name); });
+    };
+    for (const QString& name : references.variables) {
+        const auto remembered = memory.variables.find(name);
+        if (variableNamed(name) == variables.end() && remembered != memory.variables.end() && !isForm(*remembered))
+            variables.append(*remembered);
+    }
+    for (const FieldReference& reference : references.fieldReferences) {
+        const auto remembered = memory.fields.find(reference);
+        if (remembered == memory.fields.end())
+            continue;
+        auto target = variableNamed(reference.form);
+        if (target == variables.end()) {
+            const auto form = memory.variables.find(reference.form);
+            if (form == memory.variables.end() || !isForm(*form))
+                continue;
+            variables.append(emptyFormVariable(reference.form));
+            target = variables.end() - 1;
+        }
+        if (!isForm(*target) || target->layoutFieldNames().contains(reference.field))
+            continue;
+        const QString layout = target->layout();
+        const QString line = layoutLineFor(remembered->second);
+        target->setLayout(layout.isEmpty() ? line : layout + u'\n' + line);
+        // The remembered variable still holds the field's own parameters, with
+        // the keys a form field does not model; they come back with it.
+        const auto rememberedForm = memory.variables.find(reference.form);
+        QList<ParamEntry> settings;
+        if (rememberedForm != memory.variables.end() && isForm(*rememberedForm))
+            settings = rememberedForm->fieldParams(reference.field);
+        remembered->second.writeInto(settings);
+        target->setFieldParams(settings, reference.field);
+    }
 }
 
 std::optional<QString> MatchDraft::problem() const

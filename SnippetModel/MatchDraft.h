@@ -12,6 +12,7 @@
 
 namespace tavrin {
 
+struct DynamicContentMemory;
 struct ExpansionPiece;
 
 // The editable form of one item: what the user can change, apart from where
@@ -94,6 +95,10 @@ struct MatchDraft {
     void dropUnreferenced(const QString& previousText);
     // Text, Markdown or HTML; a picture is switched to by the App model.
     void setKind(ExpansionKind kind);
+    // Brings back what the text refers to and the draft no longer defines:
+    // remembered variables, short-form fields, and fields of form variables
+    // (a form variable is made again holding only the fields referred to).
+    void restore(const DynamicContentMemory& memory);
 
     // The first problem that blocks a save, as the sentence the user sees.
     std::optional<QString> problem() const;
