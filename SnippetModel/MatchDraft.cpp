@@ -19,16 +19,6 @@ bool isForm(const SnippetVariable& variable)
     return equalTexts(variable.type, formType);
 }
 
-QString variableReference(const QString& name, const std::optional<QString>& field = std::nullopt)
-{
-    return QStringLiteral("{{") + name + (field ? QStringLiteral(".") + *field : QString()) + QStringLiteral("}}");
-}
-
-QString fieldReference(const QString& name)
-{
-    return QStringLiteral("[[") + name + QStringLiteral("]]");
-}
-
 // The text with each piece replaced by what `rewrite` gives for it: its new
 // source, "" to remove it, or none to keep it as it was.
 template<typename Rewrite>
@@ -38,16 +28,6 @@ QString rewritten(const QList<ExpansionPiece>& pieces, Rewrite&& rewrite)
     for (const ExpansionPiece& piece : pieces)
         text += rewrite(piece).value_or(piece.source);
     return text;
-}
-
-bool isVariableNamed(const ExpansionPiece& piece, const QString& name)
-{
-    return piece.kind == ExpansionPiece::Kind::variable && equalTexts(piece.name, name);
-}
-
-bool isFieldNamed(const ExpansionPiece& piece, const QString& name)
-{
-    return piece.kind == ExpansionPiece::Kind::field && equalTexts(piece.name, name);
 }
 
 QList<ParamEntry> mapEntries(const std::optional<ParamValue>& value)
@@ -237,7 +217,7 @@ void MatchDraft::makeFormVariable()
     SnippetVariable form = emptyFormVariable(unusedName(formType, {}));
     QStringList lines;
     for (const QString& name : names)
-        lines.append(humanized(name) + QStringLiteral(": ") + fieldReference(name));
+        lines.append(SnippetVariable::layoutLine(humanized(name), name));
     form.setLayout(lines.join(u'\n'));
     for (const QString& name : names) {
         const std::optional<ParamValue> settings = ParamEntry::valueFor(name, formFields);
@@ -246,7 +226,7 @@ void MatchDraft::makeFormVariable()
     }
     const QString text = rewritten(pieces(), [&](const ExpansionPiece& piece) -> std::optional<QString> {
         if (piece.kind == ExpansionPiece::Kind::field)
-            return variableReference(form.name, piece.name);
+            return ExpansionPiece::variableReference(form.name, piece.name);
         return std::nullopt;
     });
     expansion = Expansion::of(Expansion::Kind::text, text);
@@ -258,7 +238,7 @@ QString MatchDraft::addVariable(const SnippetVariable& variable)
 {
     makeFormVariable();
     variables.append(variable);
-    return variableReference(variable.name);
+    return ExpansionPiece::variableReference(variable.name);
 }
 
 void MatchDraft::replaceVariable(const QString& name, const SnippetVariable& variable)
@@ -271,8 +251,8 @@ void MatchDraft::replaceVariable(const QString& name, const SnippetVariable& var
     if (equalTexts(variable.name, name))
         return;
     setExpansionText(rewritten(pieces(), [&](const ExpansionPiece& piece) -> std::optional<QString> {
-        if (isVariableNamed(piece, name))
-            return variableReference(variable.name, piece.field);
+        if (piece.isVariableNamed(name))
+            return ExpansionPiece::variableReference(variable.name, piece.field);
         return std::nullopt;
     }));
 }
@@ -281,7 +261,7 @@ void MatchDraft::removeVariable(const QString& name)
 {
     variables.removeIf([&](const SnippetVariable& v) { return equalTexts(v.name, name); });
     setExpansionText(rewritten(pieces(), [&](const ExpansionPiece& piece) -> std::optional<QString> {
-        if (isVariableNamed(piece, name))
+        if (piece.isVariableNamed(name))
             return QString();
         return std::nullopt;
     }));
@@ -295,7 +275,7 @@ bool MatchDraft::variablesReferencing(const QString& name) const
             return true;
         const QList<ExpansionPiece> pieces = ExpansionPiece::pieces(text, false);
         return std::any_of(pieces.begin(), pieces.end(),
-                           [&](const ExpansionPiece& piece) { return isVariableNamed(piece, name); });
+                           [&](const ExpansionPiece& piece) { return piece.isVariableNamed(name); });
     };
     for (const SnippetVariable& variable : variables) {
         if (equalTexts(variable.name, name))
@@ -317,7 +297,7 @@ QString MatchDraft::addField(const FormField& field)
         const QList<ParamEntry> params = field.params();
         if (!params.isEmpty())
             ParamEntry::set(ParamValue::map(params), field.name, formFields);
-        return fieldReference(field.name);
+        return ExpansionPiece::fieldReference(field.name);
     }
     if (!formVariableIndex())
         variables.append(emptyFormVariable(unusedName(formType, {})));
@@ -326,7 +306,7 @@ QString MatchDraft::addField(const FormField& field)
     const QString line = layoutLineFor(field);
     form.setLayout(layout.isEmpty() ? line : layout + u'\n' + line);
     form.setFieldParams(field.params(), field.name);
-    return variableReference(form.name, field.name);
+    return ExpansionPiece::variableReference(form.name, field.name);
 }
 
 void MatchDraft::replaceField(const QString& name, const FormField& field)
@@ -338,8 +318,8 @@ void MatchDraft::replaceField(const QString& name, const FormField& field)
         if (renames) {
             ParamEntry::set(std::nullopt, name, formFields);
             setExpansionText(rewritten(pieces(), [&](const ExpansionPiece& piece) -> std::optional<QString> {
-                if (isFieldNamed(piece, name))
-                    return fieldReference(field.name);
+                if (piece.isFieldNamed(name))
+                    return ExpansionPiece::fieldReference(field.name);
                 return std::nullopt;
             }));
         }
@@ -368,8 +348,8 @@ void MatchDraft::replaceField(const QString& name, const FormField& field)
         return;
     const QString formName = form.name;
     setExpansionText(rewritten(pieces(), [&](const ExpansionPiece& piece) -> std::optional<QString> {
-        if (isVariableNamed(piece, formName) && equalTexts(piece.field, std::optional(name)))
-            return variableReference(formName, field.name);
+        if (piece.isVariableNamed(formName) && equalTexts(piece.field, std::optional(name)))
+            return ExpansionPiece::variableReference(formName, field.name);
         return std::nullopt;
     }));
 }
@@ -379,7 +359,7 @@ void MatchDraft::removeField(const QString& name)
     const QString previousText = expansionText();
     if (isShortForm()) {
         setExpansionText(rewritten(pieces(), [&](const ExpansionPiece& piece) -> std::optional<QString> {
-            if (isFieldNamed(piece, name))
+            if (piece.isFieldNamed(name))
                 return QString();
             return std::nullopt;
         }));
@@ -391,7 +371,7 @@ void MatchDraft::removeField(const QString& name)
         return;
     const QString formName = variables[*index].name;
     setExpansionText(rewritten(pieces(), [&](const ExpansionPiece& piece) -> std::optional<QString> {
-        if (isVariableNamed(piece, formName) && equalTexts(piece.field, std::optional(name)))
+        if (piece.isVariableNamed(formName) && equalTexts(piece.field, std::optional(name)))
             return QString();
         return std::nullopt;
     }));
