@@ -144,6 +144,21 @@ std::expected<QString, EditError> ConfigWriter::fileToWrite(const QString& path)
     return location;
 }
 
+std::expected<FileStatus, EditError> ConfigWriter::expectedVersion(const QString& file, const QString& path,
+                                                                   const QByteArray& expected) const
+{
+    FileResult<OpenFile> current = m_files->open(
+        file, FileSystem::forReading | FileSystem::noFollow | FileSystem::closeOnExec | FileSystem::nonBlocking);
+    const FileResult<QByteArray> bytes = current ? current->read(FileSystem::noSizeLimit)
+                                                 : std::unexpected(current.error());
+    if (!bytes || *bytes != expected)
+        return std::unexpected(EditError::changedOnDisk());
+    const FileResult<FileStatus> status = current->status();
+    if (!status)
+        return std::unexpected(couldNotBeSaved(path, status.error()));
+    return *status;
+}
+
 std::expected<void, EditError> ConfigWriter::write(const QByteArray& bytes, const QString& path,
                                                    const std::optional<QByteArray>& replacing) const
 {
@@ -157,18 +172,12 @@ std::expected<void, EditError> ConfigWriter::write(const QByteArray& bytes, cons
     quint32 permissions = newFileMode;
     FileStatus replaced;
     if (replacing) {
-        FileResult<OpenFile> current = m_files->open(file, FileSystem::forReading | FileSystem::noFollow
-                                                               | FileSystem::closeOnExec | FileSystem::nonBlocking);
-        const FileResult<QByteArray> currentBytes = current ? current->read(FileSystem::noSizeLimit)
-                                                            : std::unexpected(current.error());
-        if (!currentBytes || *currentBytes != *replacing)
-            return std::unexpected(EditError::changedOnDisk());
+        const std::expected<FileStatus, EditError> current = expectedVersion(file, path, *replacing);
+        if (!current)
+            return std::unexpected(current.error());
         if (bytes == *replacing)
             return {};
-        const FileResult<FileStatus> status = current->status();
-        if (!status)
-            return std::unexpected(couldNotBeSaved(path, status.error()));
-        replaced = *status;
+        replaced = *current;
         permissions = replaced.permissions;
         const BackupSeries backups(*m_files, backupsFolder(), path);
         if (const FileResult<void> kept = backups.add(*replacing, backupPermissions(permissions), m_backupLimit); !kept)

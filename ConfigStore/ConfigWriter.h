@@ -58,6 +58,12 @@ private:
     // link that stands there.
     std::expected<QString, EditError> fileToWrite(const QString& path) const;
 
+    // The status of the file, which the caller is about to replace, when it
+    // holds exactly the expected bytes; changedOnDisk when it is missing,
+    // unreadable or different.
+    std::expected<FileStatus, EditError> expectedVersion(const QString& file, const QString& path,
+                                                         const QByteArray& expected) const;
+
     QString m_root;
     int m_backupLimit;
     std::shared_ptr<FileSystem> m_files;
