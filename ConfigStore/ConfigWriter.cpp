@@ -168,6 +168,7 @@ std::expected<void, EditError> ConfigWriter::write(const QByteArray& bytes, cons
     if (!found)
         return std::unexpected(found.error());
     const QString& file = *found;
+    const QString fileName = QFileInfo(url(path)).fileName();
 
     quint32 permissions = newFileMode;
     FileStatus replaced;
@@ -183,9 +184,8 @@ std::expected<void, EditError> ConfigWriter::write(const QByteArray& bytes, cons
         if (const FileResult<void> kept = backups.add(*replacing, backupPermissions(permissions), m_backupLimit); !kept)
             return std::unexpected(backupFailed(path, kept.error()));
     } else {
-        const QString name = QFileInfo(url(path)).fileName();
         if (m_files->stat(file) || m_files->lstat(url(path)))
-            return std::unexpected(EditError::alreadyExists(name));
+            return std::unexpected(EditError::alreadyExists(fileName));
     }
 
     const QString temporary = temporaryFileFor(file);
@@ -207,7 +207,7 @@ std::expected<void, EditError> ConfigWriter::write(const QByteArray& bytes, cons
     } else if (const FileResult<void> moved = m_files->moveNoReplace(temporary, file); !moved) {
         (void)m_files->unlink(temporary);
         if (moved.error().number == EEXIST)
-            return std::unexpected(EditError::alreadyExists(QFileInfo(url(path)).fileName()));
+            return std::unexpected(EditError::alreadyExists(fileName));
         return std::unexpected(couldNotBeSaved(path, moved.error()));
     }
     // The rename reaches stable storage only with its folder. The new bytes

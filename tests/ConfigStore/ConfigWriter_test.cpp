@@ -146,10 +146,11 @@ TEST_F(ConfigWriterTest, AFailureAtAnyStepLeavesTheFileAsItWas)
         EXPECT_EQ(scratch.read("match/base.yml"), result ? newBytes : oldBytes);
         EXPECT_EQ(scratch.mode("match/base.yml"), 0640);
         EXPECT_EQ(leftoverTemporaryFiles(scratch, "match"), QStringList());
-        if (!result)
+        if (!result) {
             EXPECT_TRUE(result.error().message().contains("Input/output error")
                         || result.error() == EditError::changedOnDisk())
                 << result.error().message().toStdString();
+        }
     }
 }
 
@@ -169,8 +170,9 @@ TEST_F(ConfigWriterTest, AFailureAtAnyStepOfACreationLeavesNoFile)
         const bool created = bool(ConfigWriter(scratch.path(), ConfigWriter::defaultBackupLimit, faulty)
                                       .write(newBytes, "match/work.yml", std::nullopt));
         EXPECT_EQ(scratch.entries("match"), created ? QStringList {"work.yml"} : QStringList());
-        if (created)
+        if (created) {
             EXPECT_EQ(scratch.read("match/work.yml"), newBytes);
+        }
     }
 }
 
@@ -206,8 +208,9 @@ TEST_F(ConfigWriterTest, FailuresNameThePathAndTheSystemsReason)
         EXPECT_EQ(scratch.read("match/base.yml"), oldBytes);
         EXPECT_EQ(leftoverTemporaryFiles(scratch, "match"), QStringList());
         // A half-written backup is removed with its failure.
-        if (QByteArray(example.pathPart) == ".bak")
+        if (QByteArray(example.pathPart) == ".bak") {
             EXPECT_EQ(scratch.entries(".tavrin/backups"), QStringList());
+        }
     }
 }
 

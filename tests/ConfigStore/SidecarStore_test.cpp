@@ -157,10 +157,11 @@ TEST_F(SidecarStoreTest, AFailureAtAnyStepLeavesTheNotesFileAsItWas)
 
         const std::expected<void, EditError> result = SidecarStore(scratch.path(), faulty).save(someNotes());
         EXPECT_EQ(scratch.read(notesPath), result ? someNotes().encodedData() : oldNotes);
-        if (result)
+        if (result) {
             EXPECT_EQ(scratch.read(".tavrin/metadata.unreadable.bak"), oldNotes);
-        else
+        } else {
             EXPECT_EQ(result.error(), notSaved("Input/output error"));
+        }
         EXPECT_FALSE(scratch.entries(".tavrin").contains(".metadata.json.tmp"));
     }
 }
