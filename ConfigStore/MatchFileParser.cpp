@@ -41,6 +41,31 @@ bool dashIntroducesFlowAnchorOrAlias(int line, const QStringList& lines)
     return at < text.size() && (text[at] == u'{' || text[at] == u'&' || text[at] == u'*');
 }
 
+// The last line that holds some of an element's own text, found from the
+// end of its last scalar or flow collection. A block collection ends where
+// the next token begins, and a block scalar after its trailing line breaks,
+// so neither marks its own last line. Lines of a block scalar that begin
+// with "#" are text, not comments, and must stay inside the element.
+int lastTextLine(const YamlNode& element, const QStringList& lines)
+{
+    const YamlNode* node = &element;
+    while (!node->isScalar() && !node->isFlow()) {
+        if (node->isSequence() && !node->elements().empty())
+            node = node->elements().back();
+        else if (node->isMapping() && !node->pairs().empty())
+            node = node->pairs().back().value;
+        else
+            return node->start().line;
+    }
+    const YamlMark end = node->end();
+    if (end.column > 1 || end.line <= node->start().line)
+        return end.line;
+    int line = end.line - 1;
+    while (line > node->start().line && line <= lines.size() && MatchFileParser::isBlank(line, lines))
+        --line;
+    return line;
+}
+
 ScalarStyle scalarStyle(YamlNode::Style style)
 {
     switch (style) {
@@ -129,22 +154,34 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
             endLimit = keyLine - 1;
     }
 
+    // The comment block above each dash line; it begins after the text of
+    // the element before, so "#" lines of that element's block scalar stay its own.
+    std::vector<std::optional<int>> commentStarts(elements.size());
+    std::vector<int> textEnds(elements.size(), 0);
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (!dashes[i])
+            continue;
+        textEnds[i] = lastTextLine(*elements[i], lines);
+        std::optional<int> start = MatchFileParser::leadingCommentStart(*dashes[i], lines);
+        if (start && i > 0 && *start <= textEnds[i - 1])
+            start = textEnds[i - 1] + 1 < *dashes[i] ? std::optional(textEnds[i - 1] + 1) : std::nullopt;
+        commentStarts[i] = start;
+    }
+
     for (size_t i = 0; i < elements.size(); ++i) {
         const int index = static_cast<int>(i);
         const std::optional<int> dash = dashes[i];
         int end = 0;
         if (dash) {
-            int rawEnd = endLimit;
-            if (i + 1 < elements.size()) {
-                const int next = *dashes[i + 1];
-                rawEnd = MatchFileParser::leadingCommentStart(next, lines).value_or(next) - 1;
-            }
+            const int rawEnd = i + 1 < elements.size() ? commentStarts[i + 1].value_or(*dashes[i + 1]) - 1 : endLimit;
             end = std::max(*dash, rawEnd);
-            while (end > *dash && (MatchFileParser::isBlank(end, lines) || MatchFileParser::isComment(end, lines)))
+            // An alias's text stands elsewhere in the file and is not this element's.
+            const int textEnd = std::clamp(textEnds[i], *dash, end);
+            while (end > textEnd && (MatchFileParser::isBlank(end, lines) || MatchFileParser::isComment(end, lines)))
                 --end;
             result.itemRanges.insert(index, LineRange {*dash, end});
-            if (const std::optional<int> comments = MatchFileParser::leadingCommentStart(*dash, lines))
-                result.leadingComments.insert(index, LineRange {*comments, *dash - 1});
+            if (commentStarts[i])
+                result.leadingComments.insert(index, LineRange {*commentStarts[i], *dash - 1});
         }
         readElement(*elements[i], index, dash, end, path, lines, result);
     }

@@ -187,6 +187,8 @@ std::optional<YamlError> YamlComposer::openCollection(const yaml_event_t& event,
     YamlNode node;
     node.m_kind = kind;
     node.m_anchor = fromUtf8(anchor);
+    node.m_flow = isSequence ? event.data.sequence_start.style == YAML_FLOW_SEQUENCE_STYLE
+                             : event.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE;
     node.m_tag = isNonSpecific(tag) ? (isSequence ? YamlTag::sequence : YamlTag::mapping) : fromUtf8(tag);
     node.m_start = mark(event.start_mark);
     m_document.m_nodes->push_back(std::move(node));

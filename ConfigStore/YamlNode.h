@@ -40,6 +40,8 @@ public:
     const QString& tag() const { return m_tag; }
     // How a scalar was written; plain for a collection.
     Style style() const { return m_style; }
+    // A collection written in flow style, [...] or {...}.
+    bool isFlow() const { return m_flow; }
     // The anchor written on the node, or empty.
     const QString& anchor() const { return m_anchor; }
     // The node's first character (for a block mapping, its first key's), and
@@ -69,6 +71,7 @@ private:
 
     Kind m_kind = Kind::scalar;
     Style m_style = Style::plain;
+    bool m_flow = false;
     QString m_text;
     QString m_tag;
     QString m_anchor;
