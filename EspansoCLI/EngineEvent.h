@@ -19,7 +19,10 @@ struct EngineEvent {
     Kind kind = Kind::paused;
     std::optional<QString> holder;
 
-    static EngineEvent secureInputAcquired(std::optional<QString> holder) { return {Kind::secureInputAcquired, std::move(holder)}; }
+    static EngineEvent secureInputAcquired(std::optional<QString> holder)
+    {
+        return {Kind::secureInputAcquired, std::move(holder)};
+    }
     static EngineEvent paused() { return {Kind::paused}; }
     static EngineEvent resumed() { return {Kind::resumed}; }
     static EngineEvent workerStarted() { return {Kind::workerStarted}; }

@@ -29,6 +29,19 @@ CommandError failureOf(const CommandResult& result)
     return CommandError::failed(result.exitCode, UnicodeText::trimmedWhiteSpace(text));
 }
 
+// Takes everything by value, so that a run never depends on the client that
+// started it.
+QCoro::Task<CommandOutcome<CommandResult>> judgedRun(std::shared_ptr<CommandRunner> runner, QString executable,
+    QStringList arguments, std::optional<EnvironmentVariables> environment, Seconds timeout,
+    std::stop_token cancellation)
+{
+    auto outcome = co_await runner->run(std::move(executable), std::move(arguments), std::move(environment), timeout,
+        std::move(cancellation));
+    if (outcome && !outcome->succeeded())
+        co_return std::unexpected(failureOf(*outcome));
+    co_return outcome;
+}
+
 CommandOutcome<void> withoutResult(const CommandOutcome<CommandResult>& outcome)
 {
     if (!outcome)
@@ -161,12 +174,8 @@ EspansoClient::EspansoClient(QString executable, std::shared_ptr<CommandRunner> 
 QCoro::Task<CommandOutcome<CommandResult>> EspansoClient::run(QStringList arguments,
     std::optional<Seconds> timeout, std::stop_token cancellation) const
 {
-    const auto runner = this->runner;
-    auto outcome = co_await runner->run(executable, std::move(arguments), environment,
-        timeout.value_or(this->timeout), std::move(cancellation));
-    if (outcome && !outcome->succeeded())
-        co_return std::unexpected(failureOf(*outcome));
-    co_return outcome;
+    return judgedRun(runner, executable, std::move(arguments), environment, timeout.value_or(this->timeout),
+        std::move(cancellation));
 }
 
 QCoro::Task<CommandOutcome<EngineVersion>> EspansoClient::version(std::stop_token cancellation) const
@@ -232,14 +241,16 @@ QCoro::Task<CommandOutcome<void>> EspansoClient::enable(std::stop_token cancella
 QCoro::Task<CommandOutcome<void>> EspansoClient::restart(std::stop_token cancellation) const
 {
     QStringList arguments {QStringLiteral("restart")};
-    const auto outcome = co_await run(std::move(arguments), std::max(serviceTimeout, timeout), std::move(cancellation));
+    const auto outcome
+        = co_await run(std::move(arguments), std::max(serviceTimeout, timeout), std::move(cancellation));
     co_return withoutResult(outcome);
 }
 
 QCoro::Task<CommandOutcome<void>> EspansoClient::startService(std::stop_token cancellation) const
 {
     QStringList arguments {QStringLiteral("service"), QStringLiteral("start")};
-    const auto outcome = co_await run(std::move(arguments), std::max(serviceTimeout, timeout), std::move(cancellation));
+    const auto outcome
+        = co_await run(std::move(arguments), std::max(serviceTimeout, timeout), std::move(cancellation));
     co_return withoutResult(outcome);
 }
 
@@ -248,7 +259,8 @@ QCoro::Task<CommandOutcome<QList<StatsEntry>>> EspansoClient::stats(QString peri
 {
     if (!periodWords().contains(periodWord))
         co_return std::unexpected(CommandError::failed(0, QStringLiteral("That statistics period can't be used.")));
-    QStringList arguments {QStringLiteral("stats"), QStringLiteral("--json"), QStringLiteral("--period"), periodWord, QStringLiteral("--count"), QStringLiteral("100000")};
+    QStringList arguments {QStringLiteral("stats"), QStringLiteral("--json"), QStringLiteral("--period"), periodWord,
+        QStringLiteral("--count"), QStringLiteral("100000")};
     const auto outcome = co_await run(std::move(arguments), std::nullopt, std::move(cancellation));
     if (!outcome)
         co_return std::unexpected(outcome.error());
@@ -267,7 +279,8 @@ QCoro::Task<CommandOutcome<void>> EspansoClient::pruneStats(qint64 days, std::st
     // "--days -3" would be read as another option, and a negative age means nothing.
     if (days < 0)
         co_return std::unexpected(CommandError::failed(0, QStringLiteral("The number of days can't be negative.")));
-    QStringList arguments {QStringLiteral("stats"), QStringLiteral("prune"), QStringLiteral("--days"), QString::number(days)};
+    QStringList arguments {
+        QStringLiteral("stats"), QStringLiteral("prune"), QStringLiteral("--days"), QString::number(days)};
     const auto outcome = co_await run(std::move(arguments), std::nullopt, std::move(cancellation));
     co_return withoutResult(outcome);
 }
@@ -286,12 +299,9 @@ QCoro::Task<CommandOutcome<QString>> EspansoClient::install(QString name, std::o
     if (!arguments)
         co_return std::unexpected(
             CommandError::failed(0, QStringLiteral("That package name or address can't be used.")));
-    const auto runner = this->runner;
-    const auto variables = gitURL ? std::optional(gitEnvironment(environment)) : environment;
-    auto outcome = co_await runner->run(executable, std::move(*arguments), variables, packageTimeout,
-        std::move(cancellation));
-    if (outcome && !outcome->succeeded())
-        co_return std::unexpected(failureOf(*outcome));
+    auto variables = gitURL ? std::optional(gitEnvironment(environment)) : environment;
+    const auto outcome = co_await judgedRun(runner, executable, std::move(*arguments), std::move(variables),
+        packageTimeout, std::move(cancellation));
     co_return standardOutputOf(outcome);
 }
 
@@ -309,7 +319,8 @@ QCoro::Task<CommandOutcome<QString>> EspansoClient::uninstall(QString name, std:
     if (!isAcceptablePackageName(name))
         co_return std::unexpected(CommandError::failed(0, QStringLiteral("That package name can't be used.")));
     QStringList arguments {QStringLiteral("uninstall"), name};
-    const auto outcome = co_await run(std::move(arguments), std::max(uninstallTimeout, timeout), std::move(cancellation));
+    const auto outcome
+        = co_await run(std::move(arguments), std::max(uninstallTimeout, timeout), std::move(cancellation));
     co_return standardOutputOf(outcome);
 }
 

@@ -31,8 +31,10 @@ QStringList EspansoLocator::candidates() const
     };
     if (override)
         add(*override);
-    for (const QString& folder : searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        add(folder.endsWith(QLatin1Char('/')) ? folder + QStringLiteral("espanso") : folder + QStringLiteral("/espanso"));
+    for (const QString& folder : searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const bool endsWithSlash = folder.endsWith(QLatin1Char('/'));
+        add(folder + (endsWithSlash ? QStringLiteral("espanso") : QStringLiteral("/espanso")));
+    }
     for (const QString& location : fixedLocations())
         add(location);
     return list;
