@@ -5,11 +5,13 @@
 
 using namespace tavrin;
 
+namespace tavrin {
 void PrintTo(const DuplicateIndex::Conflict& conflict, std::ostream* out)
 {
     *out << conflict.trigger.toStdString() << " with ";
-    PrintTo(conflict.otherSetNames, out);
+    ::PrintTo(conflict.otherSetNames, out);
 }
+} // namespace tavrin
 
 namespace {
 
