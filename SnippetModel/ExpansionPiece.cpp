@@ -138,6 +138,26 @@ ExpansionPiece ExpansionPiece::cursor(QString source)
     return ExpansionPiece {Kind::cursor, {}, std::nullopt, std::move(source)};
 }
 
+bool ExpansionPiece::isVariableNamed(const QString& variableName) const
+{
+    return kind == Kind::variable && equalTexts(name, variableName);
+}
+
+bool ExpansionPiece::isFieldNamed(const QString& fieldName) const
+{
+    return kind == Kind::field && equalTexts(name, fieldName);
+}
+
+QString ExpansionPiece::variableReference(const QString& name, const std::optional<QString>& field)
+{
+    return QStringLiteral("{{") + name + (field ? QStringLiteral(".") + *field : QString()) + QStringLiteral("}}");
+}
+
+QString ExpansionPiece::fieldReference(const QString& name)
+{
+    return QStringLiteral("[[") + name + QStringLiteral("]]");
+}
+
 QList<ExpansionPiece> ExpansionPiece::pieces(const QString& text, bool includingFields)
 {
     QList<ExpansionPiece> result;

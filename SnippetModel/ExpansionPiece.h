@@ -30,6 +30,13 @@ struct ExpansionPiece {
     static ExpansionPiece cursor(QString source);
 
     bool isText() const { return kind == Kind::text; }
+    // A variable piece with the name, with or without a field.
+    bool isVariableNamed(const QString& variableName) const;
+    bool isFieldNamed(const QString& fieldName) const;
+
+    // How Tavrin writes a reference: "{{name}}", "{{name.field}}", "[[name]]".
+    static QString variableReference(const QString& name, const std::optional<QString>& field = std::nullopt);
+    static QString fieldReference(const QString& name);
 
     // `includingFields` is true only for the text of a short form; elsewhere
     // "[[...]]" is plain text. The empty text gives no pieces.

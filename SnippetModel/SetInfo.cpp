@@ -1,8 +1,8 @@
 #include "SnippetModel/SetInfo.h"
 
 #include "SnippetModel/Hashing.h"
+#include "SnippetModel/JsonInteger.h"
 
-#include <cmath>
 #include <limits>
 
 namespace tavrin {
@@ -19,19 +19,6 @@ std::optional<bool> jsonBool(const QJsonObject& object, const QString& key)
 {
     const QJsonValue value = object.value(key);
     return value.isBool() ? std::optional(value.toBool()) : std::nullopt;
-}
-
-// A JSON number counts as an integer only when it has no fraction and fits.
-std::optional<int> jsonInteger(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number
-        || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(number);
 }
 
 template<typename Enum>
@@ -85,7 +72,7 @@ std::optional<SetInfo> SetInfo::fromJson(const QJsonValue& json)
     const SetInfo defaults;
     SetInfo info;
     info.name = jsonString(object, QStringLiteral("name"));
-    info.order = jsonInteger(object, QStringLiteral("order"));
+    info.order = jsonInteger(object.value(QStringLiteral("order")));
     info.prefix = jsonString(object, QStringLiteral("prefix")).value_or(defaults.prefix);
     info.suffix = jsonString(object, QStringLiteral("suffix")).value_or(defaults.suffix);
     info.defaultCase = jsonEnum(object, QStringLiteral("defaultCase"), defaults.defaultCase, &caseModeFromText);

@@ -18,19 +18,9 @@ QStringList layoutLines(const QString& layout)
     return layout.split(u'\n');
 }
 
-bool isFieldNamed(const ExpansionPiece& piece, const QString& name)
-{
-    return piece.kind == ExpansionPiece::Kind::field && equalTexts(piece.name, name);
-}
-
 bool holdsField(const QList<ExpansionPiece>& pieces, const QString& name)
 {
-    return std::any_of(pieces.begin(), pieces.end(), [&](const ExpansionPiece& piece) { return isFieldNamed(piece, name); });
-}
-
-QString fieldReference(const QString& name)
-{
-    return QStringLiteral("[[") + name + QStringLiteral("]]");
+    return std::any_of(pieces.begin(), pieces.end(), [&](const ExpansionPiece& piece) { return piece.isFieldNamed(name); });
 }
 
 } // namespace
@@ -95,7 +85,7 @@ std::optional<QString> SnippetVariable::labelOfField(const QString& name) const
         const QList<ExpansionPiece> pieces = ExpansionPiece::pieces(line, true);
         if (!holdsField(pieces, name))
             continue;
-        if (pieces.size() > 2 || !isFieldNamed(pieces.last(), name))
+        if (pieces.size() > 2 || !pieces.last().isFieldNamed(name))
             return std::nullopt;
         QString label = pieces.size() == 2 ? UnicodeText::trimmedSpaces(pieces.first().source) : QString();
         if (label.endsWith(u':'))
@@ -108,8 +98,8 @@ std::optional<QString> SnippetVariable::labelOfField(const QString& name) const
 QString SnippetVariable::layoutLine(const std::optional<QString>& label, const QString& name)
 {
     if (label && !label->isEmpty())
-        return *label + QStringLiteral(": ") + fieldReference(name);
-    return fieldReference(name);
+        return *label + QStringLiteral(": ") + ExpansionPiece::fieldReference(name);
+    return ExpansionPiece::fieldReference(name);
 }
 
 QList<ParamEntry> SnippetVariable::fieldParams(const QString& name) const
@@ -146,11 +136,23 @@ void SnippetVariable::renameLayoutField(const QString& oldName, const QString& n
         }
         line.clear();
         for (const ExpansionPiece& piece : pieces)
-            line += isFieldNamed(piece, oldName) ? fieldReference(newName) : piece.source;
+            line += piece.isFieldNamed(oldName) ? ExpansionPiece::fieldReference(newName) : piece.source;
     }
     // A layout without the field is left exactly as written.
     if (changed)
         setLayout(lines.join(u'\n'));
+}
+
+void SnippetVariable::relabelLayoutField(const QString& name, const std::optional<QString>& label)
+{
+    QStringList lines = layoutLines(layout());
+    for (QString& line : lines) {
+        if (holdsField(ExpansionPiece::pieces(line, true), name)) {
+            line = layoutLine(label, name);
+            setLayout(lines.join(u'\n'));
+            return;
+        }
+    }
 }
 
 void SnippetVariable::removeLayoutField(const QString& name)
@@ -167,7 +169,7 @@ void SnippetVariable::removeLayoutField(const QString& name)
         QString rest;
         bool restHoldsReference = false;
         for (const ExpansionPiece& piece : pieces) {
-            if (isFieldNamed(piece, name))
+            if (piece.isFieldNamed(name))
                 continue;
             rest += piece.source;
             restHoldsReference = restHoldsReference || !piece.isText();

@@ -48,6 +48,8 @@ struct SnippetVariable {
     // shape is written anew with the given label; otherwise only the
     // references change.
     void renameLayoutField(const QString& oldName, const QString& newName, const std::optional<QString>& label);
+    // Writes the first layout line that holds the field anew with the label.
+    void relabelLayoutField(const QString& name, const std::optional<QString>& label);
     // Takes the field's references out of their lines; a line left with no
     // reference at all goes too.
     void removeLayoutField(const QString& name);

@@ -1,0 +1,247 @@
+#include "ConfigStore/MatchFileParser.h"
+
+#include "ConfigStore/YamlNode.h"
+#include "ConfigStore/YamlTag.h"
+
+#include <QHash>
+
+namespace tavrin {
+
+namespace {
+
+std::optional<QString> textOf(const YamlNode* node)
+{
+    return node ? node->scalarText() : std::nullopt;
+}
+
+QStringList scalarTexts(const YamlNode& sequence)
+{
+    QStringList texts;
+    for (const YamlNode* element : sequence.elements()) {
+        if (element->isScalar())
+            texts.append(element->text());
+    }
+    return texts;
+}
+
+bool isTrue(const YamlNode& node)
+{
+    return node.boolValue() == std::optional(true);
+}
+
+// An optional sign and decimal digits, without the leading zeros that make
+// YAML 1.1 read the number as octal, so that writing the number back gives
+// the same text.
+bool isPlainDecimal(const QString& text)
+{
+    const qsizetype digitsStart = text.startsWith(u'+') || text.startsWith(u'-') ? 1 : 0;
+    const qsizetype count = text.size() - digitsStart;
+    if (count == 0 || (count > 1 && text[digitsStart] == u'0'))
+        return false;
+    for (qsizetype i = digitsStart; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    }
+    return true;
+}
+
+ParamValue scalarParamValue(const YamlNode& scalar)
+{
+    const QString& text = scalar.text();
+    if (scalar.style() != YamlNode::Style::plain || scalar.tag() == YamlTag::string)
+        return ParamValue::string(text);
+    if (scalar.tag() == YamlTag::integer && isPlainDecimal(text)) {
+        bool fits = false;
+        const qint64 number = text.toLongLong(&fits);
+        return fits ? ParamValue::integer(number) : ParamValue::other(text);
+    }
+    if (scalar.tag() == YamlTag::boolean && (text == u"true" || text == u"false"))
+        return ParamValue::boolean(text == u"true");
+    return ParamValue::other(text);
+}
+
+// A collection reached through several aliases is converted once and its
+// value shared, so an alias-heavy file gives values no bigger than the file.
+class ParamValueReader {
+public:
+    ParamValue read(const YamlNode& node)
+    {
+        if (node.isScalar())
+            return scalarParamValue(node);
+        if (const auto known = m_done.constFind(&node); known != m_done.constEnd())
+            return *known;
+        ParamValue value;
+        if (node.isSequence()) {
+            QList<ParamValue> elements;
+            elements.reserve(static_cast<qsizetype>(node.elements().size()));
+            for (const YamlNode* element : node.elements())
+                elements.append(read(*element));
+            value = ParamValue::list(std::move(elements));
+        } else {
+            QList<ParamEntry> entries;
+            entries.reserve(static_cast<qsizetype>(node.pairs().size()));
+            for (const YamlNode::Pair& pair : node.pairs())
+                entries.append({pair.key->isScalar() ? pair.key->text() : QString(), read(*pair.value)});
+            value = ParamValue::map(std::move(entries));
+        }
+        m_done.insert(&node, value);
+        return value;
+    }
+
+private:
+    QHash<const YamlNode*, ParamValue> m_done;
+};
+
+Expansion::Kind expansionKind(const QString& key)
+{
+    if (key == u"markdown")
+        return Expansion::Kind::markdown;
+    if (key == u"html")
+        return Expansion::Kind::html;
+    if (key == u"image_path")
+        return Expansion::Kind::image;
+    if (key == u"form")
+        return Expansion::Kind::form;
+    return Expansion::Kind::text;
+}
+
+} // namespace
+
+const QStringList& MatchFileParser::knownItemKeys()
+{
+    static const QStringList keys {
+        QStringLiteral("trigger"),        QStringLiteral("triggers"),     QStringLiteral("regex"),
+        QStringLiteral("replace"),        QStringLiteral("markdown"),     QStringLiteral("html"),
+        QStringLiteral("image_path"),     QStringLiteral("form"),         QStringLiteral("label"),
+        QStringLiteral("search_terms"),   QStringLiteral("word"),         QStringLiteral("left_word"),
+        QStringLiteral("right_word"),     QStringLiteral("propagate_case"), QStringLiteral("uppercase_style"),
+        QStringLiteral("force_mode"),     QStringLiteral("paragraph"),    QStringLiteral("vars"),
+        QStringLiteral("form_fields"),
+    };
+    return keys;
+}
+
+Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int index)
+{
+    Snippet snippet;
+    snippet.id = {path, index};
+    std::optional<QString> singleTrigger;
+    QStringList listedTriggers;
+    for (const YamlNode::Pair& pair : item.pairs()) {
+        if (!pair.key->isScalar())
+            continue;
+        const QString& key = pair.key->text();
+        const YamlNode& value = *pair.value;
+        if (!knownItemKeys().contains(key)) {
+            snippet.unknownKeys.append(key);
+        } else if (key == u"trigger") {
+            singleTrigger = value.scalarText();
+        } else if (key == u"triggers") {
+            if (value.isSequence())
+                listedTriggers += scalarTexts(value);
+        } else if (key == u"regex") {
+            snippet.regex = value.scalarText();
+        } else if (key == u"replace" || key == u"markdown" || key == u"html" || key == u"image_path" || key == u"form") {
+            snippet.expansion = Expansion::of(expansionKind(key), value.scalarText().value_or(QString()));
+        } else if (key == u"label") {
+            snippet.label = value.scalarText();
+        } else if (key == u"search_terms") {
+            snippet.searchTerms = value.isSequence() ? scalarTexts(value) : QStringList();
+        } else if (key == u"word") {
+            snippet.options.word = isTrue(value);
+        } else if (key == u"left_word") {
+            snippet.options.leftWord = isTrue(value);
+        } else if (key == u"right_word") {
+            snippet.options.rightWord = isTrue(value);
+        } else if (key == u"propagate_case") {
+            snippet.options.propagateCase = isTrue(value);
+        } else if (key == u"paragraph") {
+            snippet.options.paragraph = isTrue(value);
+        } else if (key == u"uppercase_style") {
+            snippet.options.uppercaseStyle = value.isScalar() ? uppercaseStyleFromText(value.text()) : std::nullopt;
+        } else if (key == u"force_mode") {
+            snippet.options.forceMode = value.isScalar() ? forceModeFromText(value.text()) : std::nullopt;
+        } else if (key == u"vars") {
+            if (!value.isSequence()) {
+                snippet.needsAdvancedYAML = true;
+                continue;
+            }
+            for (const YamlNode* element : value.elements()) {
+                if (std::optional<SnippetVariable> variable = readVariable(*element))
+                    snippet.variables.append(*variable);
+                else
+                    snippet.needsAdvancedYAML = true;
+            }
+        } else if (key == u"form_fields") {
+            if (value.isMapping())
+                snippet.formFields = *paramValue(value).entries();
+            else
+                snippet.needsAdvancedYAML = true;
+        }
+    }
+    // "trigger" comes first whichever of the two keys is written first.
+    if (singleTrigger)
+        snippet.triggers.append(*singleTrigger);
+    snippet.triggers += listedTriggers;
+    if (!snippet.unknownKeys.isEmpty())
+        snippet.needsAdvancedYAML = true;
+    return snippet;
+}
+
+std::optional<SnippetVariable> MatchFileParser::readVariable(const YamlNode& entry)
+{
+    const std::optional<QString> name = textOf(entry.value(u"name"));
+    const std::optional<QString> type = textOf(entry.value(u"type"));
+    if (!entry.isMapping() || !name || !type)
+        return std::nullopt;
+    SnippetVariable variable {*name, *type, {}, {}};
+    ParamValueReader reader;
+    for (const YamlNode::Pair& pair : entry.pairs()) {
+        if (!pair.key->isScalar())
+            return std::nullopt;
+        const QString& key = pair.key->text();
+        if (key == u"name" || key == u"type")
+            continue;
+        if (key == u"params") {
+            const YamlNode& params = *pair.value;
+            if (params.isMapping())
+                variable.params = *reader.read(params).entries();
+            else if (!params.isScalar() || !(params.text().isEmpty() || params.text() == u"~"))
+                return std::nullopt;
+            continue;
+        }
+        variable.extras.append({key, reader.read(*pair.value)});
+    }
+    return variable;
+}
+
+std::optional<GlobalVariable> MatchFileParser::globalVariable(const YamlNode& entry)
+{
+    const std::optional<QString> name = textOf(entry.value(u"name"));
+    if (!entry.isMapping() || !name)
+        return std::nullopt;
+    GlobalVariable row {*name, textOf(entry.value(u"type")).value_or(QString()), {}};
+    const YamlNode* params = entry.value(u"params");
+    if (!params || !params->isMapping())
+        return row;
+    for (QStringView preferred : {u"echo", u"format", u"cmd", u"trigger", u"args"}) {
+        if (const std::optional<QString> text = textOf(params->value(preferred))) {
+            row.value = *text;
+            return row;
+        }
+    }
+    for (const YamlNode::Pair& pair : params->pairs()) {
+        if (pair.value->isScalar()) {
+            row.value = pair.value->text();
+            return row;
+        }
+    }
+    return row;
+}
+
+ParamValue MatchFileParser::paramValue(const YamlNode& node)
+{
+    return ParamValueReader().read(node);
+}
+
+} // namespace tavrin

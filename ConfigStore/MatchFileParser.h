@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ConfigStore/MatchFileError.h"
+#include "ConfigStore/MatchLayout.h"
+#include "ConfigStore/ParsedMatchFile.h"
+#include "SnippetModel/GlobalVariable.h"
+#include "SnippetModel/ParamValue.h"
+#include "SnippetModel/Snippet.h"
+#include "SnippetModel/SnippetVariable.h"
+
+#include <QStringList>
+#include <expected>
+#include <optional>
+
+namespace tavrin {
+
+class YamlNode;
+
+// Reads an Espanso match file into its items, recording for each item the
+// exact lines it occupies, the comment block above it and the layout of its
+// keys, so that an editor can splice one item's lines and leave every other
+// byte alone. Pure: no state, any thread.
+class MatchFileParser {
+public:
+    // The decoded text of a match file (one leading U+FEFF already removed)
+    // and the file's path relative to the config folder, which every item's
+    // id and every problem carries. Fails only when the file can't be read
+    // as a match file at all; an element of "matches:" that is not a match
+    // becomes a skipped problem and keeps its position.
+    static std::expected<ParsedMatchFile, MatchFileError> parse(const QString& text, const QString& path);
+
+    // The layout of one item mapping spanning lines first…last, when the
+    // item has the plain layout the form editor can rewrite.
+    static std::optional<MatchLayout> layout(const YamlNode& item, int first, int last, const QStringList& lines);
+
+    // Line operations. Line numbers are 1-based and within the list.
+    // The text cut at each line feed and each carriage return + line feed; a
+    // lone carriage return stays in its line; no empty piece after a final break.
+    static QStringList splitLines(QStringView text);
+    static int indentation(int line, const QStringList& lines); // spaces only; a tab ends the count
+    static bool isBlank(int line, const QStringList& lines);    // empty, or only spaces and tabs
+    static bool isComment(int line, const QStringList& lines);  // "#" after spaces and tabs
+    // The first line of the block of comment lines right above line n, each
+    // indented at least as deep as line n; none without such a block.
+    static std::optional<int> leadingCommentStart(int line, const QStringList& lines);
+    // Lines first…last joined with "\n"; empty for a range outside the lines.
+    static QString text(int first, int last, const QStringList& lines);
+
+    // The item reader.
+    static const QStringList& knownItemKeys();
+    // Never fails: what the form can't represent marks the item as needing advanced YAML.
+    static Snippet readItem(const YamlNode& item, const QString& path, int index);
+    // An entry of "vars" or "global_vars"; none when it is not a variable in the expected shape.
+    static std::optional<SnippetVariable> readVariable(const YamlNode& entry);
+    // The summary row of a "global_vars" entry; none without a name.
+    static std::optional<GlobalVariable> globalVariable(const YamlNode& entry);
+    static ParamValue paramValue(const YamlNode& node);
+};
+
+} // namespace tavrin

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tavrin {
+
+// How an item's value was written, so that a rewritten value keeps it:
+// literal ("|") and folded (">") blocks both count as block.
+enum class ScalarStyle { plain, singleQuoted, doubleQuoted, block };
+
+} // namespace tavrin

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ConfigStore/EditError.h"
+#include "SnippetModel/LineRange.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <expected>
+#include <functional>
+
+namespace tavrin {
+
+// A file's text as lines that keep their own terminators, so that the
+// lines an edit does not touch encode back to exactly the bytes read.
+struct TextLines {
+    QStringList lines;   // each line without its terminator
+    QStringList endings; // "\n", "\r\n", or "" for a last line the file does not terminate
+    QString preferredEnding = QStringLiteral("\n"); // what new lines receive: "\n" or "\r\n"
+    bool hasByteOrderMark = false; // the bytes began with EF BB BF
+
+    // Fails with notEditable when the bytes are not UTF-8 or hold a carriage
+    // return that is not followed by a line feed (old Mac line endings).
+    static std::expected<TextLines, EditError> decoding(const QByteArray& bytes);
+
+    // The byte-order mark when there was one, then each line with its own
+    // ending, in UTF-8.
+    QByteArray data() const;
+
+    // Line n (1-based) holds only blanks and tabs, or nothing.
+    bool isBlankLine(int lineNumber) const;
+
+    // Replaces the lines first...last (1-based, inclusive; last = first - 1
+    // inserts before first) by new lines that take the preferred ending. A
+    // file that lacked a final terminator still lacks one.
+    void replaceLines(LineRange range, const QStringList& newLines);
+
+    // Exact, not canonical, equality: these are a file's bytes, and two
+    // spellings of one character are two different files.
+    bool operator==(const TextLines&) const = default;
+};
+
+} // namespace tavrin
+
+template<>
+struct std::hash<tavrin::TextLines> {
+    size_t operator()(const tavrin::TextLines& text) const;
+};

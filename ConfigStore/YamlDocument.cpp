@@ -1,0 +1,388 @@
+#include "ConfigStore/YamlDocument.h"
+
+#include "ConfigStore/YamlTag.h"
+#include "SnippetModel/Hashing.h"
+
+#include <QHash>
+#include <algorithm>
+#include <yaml.h>
+
+namespace tavrin {
+
+YamlDocument::YamlDocument()
+    : m_nodes(std::make_unique<std::deque<YamlNode>>())
+{
+}
+
+YamlDocument::YamlDocument(YamlDocument&&) noexcept = default;
+YamlDocument& YamlDocument::operator=(YamlDocument&&) noexcept = default;
+YamlDocument::~YamlDocument() = default;
+
+// Builds the node tree from libyaml's events, one event at a time, with an
+// explicit stack of open collections, so neither deep nesting nor aliases
+// can make it recurse.
+class YamlComposer {
+public:
+    explicit YamlComposer(const QString& text);
+    YamlComposer(const YamlComposer&) = delete;
+    YamlComposer& operator=(const YamlComposer&) = delete;
+    ~YamlComposer() { yaml_parser_delete(&m_parser); }
+
+    std::expected<YamlDocument, YamlError> run();
+
+private:
+    struct Open {
+        YamlNode* node = nullptr;
+        const YamlNode* pendingKey = nullptr;
+    };
+
+    std::optional<YamlError> handle(const yaml_event_t& event);
+    std::optional<YamlError> openCollection(const yaml_event_t& event, YamlNode::Kind kind);
+    std::optional<YamlError> closeCollection(const yaml_event_t& event);
+    std::optional<YamlError> addScalar(const yaml_event_t& event);
+    std::optional<YamlError> addAlias(const yaml_event_t& event);
+    std::optional<YamlError> countNodes(qint64 count, int height, const yaml_mark_t& at);
+    void attach(const YamlNode* node);
+    std::optional<YamlError> duplicateKeys(const YamlNode& mapping) const;
+
+    YamlError libraryError() const;
+    YamlError composerError(QString problem, const yaml_mark_t& at, QString context = {}) const;
+    YamlMark mark(const yaml_mark_t& at) const;
+
+    QByteArray m_utf8;
+    std::vector<qint64> m_lineStarts; // code-point offset of each line's first character
+    yaml_parser_t m_parser;
+    YamlDocument m_document;
+    std::vector<Open> m_open;
+    QHash<QString, const YamlNode*> m_anchors;
+    QHash<QString, int> m_openAnchors;
+    qint64 m_nodeCount = 0;
+    int m_documents = 0;
+    bool m_finished = false;
+};
+
+namespace {
+
+QString fromUtf8(const yaml_char_t* text, size_t length)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(text), static_cast<qsizetype>(length));
+}
+
+QString fromUtf8(const yaml_char_t* text)
+{
+    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+}
+
+QString fromUtf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// No tag, or the non-specific "!", leaves the tag to the node's kind and,
+// for a plain scalar, to its text.
+bool isNonSpecific(const yaml_char_t* tag)
+{
+    return !tag || (tag[0] == '!' && tag[1] == 0);
+}
+
+YamlNode::Style styleOf(yaml_scalar_style_t style)
+{
+    switch (style) {
+    case YAML_SINGLE_QUOTED_SCALAR_STYLE: return YamlNode::Style::singleQuoted;
+    case YAML_DOUBLE_QUOTED_SCALAR_STYLE: return YamlNode::Style::doubleQuoted;
+    case YAML_LITERAL_SCALAR_STYLE: return YamlNode::Style::literal;
+    case YAML_FOLDED_SCALAR_STYLE: return YamlNode::Style::folded;
+    default: return YamlNode::Style::plain;
+    }
+}
+
+QString keyForMessage(const YamlNode& key)
+{
+    switch (key.kind()) {
+    case YamlNode::Kind::scalar: return QLatin1Char('"') + key.text() + QLatin1Char('"');
+    case YamlNode::Kind::sequence: return QStringLiteral("a list");
+    case YamlNode::Kind::mapping: return QStringLiteral("a mapping");
+    }
+    return {};
+}
+
+} // namespace
+
+YamlComposer::YamlComposer(const QString& text)
+    : m_utf8(text.toUtf8())
+{
+    m_lineStarts.push_back(0);
+    qint64 codePoints = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
+            continue;
+        ++codePoints;
+        if (text[i] == u'\n')
+            m_lineStarts.push_back(codePoints);
+    }
+    yaml_parser_initialize(&m_parser);
+    yaml_parser_set_encoding(&m_parser, YAML_UTF8_ENCODING);
+    yaml_parser_set_input_string(&m_parser, reinterpret_cast<const unsigned char*>(m_utf8.constData()),
+                                 static_cast<size_t>(m_utf8.size()));
+}
+
+std::expected<YamlDocument, YamlError> YamlComposer::run()
+{
+    while (!m_finished) {
+        yaml_event_t event;
+        if (!yaml_parser_parse(&m_parser, &event))
+            return std::unexpected(libraryError());
+        std::optional<YamlError> error = handle(event);
+        yaml_event_delete(&event);
+        if (error)
+            return std::unexpected(std::move(*error));
+    }
+    return std::move(m_document);
+}
+
+std::optional<YamlError> YamlComposer::handle(const yaml_event_t& event)
+{
+    switch (event.type) {
+    case YAML_STREAM_END_EVENT: m_finished = true; return std::nullopt;
+    case YAML_DOCUMENT_START_EVENT:
+        if (++m_documents > 1) {
+            return composerError(QStringLiteral("but found another document"), event.start_mark,
+                                 QStringLiteral("expected a single document in the stream"));
+        }
+        return std::nullopt;
+    case YAML_SCALAR_EVENT: return addScalar(event);
+    case YAML_ALIAS_EVENT: return addAlias(event);
+    case YAML_SEQUENCE_START_EVENT: return openCollection(event, YamlNode::Kind::sequence);
+    case YAML_MAPPING_START_EVENT: return openCollection(event, YamlNode::Kind::mapping);
+    case YAML_SEQUENCE_END_EVENT:
+    case YAML_MAPPING_END_EVENT: return closeCollection(event);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<YamlError> YamlComposer::countNodes(qint64 count, int height, const yaml_mark_t& at)
+{
+    m_nodeCount += count;
+    if (m_nodeCount > YamlDocument::maxNodes) {
+        return YamlError {YamlError::Kind::nodeLimit,
+                          QStringLiteral("The file uses YAML aliases that expand to more than Tavrin reads."),
+                          {}, std::nullopt};
+    }
+    if (static_cast<qint64>(m_open.size()) + height > YamlDocument::maxDepth) {
+        return composerError(QStringLiteral("Lists and mappings are nested more than %1 levels deep.")
+                                 .arg(YamlDocument::maxDepth),
+                             at);
+    }
+    return std::nullopt;
+}
+
+std::optional<YamlError> YamlComposer::openCollection(const yaml_event_t& event, YamlNode::Kind kind)
+{
+    if (std::optional<YamlError> error = countNodes(1, 1, event.start_mark))
+        return error;
+    const bool isSequence = kind == YamlNode::Kind::sequence;
+    const yaml_char_t* anchor = isSequence ? event.data.sequence_start.anchor : event.data.mapping_start.anchor;
+    const yaml_char_t* tag = isSequence ? event.data.sequence_start.tag : event.data.mapping_start.tag;
+
+    YamlNode node;
+    node.m_kind = kind;
+    node.m_anchor = fromUtf8(anchor);
+    node.m_flow = isSequence ? event.data.sequence_start.style == YAML_FLOW_SEQUENCE_STYLE
+                             : event.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE;
+    node.m_tag = isNonSpecific(tag) ? (isSequence ? YamlTag::sequence : YamlTag::mapping) : fromUtf8(tag);
+    node.m_start = mark(event.start_mark);
+    m_document.m_nodes->push_back(std::move(node));
+    YamlNode& stored = m_document.m_nodes->back();
+    if (!stored.m_anchor.isEmpty())
+        ++m_openAnchors[stored.m_anchor];
+    m_open.push_back({&stored, nullptr});
+    return std::nullopt;
+}
+
+std::optional<YamlError> YamlComposer::closeCollection(const yaml_event_t& event)
+{
+    YamlNode& node = *m_open.back().node;
+    m_open.pop_back();
+    node.m_end = mark(event.end_mark);
+
+    size_t seed = 0;
+    hashCombine(seed, static_cast<size_t>(node.m_kind));
+    const auto include = [&](const YamlNode* child) {
+        node.m_expandedCount += child->m_expandedCount;
+        node.m_height = std::max(node.m_height, child->m_height + 1);
+        hashCombine(seed, child->m_hash);
+    };
+    for (const YamlNode* element : node.m_elements)
+        include(element);
+    for (const YamlNode::Pair& pair : node.m_pairs) {
+        include(pair.key);
+        include(pair.value);
+    }
+    node.m_hash = seed;
+
+    if (node.isMapping()) {
+        if (std::optional<YamlError> error = duplicateKeys(node))
+            return error;
+    }
+    if (!node.m_anchor.isEmpty()) {
+        --m_openAnchors[node.m_anchor];
+        m_anchors.insert(node.m_anchor, &node);
+    }
+    attach(&node);
+    return std::nullopt;
+}
+
+std::optional<YamlError> YamlComposer::addScalar(const yaml_event_t& event)
+{
+    if (std::optional<YamlError> error = countNodes(1, 1, event.start_mark))
+        return error;
+    const auto& scalar = event.data.scalar;
+    YamlNode node;
+    node.m_kind = YamlNode::Kind::scalar;
+    node.m_style = styleOf(scalar.style);
+    node.m_text = fromUtf8(scalar.value, scalar.length);
+    node.m_anchor = fromUtf8(scalar.anchor);
+    if (!isNonSpecific(scalar.tag))
+        node.m_tag = fromUtf8(scalar.tag);
+    else if (node.m_style == YamlNode::Style::plain && !scalar.tag)
+        node.m_tag = YamlTag::resolvePlain(node.m_text);
+    else
+        node.m_tag = YamlTag::string;
+    node.m_start = mark(event.start_mark);
+    node.m_end = mark(event.end_mark);
+    size_t seed = 0;
+    hashCombine(seed, static_cast<size_t>(YamlNode::Kind::scalar));
+    hashCombine(seed, qHash(node.m_text));
+    hashCombine(seed, qHash(node.m_tag));
+    node.m_hash = seed;
+
+    m_document.m_nodes->push_back(std::move(node));
+    const YamlNode& stored = m_document.m_nodes->back();
+    if (!stored.m_anchor.isEmpty())
+        m_anchors.insert(stored.m_anchor, &stored);
+    attach(&stored);
+    return std::nullopt;
+}
+
+std::optional<YamlError> YamlComposer::addAlias(const yaml_event_t& event)
+{
+    const QString name = fromUtf8(event.data.alias.anchor);
+    if (m_openAnchors.value(name) > 0) {
+        return composerError(QStringLiteral("The alias *%1 stands inside the node it refers to.").arg(name),
+                             event.start_mark);
+    }
+    const YamlNode* target = m_anchors.value(name);
+    if (!target)
+        return composerError(QStringLiteral("The alias *%1 refers to no anchor before it.").arg(name), event.start_mark);
+    if (std::optional<YamlError> error = countNodes(target->m_expandedCount, target->m_height, event.start_mark))
+        return error;
+    attach(target);
+    return std::nullopt;
+}
+
+void YamlComposer::attach(const YamlNode* node)
+{
+    if (m_open.empty()) {
+        m_document.m_root = node;
+        return;
+    }
+    Open& parent = m_open.back();
+    if (parent.node->isSequence()) {
+        parent.node->m_elements.push_back(node);
+    } else if (!parent.pendingKey) {
+        parent.pendingKey = node;
+    } else {
+        parent.node->m_pairs.push_back({parent.pendingKey, node});
+        parent.pendingKey = nullptr;
+    }
+}
+
+// Keys are compared like nodes; equal nodes have equal hashes, so only keys
+// with the same hash are compared, and a mapping with many keys costs
+// n log n rather than n squared.
+std::optional<YamlError> YamlComposer::duplicateKeys(const YamlNode& mapping) const
+{
+    const std::vector<YamlNode::Pair>& pairs = mapping.m_pairs;
+    if (pairs.size() < 2)
+        return std::nullopt;
+    std::vector<std::pair<size_t, size_t>> byHash; // hash, pair index
+    byHash.reserve(pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i)
+        byHash.emplace_back(pairs[i].key->m_hash, i);
+    std::sort(byHash.begin(), byHash.end());
+
+    // Each repeated key by the index of its first occurrence, with the
+    // indices of all its occurrences.
+    std::vector<std::vector<size_t>> repeated;
+    for (size_t runStart = 0; runStart < byHash.size();) {
+        size_t runEnd = runStart + 1;
+        while (runEnd < byHash.size() && byHash[runEnd].first == byHash[runStart].first)
+            ++runEnd;
+        std::vector<std::vector<size_t>> classes;
+        for (size_t r = runStart; r < runEnd; ++r) {
+            const size_t index = byHash[r].second;
+            auto same = std::find_if(classes.begin(), classes.end(), [&](const std::vector<size_t>& c) {
+                return *pairs[c.front()].key == *pairs[index].key;
+            });
+            if (same == classes.end())
+                classes.push_back({index});
+            else
+                same->push_back(index);
+        }
+        for (std::vector<size_t>& c : classes) {
+            if (c.size() > 1)
+                repeated.push_back(std::move(c));
+        }
+        runStart = runEnd;
+    }
+    if (repeated.empty())
+        return std::nullopt;
+    std::sort(repeated.begin(), repeated.end());
+
+    QStringList named;
+    for (const std::vector<size_t>& occurrences : repeated) {
+        QStringList lines;
+        for (size_t index : occurrences)
+            lines << QString::number(pairs[index].key->m_start.line);
+        named << keyForMessage(*pairs[occurrences.front()].key) + QStringLiteral(" (lines ") + lines.join(QStringLiteral(", "))
+                + QLatin1Char(')');
+    }
+    return YamlError {YamlError::Kind::duplicateKeys,
+                      QStringLiteral("expected all keys to be unique but found the following duplicated key(s): ")
+                          + named.join(QStringLiteral(", ")) + QLatin1Char('.'),
+                      {}, mapping.m_start};
+}
+
+YamlError YamlComposer::libraryError() const
+{
+    switch (m_parser.error) {
+    case YAML_READER_ERROR: return {YamlError::Kind::reader, fromUtf8(m_parser.problem), {}, std::nullopt};
+    case YAML_SCANNER_ERROR:
+    case YAML_PARSER_ERROR:
+        return {m_parser.error == YAML_SCANNER_ERROR ? YamlError::Kind::scanner : YamlError::Kind::parser,
+                fromUtf8(m_parser.problem), fromUtf8(m_parser.context), mark(m_parser.problem_mark)};
+    case YAML_MEMORY_ERROR:
+    default:
+        return {YamlError::Kind::memory, QStringLiteral("There was not enough memory to read the file."), {}, std::nullopt};
+    }
+}
+
+YamlError YamlComposer::composerError(QString problem, const yaml_mark_t& at, QString context) const
+{
+    return {YamlError::Kind::composer, std::move(problem), std::move(context), mark(at)};
+}
+
+YamlMark YamlComposer::mark(const yaml_mark_t& at) const
+{
+    const qint64 index = static_cast<qint64>(at.index);
+    const auto next = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), index);
+    const auto line = static_cast<int>(next - m_lineStarts.begin());
+    return {line, static_cast<int>(index - m_lineStarts[static_cast<size_t>(line - 1)]) + 1};
+}
+
+std::expected<YamlDocument, YamlError> YamlDocument::compose(const QString& text)
+{
+    return YamlComposer(text).run();
+}
+
+} // namespace tavrin

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ConfigStore/YamlError.h"
+#include "ConfigStore/YamlNode.h"
+
+#include <QString>
+#include <deque>
+#include <expected>
+#include <memory>
+
+namespace tavrin {
+
+// One YAML document composed from a text over libyaml: a tree of nodes with
+// their places, styles, tags and anchors. Third-party files (Hub packages)
+// are read with it, so composition refuses what could exhaust memory or the
+// stack: a text of more than one document, a mapping that repeats a key, an
+// alias to a node that is still open (it would hold itself), nesting deeper
+// than maxDepth and more than maxNodes nodes, an alias counting as every node
+// it stands for. Walks over a composed tree may therefore recurse.
+class YamlDocument {
+public:
+    static constexpr int maxDepth = 256;
+    static constexpr qint64 maxNodes = 2'000'000;
+
+    static std::expected<YamlDocument, YamlError> compose(const QString& text);
+
+    // None for a text without a document (empty, or only comments).
+    const YamlNode* root() const { return m_root; }
+
+    YamlDocument(YamlDocument&&) noexcept;
+    YamlDocument& operator=(YamlDocument&&) noexcept;
+    ~YamlDocument();
+
+private:
+    friend class YamlComposer;
+
+    YamlDocument();
+
+    std::unique_ptr<std::deque<YamlNode>> m_nodes;
+    const YamlNode* m_root = nullptr;
+};
+
+} // namespace tavrin

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ConfigStore/YamlMark.h"
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class YamlComposer;
+
+// One node of a composed YAML document. Nodes belong to their YamlDocument
+// and live as long as it does. An alias is not a node of its own: the place
+// that holds it refers to the anchored node itself, so a node may be reached
+// from several places but is stored once, and a file whose aliases stand for
+// billions of nodes costs no more memory than its text.
+class YamlNode {
+public:
+    enum class Kind { scalar, sequence, mapping };
+    enum class Style { plain, singleQuoted, doubleQuoted, literal, folded };
+
+    struct Pair {
+        const YamlNode* key = nullptr;
+        const YamlNode* value = nullptr;
+    };
+
+    Kind kind() const { return m_kind; }
+    bool isScalar() const { return m_kind == Kind::scalar; }
+    bool isSequence() const { return m_kind == Kind::sequence; }
+    bool isMapping() const { return m_kind == Kind::mapping; }
+
+    // The text of a scalar as the library gives it (quotes and escapes
+    // resolved); empty for a collection.
+    const QString& text() const { return m_text; }
+    // The text of a scalar; none for a collection.
+    std::optional<QString> scalarText() const;
+    // The resolved tag (see YamlTag), or the node's own tag as written.
+    const QString& tag() const { return m_tag; }
+    // How a scalar was written; plain for a collection.
+    Style style() const { return m_style; }
+    // A collection written in flow style, [...] or {...}.
+    bool isFlow() const { return m_flow; }
+    // The anchor written on the node, or empty.
+    const QString& anchor() const { return m_anchor; }
+    // The node's first character (for a block mapping, its first key's), and
+    // the place right after its last.
+    YamlMark start() const { return m_start; }
+    YamlMark end() const { return m_end; }
+
+    const std::vector<const YamlNode*>& elements() const { return m_elements; } // a sequence's
+    const std::vector<Pair>& pairs() const { return m_pairs; }                  // a mapping's, in order
+
+    // The value of a mapping's first pair whose key is a scalar with this
+    // text; none for a scalar, a sequence or a missing key.
+    const YamlNode* value(QStringView key) const;
+
+    // A YAML boolean: a scalar whose tag is not the string tag and whose
+    // text, lower-cased, is true, yes or on (or false, no or off).
+    std::optional<bool> boolValue() const;
+
+    // Scalars are equal by text and resolved tag (style does not count),
+    // collections by kind and by their entries in order. Anchors do not count.
+    bool operator==(const YamlNode& other) const;
+
+private:
+    friend class YamlComposer;
+
+    YamlNode() = default;
+
+    Kind m_kind = Kind::scalar;
+    Style m_style = Style::plain;
+    bool m_flow = false;
+    QString m_text;
+    QString m_tag;
+    QString m_anchor;
+    YamlMark m_start;
+    YamlMark m_end;
+    std::vector<const YamlNode*> m_elements;
+    std::vector<Pair> m_pairs;
+    // Kept by the composer so that limits and comparisons need no walk.
+    qint64 m_expandedCount = 1; // this node and everything below it, aliases counted as what they stand for
+    int m_height = 1;           // levels of nesting below and including this node, aliases included
+    size_t m_hash = 0;          // agrees with operator==
+};
+
+} // namespace tavrin

@@ -1,0 +1,92 @@
+#include "ConfigStore/MatchFileParser.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+namespace {
+
+// The match files of the corpus: users' match folders, their templates and
+// Hub packages. Config files, manifests and source markers are not match files.
+QStringList corpusMatchFiles()
+{
+    QStringList files;
+    for (const QString& file : test::fixtureFiles(QStringLiteral("corpus"), {QStringLiteral(".yml"), QStringLiteral(".yaml")})) {
+        const QString name = file.section(u'/', -1);
+        if (!file.contains(QStringLiteral("/config/")) && !name.startsWith(QStringLiteral("_manifest"))
+            && !name.startsWith(QStringLiteral("_pkgsource")) && !name.startsWith(QStringLiteral("espanso_config_")))
+            files << file;
+    }
+    return files;
+}
+
+QString decoded(const QString& file)
+{
+    QFile input(file);
+    EXPECT_TRUE(input.open(QIODevice::ReadOnly)) << file.toStdString();
+    QString text = QString::fromUtf8(input.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+bool isDashLine(const QString& line)
+{
+    const QString rest = line.trimmed();
+    return rest == u"-" || rest.startsWith(QStringLiteral("- "));
+}
+
+// What an item says, apart from where it stands.
+Snippet content(Snippet snippet)
+{
+    snippet.id = {};
+    snippet.sourceRange.reset();
+    snippet.source.clear();
+    snippet.needsAdvancedYAML = false;
+    return snippet;
+}
+
+TEST(MatchFileCorpus, EveryMatchFileParsesAndItsItemRangesHoldExactlyTheItems)
+{
+    const QStringList files = corpusMatchFiles();
+    ASSERT_GE(files.size(), 20);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString text = decoded(file);
+        const std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(text, QStringLiteral("match/corpus.yml"));
+        ASSERT_TRUE(parsed.has_value()) << parsed.error().message.toStdString();
+        EXPECT_TRUE(parsed->problems.isEmpty());
+
+        const QStringList lines = MatchFileParser::splitLines(text);
+        int previousLast = parsed->matchesKeyLine.value_or(0);
+        for (const Snippet& snippet : parsed->snippets) {
+            SCOPED_TRACE(snippet.displayTrigger().toStdString());
+            ASSERT_TRUE(snippet.sourceRange.has_value());
+            const LineRange range = *snippet.sourceRange;
+            EXPECT_EQ(parsed->itemRanges.value(snippet.id.index), range);
+            EXPECT_TRUE(isDashLine(lines[range.first - 1]));
+            EXPECT_FALSE(MatchFileParser::isBlank(range.last, lines));
+            // Nothing but blank and comment lines lies between two items.
+            ASSERT_GT(range.first, previousLast);
+            for (int line = previousLast + 1; line < range.first; ++line)
+                EXPECT_TRUE(MatchFileParser::isBlank(line, lines) || MatchFileParser::isComment(line, lines)) << "line " << line;
+            previousLast = range.last;
+
+            // The item's lines alone read as the same item (a block scalar
+            // on the file's last line ends without a line break).
+            const bool lineBreakAfter = range.last < lines.size() || text.endsWith(u'\n');
+            const std::expected<ParsedMatchFile, MatchFileError> alone = MatchFileParser::parse(
+                QStringLiteral("matches:\n") + snippet.source + (lineBreakAfter ? QStringLiteral("\n") : QString()),
+                QStringLiteral("match/alone.yml"));
+            ASSERT_TRUE(alone.has_value()) << alone.error().message.toStdString();
+            ASSERT_EQ(alone->snippets.size(), 1);
+            EXPECT_EQ(content(alone->snippets.front()), content(snippet));
+            EXPECT_EQ(alone->snippets.front().needsAdvancedYAML, snippet.needsAdvancedYAML);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "Platform/FileSystem.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+using namespace tavrin;
+using tavrin::test::FaultyFileSystem;
+using tavrin::test::ScratchFolder;
+using Call = FaultyFileSystem::Call;
+
+namespace {
+
+// Sets the process's file-creation mask for one test.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~Umask() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+TEST(FileSystem, ReadFileStopsAtTheLimit)
+{
+    ScratchFolder folder;
+    folder.write("four", "abcd");
+    FileSystem& files = *FileSystem::posix();
+
+    EXPECT_EQ(files.readFile(folder.pathOf("four"), 4), QByteArray("abcd"));
+    EXPECT_EQ(files.readFile(folder.pathOf("four"), 3), std::unexpected(FileError {EFBIG}));
+    EXPECT_EQ(files.readFile(folder.pathOf("four")), QByteArray("abcd"));
+    EXPECT_EQ(files.readFile(folder.pathOf("missing")), std::unexpected(FileError {ENOENT}));
+    EXPECT_EQ(files.readFile(folder.path()), std::unexpected(FileError {EISDIR}));
+}
+
+TEST(FileSystem, ReadFileOfAFifoWithoutWriterDoesNotHang)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.pathOf("pipe")).constData(), 0600), 0);
+    EXPECT_EQ(FileSystem::posix()->readFile(folder.pathOf("pipe")), QByteArray());
+}
+
+TEST(FileSystem, LargeFilesAreReadWhole)
+{
+    ScratchFolder folder;
+    const QByteArray bytes(300'000, 'x');
+    folder.write("large", bytes);
+    EXPECT_EQ(FileSystem::posix()->readFile(folder.pathOf("large"), bytes.size()), bytes);
+}
+
+TEST(FileSystem, StatusTellsTypesAndLinks)
+{
+    ScratchFolder folder;
+    folder.write("file", "x", 0640);
+    folder.makeLink("link", folder.pathOf("file"));
+    FileSystem& files = *FileSystem::posix();
+
+    const FileResult<FileStatus> file = files.stat(folder.pathOf("file"));
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->isRegularFile());
+    EXPECT_EQ(file->permissions, 0640u);
+    EXPECT_EQ(file->size, 1);
+    EXPECT_TRUE(files.lstat(folder.pathOf("link"))->isSymbolicLink());
+    EXPECT_TRUE(files.stat(folder.pathOf("link"))->isRegularFile());
+    EXPECT_TRUE(files.stat(folder.path())->isFolder());
+    EXPECT_EQ(files.readlink(folder.pathOf("link")), folder.pathOf("file"));
+    EXPECT_EQ(files.realpath(folder.pathOf("link")), folder.pathOf("file"));
+    EXPECT_EQ(files.listFolder(folder.path()).value_or(QStringList()).size(), 2);
+}
+
+TEST(FileSystem, WriteNewFileGetsExactlyItsModeAndNeverReplaces)
+{
+    const Umask mask(077);
+    ScratchFolder folder;
+    FileSystem& files = *FileSystem::posix();
+
+    ASSERT_TRUE(files.writeNewFile(folder.pathOf("new"), "bytes", 0644));
+    EXPECT_EQ(folder.read("new"), QByteArray("bytes"));
+    EXPECT_EQ(folder.mode("new"), 0644);
+
+    EXPECT_EQ(files.writeNewFile(folder.pathOf("new"), "other", 0644), std::unexpected(FileError {EEXIST}));
+    EXPECT_EQ(folder.read("new"), QByteArray("bytes"));
+
+    // Not even through a link, dangling or not.
+    folder.makeLink("dangling", folder.pathOf("nowhere"));
+    EXPECT_EQ(files.writeNewFile(folder.pathOf("dangling"), "x", 0644), std::unexpected(FileError {EEXIST}));
+    EXPECT_FALSE(folder.exists("nowhere"));
+}
+
+TEST(FileSystem, WriteNewFileThatFailsLeavesNothing)
+{
+    for (const Call call : {Call::write, Call::fsync, Call::close}) {
+        SCOPED_TRACE(FaultyFileSystem::nameOf(call));
+        ScratchFolder folder;
+        FaultyFileSystem files;
+        files.fail(call, ENOSPC);
+        EXPECT_EQ(files.writeNewFile(folder.pathOf("new"), "bytes", 0644), std::unexpected(FileError {ENOSPC}));
+        EXPECT_FALSE(folder.exists("new"));
+    }
+}
+
+TEST(FileSystem, MoveNoReplaceRefusesToReplace)
+{
+    ScratchFolder folder;
+    folder.write("from", "new");
+    folder.write("to", "old");
+    FileSystem& files = *FileSystem::posix();
+
+    EXPECT_EQ(files.moveNoReplace(folder.pathOf("from"), folder.pathOf("to")), std::unexpected(FileError {EEXIST}));
+    EXPECT_EQ(folder.read("to"), QByteArray("old"));
+    ASSERT_TRUE(files.moveNoReplace(folder.pathOf("from"), folder.pathOf("free")));
+    EXPECT_EQ(folder.read("free"), QByteArray("new"));
+    EXPECT_FALSE(folder.exists("from"));
+}
+
+// File systems that can't rename without replacing get a hard link instead,
+// which refuses to replace just the same.
+TEST(FileSystem, MoveNoReplaceFallsBackOnALink)
+{
+    for (const int unsupported : {EINVAL, ENOSYS}) {
+        ScratchFolder folder;
+        folder.write("from", "new");
+        folder.write("taken", "old");
+        FaultyFileSystem files;
+        files.fail(Call::renameNoReplace, unsupported, {}, 0);
+
+        EXPECT_EQ(files.moveNoReplace(folder.pathOf("from"), folder.pathOf("taken")),
+                  std::unexpected(FileError {EEXIST}));
+        EXPECT_EQ(folder.read("taken"), QByteArray("old"));
+        ASSERT_TRUE(files.moveNoReplace(folder.pathOf("from"), folder.pathOf("free")));
+        EXPECT_EQ(folder.read("free"), QByteArray("new"));
+        EXPECT_FALSE(folder.exists("from"));
+    }
+}
+
+TEST(FileSystem, MakeFoldersGivesTheModeToTheLastOnly)
+{
+    const Umask mask(022);
+    ScratchFolder folder;
+    FileSystem& files = *FileSystem::posix();
+
+    ASSERT_TRUE(files.makeFolders(folder.pathOf("a/b/c"), 0700));
+    EXPECT_EQ(folder.mode("a/b/c"), 0700);
+    EXPECT_EQ(folder.mode("a"), 0755);
+    ASSERT_TRUE(files.makeFolders(folder.pathOf("a/b/c"), 0700)); // already there
+    folder.write("file", "x");
+    EXPECT_EQ(files.makeFolders(folder.pathOf("file"), 0700), std::unexpected(FileError {ENOTDIR}));
+}
+
+TEST(FileSystem, ErrorsReadAsTheSystemWordsThem)
+{
+    EXPECT_EQ(FileError {ENOSPC}.description(), QStringLiteral("No space left on device"));
+    EXPECT_EQ(FileError {EACCES}.description(), QStringLiteral("Permission denied"));
+}
+
+TEST(FaultyFileSystem, FailsTheChosenCallAndRunsActionsBeforeOthers)
+{
+    ScratchFolder folder;
+    folder.write("a", "1");
+    folder.write("b", "2");
+    FaultyFileSystem files;
+    files.fail(Call::read, EIO, "/b");
+    files.before(Call::open, [&] { folder.write("a", "changed"); }, "/a", 2);
+
+    EXPECT_EQ(files.readFile(folder.pathOf("a")), QByteArray("1"));
+    EXPECT_EQ(files.readFile(folder.pathOf("b")), std::unexpected(FileError {EIO}));
+    EXPECT_EQ(files.readFile(folder.pathOf("b")), QByteArray("2")); // only the first read of b
+    EXPECT_EQ(files.readFile(folder.pathOf("a")), QByteArray("changed"));
+
+    // Calls on a descriptor are recorded under the path it was opened with.
+    ASSERT_GE(files.calls().size(), 2);
+    EXPECT_EQ(files.calls()[1].call, Call::read);
+    EXPECT_EQ(files.calls()[1].path, folder.pathOf("a"));
+
+    FaultyFileSystem byPlace;
+    byPlace.failAt(1, EACCES);
+    EXPECT_EQ(byPlace.readFile(folder.pathOf("a")), std::unexpected(FileError {EACCES}));
+}
+
+} // namespace
