@@ -215,6 +215,11 @@ TEST(PackageExporter, TitleAndDescriptionAreEscapedInTheManifestOnly)
                                                                       "description: \"First line\\nsecond \\\"line\\\"\"\n"
                                                                       "version: \"1.0.0\"\n"
                                                                       "author: \"Jo\"\n"));
+    const PackageManifest controls {"pkg", "T", "", "1.0.0", QStringLiteral("a\tb\rc\u00a0d\u001be\u007ff\u0085g\u2028h")};
+    EXPECT_TRUE(PackageExporter::manifestText(controls).endsWith(
+        QStringLiteral("author: \"a\\tb\\rc\\xa0d\\x1Be\\x7Ff\\x85g\\u2028h\"\n")))
+        << PackageExporter::manifestText(controls).toStdString();
+
     const QString readme = PackageExporter::readmeText(manifest, {});
     EXPECT_TRUE(readme.startsWith(QStringLiteral("# Say \"hi\" \\ now\n\n"
                                                  "First line\nsecond \"line\"\n\n"
