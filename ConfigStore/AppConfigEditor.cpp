@@ -4,6 +4,7 @@
 #include "ConfigStore/ConfigEvaluator.h"
 #include "ConfigStore/ConfigFileEditor.h"
 #include "ConfigStore/ConfigFileParser.h"
+#include "ConfigStore/DoubleQuotedScalar.h"
 #include "SnippetModel/UnicodeText.h"
 
 #include <QStringDecoder>
@@ -70,7 +71,7 @@ std::expected<QString, EditError> AppConfigEditor::createConfig(const QString& a
 
     const QString pattern = AppFilter::classPattern(appClass);
     QString text = QStringLiteral("# ") + path + QStringLiteral(", written by Tavrin\n") + QStringLiteral("filter_class: ")
-        + ConfigFileEditor::doubleQuoted(pattern) + QLatin1Char('\n');
+        + doubleQuotedScalar(pattern) + QLatin1Char('\n');
     if (disabled)
         text += QStringLiteral("enable: false\n");
     const QByteArray bytes = text.toUtf8();

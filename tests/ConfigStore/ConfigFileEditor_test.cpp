@@ -1,4 +1,5 @@
 #include "ConfigStore/ConfigFileEditor.h"
+#include "ConfigStore/DoubleQuotedScalar.h"
 #include "ConfigStore/ConfigFileParser.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
@@ -211,7 +212,7 @@ TEST(ConfigFileEditor, DoubleQuotesEveryCharacterYamlWouldNotReadBackRaw)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quoted);
-        EXPECT_EQ(ConfigFileEditor::doubleQuoted(c.text), QString::fromUtf8(c.quoted));
+        EXPECT_EQ(doubleQuotedScalar(c.text), QString::fromUtf8(c.quoted));
         // Written into a file, the text reads back exactly.
         const QByteArray bytes = edited(ConfigFileEditor::set("search_trigger", ConfigValue::string(c.text), "a: 1\n"));
         EXPECT_EQ(reread(bytes).values.value("search_trigger"), c.text);
