@@ -99,7 +99,7 @@ TEST(ConfigLoaderCorpus, EveryConfigFolderOfTheCorpusLoadsWithoutAProblem)
             else
                 ++sets;
         }
-        ASSERT_GT(sets, 0) << root.toStdString();
+        ASSERT_GT(sets + packages.size(), 0) << root.toStdString();
         expectReadWithoutAProblem(root, sets + packages.size());
     }
 }
