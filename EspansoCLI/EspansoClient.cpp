@@ -380,9 +380,7 @@ bool EspansoClient::hasForbiddenNameCharacters(QStringView text)
 bool EspansoClient::hasUnsafeCharacters(QStringView text)
 {
     for (const char32_t codePoint : text.toUcs4()) {
-        const auto category = QChar::category(codePoint);
-        if (codePoint < 0x20 || category == QChar::Other_Control || category == QChar::Other_Format
-            || UnicodeText::isWhiteSpace(codePoint))
+        if (UnicodeText::isControlOrFormat(codePoint) || UnicodeText::isWhiteSpace(codePoint))
             return true;
     }
     return false;

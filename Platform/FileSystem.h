@@ -50,7 +50,7 @@ public:
 
     virtual FileResult<int> openDescriptor(const QString& path, OpenFlags flags, quint32 mode) = 0;
     // Reads from the current position to the end; fails with EFBIG when
-    // there are more than `limit` bytes.
+    // there are more than `limit` bytes, having read at most one byte more.
     virtual FileResult<QByteArray> read(int descriptor, qint64 limit) = 0;
     // Writes all the bytes, however many calls that takes.
     virtual FileResult<void> write(int descriptor, QByteArrayView bytes) = 0;
@@ -68,6 +68,8 @@ public:
     virtual FileResult<void> link(const QString& existing, const QString& newPath) = 0;
     virtual FileResult<void> unlink(const QString& path) = 0;
     virtual FileResult<void> mkdir(const QString& path, quint32 mode) = 0;
+    // rmdir: removes a folder only when it is empty.
+    virtual FileResult<void> removeFolder(const QString& path) = 0;
     virtual FileResult<QString> realpath(const QString& path) = 0;
     virtual FileResult<QString> readlink(const QString& path) = 0;
     // The names of a folder's entries, without "." and "..", in the order

@@ -270,6 +270,12 @@ bool UnicodeText::isNumber(char32_t codePoint)
     return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & U_GC_N_MASK) != 0;
 }
 
+bool UnicodeText::isControlOrFormat(char32_t codePoint)
+{
+    const int8_t type = u_charType(static_cast<UChar32>(codePoint));
+    return type == U_CONTROL_CHAR || type == U_FORMAT_CHAR;
+}
+
 QString UnicodeText::trimmedSpaces(QStringView text)
 {
     return trimmed(text, [](char32_t c) { return c == U'\t' || isSpaceSeparator(c); });

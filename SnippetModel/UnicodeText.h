@@ -46,6 +46,9 @@ public:
     static bool isSpaceSeparator(char32_t codePoint); // general category Zs
     static bool isLetter(char32_t codePoint);         // general category L*
     static bool isNumber(char32_t codePoint);         // general category N*
+    // Control (Cc) and format (Cf) characters, which can make a text shown
+    // to the user differ from what a program receives.
+    static bool isControlOrFormat(char32_t codePoint);
 
     // Trims tabs and space separators (Zs) from both ends; line breaks stay.
     static QString trimmedSpaces(QStringView text);

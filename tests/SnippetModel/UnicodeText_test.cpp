@@ -99,6 +99,10 @@ TEST(UnicodeText, ClassifiesCharacters)
     EXPECT_FALSE(UnicodeText::isLetter(U'1'));
     EXPECT_TRUE(UnicodeText::isNumber(U'\u00bd'));
     EXPECT_FALSE(UnicodeText::isNumber(U'a'));
+    EXPECT_TRUE(UnicodeText::isControlOrFormat(U'\x7f'));
+    EXPECT_TRUE(UnicodeText::isControlOrFormat(U'\u202e')); // right-to-left override
+    EXPECT_TRUE(UnicodeText::isControlOrFormat(U'\u0085'));
+    EXPECT_FALSE(UnicodeText::isControlOrFormat(U'a'));
 }
 
 TEST(UnicodeText, TrimsSpaceSeparatorsButNotLineBreaks)
