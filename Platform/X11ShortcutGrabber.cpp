@@ -151,14 +151,17 @@ bool X11ShortcutGrabber::handleKeyEvent(const void* message)
             if (!grab.isDown)
                 continue;
             grab.isDown = false;
+            grab.releaseTime = key->time;
             return true;
         }
         if ((key->state & grab.shortcutMask) != grab.modifiers)
             continue;
-        // The key repeats while held: one press runs the action once.
-        if (grab.isDown)
-            return true;
+        // A held key repeats as a release and a press at the same moment:
+        // one press of the shortcut runs the action once.
+        const bool isRepeat = grab.isDown || grab.releaseTime == key->time;
         grab.isDown = true;
+        if (isRepeat)
+            return true;
         // The action may grab or release shortcuts, changing the list: it is
         // not touched after the report.
         const QKeyCombination pressed = grab.combination;

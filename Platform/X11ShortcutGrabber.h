@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <memory>
+#include <optional>
 
 struct xcb_connection_t;
 
@@ -39,6 +40,7 @@ private:
         quint16 shortcutMask = 0; // the bits that tell shortcuts apart
         quint16 numLockMask = 0;
         bool isDown = false;
+        std::optional<quint32> releaseTime; // of the last release, in server time
     };
 
     QList<quint16> variantsOf(const Grab& grab) const;
