@@ -16,45 +16,56 @@ namespace {
 const QKeyCombination quickSearchDefault(Qt::MetaModifier | Qt::ControlModifier, Qt::Key_S);
 const QKeyCombination ctrlAltT(Qt::ControlModifier | Qt::AltModifier, Qt::Key_T);
 
-// A service over a fake grabber, with settings in a file of its own; a second
-// service on the same settings stands for the next launch of Tavrin.
+// A service over a fake grabber, with settings in a file of its own.
 class GlobalShortcutsTest : public ::testing::Test {
 protected:
-    std::unique_ptr<GlobalShortcuts> launch()
+    GlobalShortcutsTest() { openSettings(); }
+
+    // Starts the service again, on the settings as the next process would
+    // read them from the file.
+    void launch()
     {
+        shortcuts.reset();
+        openSettings();
         auto grabber = std::make_unique<FakeShortcutGrabber>();
         this->grabber = grabber.get();
-        auto shortcuts = std::make_unique<GlobalShortcuts>(std::move(grabber), settings);
+        shortcuts = std::make_unique<GlobalShortcuts>(std::move(grabber), *settings);
         shortcuts->declare("quickSearch", quickSearchDefault);
         shortcuts->declare("defineFromClipboard");
-        return shortcuts;
+    }
+
+    void openSettings()
+    {
+        settings.reset(); // writes what was set to the file
+        settings = std::make_unique<QSettings>(folder.pathOf("settings.ini"), QSettings::IniFormat);
     }
 
     ScratchFolder folder;
-    QSettings settings {folder.pathOf("settings.ini"), QSettings::IniFormat};
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<GlobalShortcuts> shortcuts;
     FakeShortcutGrabber* grabber = nullptr;
 };
 
 TEST_F(GlobalShortcutsTest, TheDefaultAppliesUntilTheUserChoosesOrClears)
 {
-    auto shortcuts = launch();
+    launch();
     EXPECT_EQ(shortcuts->shortcut("quickSearch"), quickSearchDefault);
     EXPECT_EQ(shortcuts->shortcut("defineFromClipboard"), std::nullopt);
 
     ASSERT_TRUE(shortcuts->setShortcut("quickSearch", ctrlAltT));
     ASSERT_TRUE(shortcuts->setShortcut("defineFromClipboard", QKeyCombination(Qt::MetaModifier, Qt::Key_V)));
-    shortcuts = launch();
+    launch();
     EXPECT_EQ(shortcuts->shortcut("quickSearch"), ctrlAltT);
     EXPECT_EQ(shortcuts->shortcut("defineFromClipboard"), QKeyCombination(Qt::MetaModifier, Qt::Key_V));
 
     ASSERT_TRUE(shortcuts->setShortcut("quickSearch", std::nullopt));
-    shortcuts = launch();
+    launch();
     EXPECT_EQ(shortcuts->shortcut("quickSearch"), std::nullopt);
 }
 
 TEST_F(GlobalShortcutsTest, APressRunsTheActionOfTheHeldShortcutOnce)
 {
-    auto shortcuts = launch();
+    launch();
     EXPECT_TRUE(grabber->held().isEmpty()); // nothing is held before it has an action
 
     int first = 0;
@@ -74,7 +85,7 @@ TEST_F(GlobalShortcutsTest, APressRunsTheActionOfTheHeldShortcutOnce)
 
 TEST_F(GlobalShortcutsTest, ANameWithoutShortcutHoldsNothingUntilOneIsChosen)
 {
-    auto shortcuts = launch();
+    launch();
     int presses = 0;
     ASSERT_TRUE(shortcuts->setAction("defineFromClipboard", [&] { ++presses; }));
     EXPECT_TRUE(grabber->held().isEmpty());
@@ -87,7 +98,7 @@ TEST_F(GlobalShortcutsTest, ANameWithoutShortcutHoldsNothingUntilOneIsChosen)
 
 TEST_F(GlobalShortcutsTest, ChangingOrClearingAShortcutMovesOrDropsTheHold)
 {
-    auto shortcuts = launch();
+    launch();
     int presses = 0;
     ASSERT_TRUE(shortcuts->setAction("quickSearch", [&] { ++presses; }));
 
@@ -105,7 +116,7 @@ TEST_F(GlobalShortcutsTest, ChangingOrClearingAShortcutMovesOrDropsTheHold)
 
 TEST_F(GlobalShortcutsTest, AnActionMayChangeShortcutsWhileItRuns)
 {
-    auto shortcuts = launch();
+    launch();
     int presses = 0;
     ASSERT_TRUE(shortcuts->setAction("quickSearch", [&] {
         ++presses;
@@ -119,7 +130,7 @@ TEST_F(GlobalShortcutsTest, AnActionMayChangeShortcutsWhileItRuns)
 
 TEST_F(GlobalShortcutsTest, ARefusedHoldIsReportedAndTheChoiceKept)
 {
-    auto shortcuts = launch();
+    launch();
     grabber->refuse(ctrlAltT, Kind::taken);
     int presses = 0;
     ASSERT_TRUE(shortcuts->setAction("quickSearch", [&] { ++presses; }));
@@ -138,7 +149,7 @@ TEST_F(GlobalShortcutsTest, ARefusedHoldIsReportedAndTheChoiceKept)
 
 TEST_F(GlobalShortcutsTest, WithoutKeyGrabsEverythingButThePressStillWorks)
 {
-    auto shortcuts = launch();
+    launch();
     grabber->refuseAll(Kind::unavailable);
 
     EXPECT_EQ(shortcuts->setAction("quickSearch", [] {}), std::unexpected(GlobalShortcutError {Kind::unavailable}));
@@ -167,14 +178,14 @@ TEST_F(GlobalShortcutsTest, KeysThatCantServeAreRefusedAndNothingChanges)
          QKeyCombination(Qt::MetaModifier | Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_S),
          Kind::alreadyAssigned},
     };
-    auto shortcuts = launch();
+    launch();
     ASSERT_TRUE(shortcuts->setAction("defineFromClipboard", [] {}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(shortcuts->setShortcut("defineFromClipboard", c.combination),
                   std::unexpected(GlobalShortcutError {c.refusal}));
         EXPECT_EQ(shortcuts->shortcut("defineFromClipboard"), std::nullopt);
-        EXPECT_FALSE(settings.contains("globalShortcuts/defineFromClipboard"));
+        EXPECT_FALSE(settings->contains("globalShortcuts/defineFromClipboard"));
     }
 
     // A function key needs no modifier; a name may take its own shortcut again.
@@ -186,17 +197,19 @@ TEST_F(GlobalShortcutsTest, AStoredTextThatIsNoShortcutCountsAsNoChoice)
 {
     for (const char* stored : {"no such key", "Ctrl+A, Ctrl+B", "Ctrl+Shift"}) {
         SCOPED_TRACE(stored);
-        settings.setValue("globalShortcuts/quickSearch", stored);
-        EXPECT_EQ(launch()->shortcut("quickSearch"), quickSearchDefault);
+        settings->setValue("globalShortcuts/quickSearch", stored);
+        launch();
+        EXPECT_EQ(shortcuts->shortcut("quickSearch"), quickSearchDefault);
     }
-    settings.setValue("globalShortcuts/quickSearch", "Meta+Alt+K");
-    EXPECT_EQ(launch()->shortcut("quickSearch"), QKeyCombination(Qt::MetaModifier | Qt::AltModifier, Qt::Key_K));
+    settings->setValue("globalShortcuts/quickSearch", "Meta+Alt+K");
+    launch();
+    EXPECT_EQ(shortcuts->shortcut("quickSearch"), QKeyCombination(Qt::MetaModifier | Qt::AltModifier, Qt::Key_K));
 }
 
 TEST_F(GlobalShortcutsTest, ADefaultThatMeetsAnotherNamesChoiceIsNotHeldTwice)
 {
-    settings.setValue("globalShortcuts/defineFromClipboard", "Meta+Ctrl+S");
-    auto shortcuts = launch();
+    settings->setValue("globalShortcuts/defineFromClipboard", "Meta+Ctrl+S");
+    launch();
     int clipboard = 0;
     int search = 0;
     ASSERT_TRUE(shortcuts->setAction("defineFromClipboard", [&] { ++clipboard; }));
