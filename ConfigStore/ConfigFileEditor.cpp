@@ -1,9 +1,8 @@
 #include "ConfigStore/ConfigFileEditor.h"
 
-#include "ConfigStore/DoubleQuotedScalar.h"
-
 #include "ConfigStore/ConcatenatePairwise.h"
 #include "ConfigStore/ConfigFileParser.h"
+#include "ConfigStore/DoubleQuotedScalar.h"
 #include "ConfigStore/MatchFileError.h"
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/YamlTag.h"
@@ -104,9 +103,14 @@ int insertionLine(int before, const TextLines& text)
     return line;
 }
 
-bool isWordCharacter(char32_t codePoint)
+// Letters, numbers (by their Unicode properties), "_" and "+": a choice
+// such as CMD+SHIFT+V or LEFT_CTRL stays bare.
+bool isBareWord(QStringView text)
 {
-    return UnicodeText::isLetter(codePoint) || UnicodeText::isNumber(codePoint) || codePoint == U'_' || codePoint == U'+';
+    const QList<uint> codePoints = text.toUcs4();
+    return !codePoints.isEmpty() && std::all_of(codePoints.begin(), codePoints.end(), [](uint codePoint) {
+        return UnicodeText::isLetter(codePoint) || UnicodeText::isNumber(codePoint) || codePoint == U'_' || codePoint == U'+';
+    });
 }
 
 // What the value written by `set` reads back as: bools and integers by
@@ -362,12 +366,7 @@ QString ConfigFileEditor::render(const ConfigValue& value)
     case ConfigValue::Kind::boolean: return *value.boolValue() ? QStringLiteral("true") : QStringLiteral("false");
     case ConfigValue::Kind::integer: return QString::number(*value.intValue());
     case ConfigValue::Kind::string: return doubleQuotedScalar(*value.text());
-    case ConfigValue::Kind::word: {
-        const QString text = *value.text();
-        const QList<uint> codePoints = text.toUcs4();
-        const bool bare = !text.isEmpty() && std::all_of(codePoints.begin(), codePoints.end(), isWordCharacter);
-        return bare ? text : doubleQuotedScalar(text);
-    }
+    case ConfigValue::Kind::word: return isBareWord(*value.text()) ? *value.text() : doubleQuotedScalar(*value.text());
     }
     return {};
 }

@@ -50,7 +50,7 @@ public:
 
     virtual FileResult<int> openDescriptor(const QString& path, OpenFlags flags, quint32 mode) = 0;
     // Reads from the current position to the end; fails with EFBIG when
-    // there are more than `limit` bytes.
+    // there are more than `limit` bytes, having read at most one byte more.
     virtual FileResult<QByteArray> read(int descriptor, qint64 limit) = 0;
     // Writes all the bytes, however many calls that takes.
     virtual FileResult<void> write(int descriptor, QByteArrayView bytes) = 0;

@@ -108,7 +108,11 @@ FileResult<QByteArray> PosixFileSystem::read(int descriptor, qint64 limit)
         bytes.reserve(qsizetype(info.st_size));
     char chunk[65536];
     while (true) {
-        const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
+        // Never more than one byte beyond the limit: that byte is enough to
+        // know the file is too large, however fast it grows.
+        const qint64 room = limit - bytes.size();
+        const size_t wanted = room < qint64(sizeof chunk) ? size_t(room) + 1 : sizeof chunk;
+        const ssize_t count = ::read(descriptor, chunk, wanted);
         if (count < 0) {
             if (errno == EINTR)
                 continue;

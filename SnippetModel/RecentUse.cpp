@@ -1,11 +1,36 @@
 #include "SnippetModel/RecentUse.h"
 
 #include "SnippetModel/Hashing.h"
+#include "SnippetModel/JsonWriter.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
+#include <QTimeZone>
 #include <algorithm>
+#include <cmath>
 
 namespace tavrin {
+
+namespace {
+
+// 2001-01-01 00:00:00 UTC, where the stored dates count from.
+constexpr qint64 referenceDateMSecs = 978307200000;
+// Further than this from the reference date a stored number names no moment.
+constexpr double farthestSeconds = 9.2e15;
+
+std::optional<QDateTime> momentOf(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double seconds = value.toDouble();
+    if (!std::isfinite(seconds) || std::abs(seconds) > farthestSeconds)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0) + referenceDateMSecs, QTimeZone::utc());
+}
+
+} // namespace
 
 bool RecentUse::namesSameItem(const RecentUse& other) const
 {
@@ -49,6 +74,37 @@ QList<RecentUse> RecentUse::merged(const QList<RecentUse>& own, const QList<Rece
         result.append(use);
     }
     return result;
+}
+
+std::optional<QByteArray> RecentUse::storedForm(const QList<RecentUse>& uses)
+{
+    QJsonArray array;
+    for (const RecentUse& use : uses) {
+        if (!use.date.isValid())
+            return std::nullopt;
+        const double seconds = static_cast<double>(use.date.toMSecsSinceEpoch() - referenceDateMSecs) / 1000.0;
+        array.append(QJsonObject {{"file", use.file}, {"trigger", use.trigger}, {"date", seconds}});
+    }
+    return JsonWriter::compact(array);
+}
+
+std::optional<QList<RecentUse>> RecentUse::fromStoredForm(const QByteArray& json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    QList<RecentUse> uses;
+    for (const QJsonValue& element : document.array()) {
+        const QJsonObject object = element.toObject();
+        const QJsonValue file = object.value(QLatin1String("file"));
+        const QJsonValue trigger = object.value(QLatin1String("trigger"));
+        const std::optional<QDateTime> date = momentOf(object.value(QLatin1String("date")));
+        if (!element.isObject() || !file.isString() || !trigger.isString() || !date)
+            return std::nullopt;
+        uses.append(RecentUse {file.toString(), trigger.toString(), *date});
+    }
+    return uses;
 }
 
 bool RecentUse::operator==(const RecentUse& other) const

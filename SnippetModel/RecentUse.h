@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <optional>
 
 namespace tavrin {
 
@@ -28,6 +29,17 @@ struct RecentUse {
     // Newest first, each item once (the newer use; Tavrin's own on equal
     // dates), at most `limit` long.
     static QList<RecentUse> merged(const QList<RecentUse>& own, const QList<RecentUse>& engine, qsizetype limit);
+
+    // The value kept under "quickSearchRecents" in the user defaults: a
+    // compact JSON array of objects with "date" (seconds since 2001-01-01
+    // 00:00:00 UTC, with a fraction), "file" and "trigger". None when a date
+    // is not a valid moment, so the stored value stays as it was.
+    static std::optional<QByteArray> storedForm(const QList<RecentUse>& uses);
+    // Any key order, other keys ignored; none unless the text is a JSON array
+    // whose every element is an object holding the three keys with their
+    // types (and a date within the calendar's reach): one bad entry discards
+    // the whole list.
+    static std::optional<QList<RecentUse>> fromStoredForm(const QByteArray& json);
 
     bool operator==(const RecentUse& other) const;
 };

@@ -63,6 +63,16 @@ UsageAttribution::UsageAttribution(const QList<SnippetSet>& sets)
 
 std::optional<UsageAttribution::Target> UsageAttribution::target(const QString& typed) const
 {
+    if (std::optional<Target> found = lookUp(typed))
+        return found;
+    const QString trimmed = UnicodeText::trimmedWhiteSpace(typed);
+    if (trimmed.isEmpty() || trimmed.size() == typed.size())
+        return std::nullopt;
+    return lookUp(trimmed);
+}
+
+std::optional<UsageAttribution::Target> UsageAttribution::lookUp(const QString& typed) const
+{
     const QString canonical = UnicodeText::canonical(typed);
     if (const auto found = m_exact.constFind(canonical); found != m_exact.cend())
         return m_targets[*found];

@@ -30,9 +30,14 @@ public:
     // under the typed text lower-cased, then the first pattern whose first
     // match spans the whole text. Patterns run under a time limit of 50
     // match-engine steps; one that runs out attributes nothing.
+    // Espanso may record a word trigger with the separator typed before it
+    // (" teh" for "teh"): a text that nothing explains is looked up once
+    // more without white space at its ends.
     std::optional<Target> target(const QString& typed) const;
 
 private:
+    std::optional<Target> lookUp(const QString& typed) const;
+
     QList<Target> m_targets;
     // Triggers in canonical form, to the first target that has them.
     QHash<QString, qsizetype> m_exact;

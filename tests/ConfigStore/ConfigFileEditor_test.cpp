@@ -207,6 +207,7 @@ TEST(ConfigFileEditor, DoubleQuotesEveryCharacterYamlWouldNotReadBackRaw)
         {QString(QChar(0x1B)) + QChar(0x01) + QChar(0x7F), "\"\\x1B\\x01\\x7F\""},
         {QString(QChar(0x80)) + QChar(0x85) + QChar(0x9F), "\"\\x80\\x85\\x9F\""},
         {QString(QChar(0x2028)) + QChar(0x2029), "\"\\u2028\\u2029\""},
+        {QString(QChar(0xFFFE)) + QChar(0xFFFF), "\"\\uFFFE\\uFFFF\""},
         {QString::fromUtf8("é 😀 ¡"), "\"é 😀 ¡\""},
     };
     for (const auto& c : cases) {

@@ -186,3 +186,23 @@ TEST(FaultyFileSystem, FailsTheChosenCallAndRunsActionsBeforeOthers)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileSystem, ReadTakesAtMostOneByteBeyondTheLimit)
+{
+    // A pipe stands for a file that keeps growing: whatever the read did not
+    // take is still in it.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const QByteArray hundred(100, 'x');
+    ASSERT_EQ(::write(ends[1], hundred.constData(), size_t(hundred.size())), 100);
+    ::close(ends[1]);
+
+    EXPECT_EQ(FileSystem::posix()->read(ends[0], 10), std::unexpected(FileError {EFBIG}));
+    char rest[200];
+    EXPECT_EQ(::read(ends[0], rest, sizeof rest), 89);
+    ::close(ends[0]);
+}
+
+} // namespace

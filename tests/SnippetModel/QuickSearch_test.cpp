@@ -283,3 +283,52 @@ TEST(RecentUse, EngineUsesAreAttributedAndMergedWithTavrinsOwn)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RecentUse, StoredFormIsCompactJsonByteForByte)
+{
+    const QList<RecentUse> uses {
+        {"match/base.yml", ":hi", QDateTime(QDate(2025, 3, 4), QTime(10, 0, 0, 250), QTimeZone::utc())},
+        // Dates count from 2001; the zone a moment is written in makes no difference.
+        {"match/work/mail.yml", QStringLiteral("\"q\"/\u00E9\n"), QDateTime(QDate(2001, 1, 1), QTime(1, 0), QTimeZone(3600))},
+        {"match/old.yml", "", QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59, 500), QTimeZone::utc())},
+    };
+    const std::optional<QByteArray> stored = RecentUse::storedForm(uses);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, QByteArray("[{\"date\":762775200.25,\"file\":\"match\\/base.yml\",\"trigger\":\":hi\"},"
+                                  "{\"date\":0,\"file\":\"match\\/work\\/mail.yml\",\"trigger\":\"\\\"q\\\"\\/\xC3\xA9\\n\"},"
+                                  "{\"date\":-0.5,\"file\":\"match\\/old.yml\",\"trigger\":\"\"}]"));
+    EXPECT_EQ(RecentUse::fromStoredForm(*stored), uses);
+    EXPECT_EQ(RecentUse::storedForm({}), QByteArray("[]"));
+    // A moment JSON can't hold leaves the stored value as it was.
+    EXPECT_FALSE(RecentUse::storedForm({{"match/a.yml", ":a", QDateTime()}}));
+}
+
+TEST(RecentUse, StoredFormIsReadWholeOrNotAtAll)
+{
+    const QList<std::pair<QByteArray, std::optional<QList<RecentUse>>>> cases {
+        {"[]", QList<RecentUse>()},
+        // Any key order; other keys are ignored; a whole number is a date too.
+        {"[{\"trigger\":\":a\",\"extra\":[1],\"date\":60,\"file\":\"match/a.yml\"}]",
+         QList<RecentUse> {{"match/a.yml", ":a", QDateTime(QDate(2001, 1, 1), QTime(0, 1), QTimeZone::utc())}}},
+        {" [ { \"file\" : \"f\" , \"trigger\" : \"t\" , \"date\" : 1.5e1 } ] ",
+         QList<RecentUse> {{"f", "t", QDateTime(QDate(2001, 1, 1), QTime(0, 0, 15), QTimeZone::utc())}}},
+        // One bad entry discards the whole list.
+        {"[{\"file\":\"f\",\"trigger\":\"t\",\"date\":1},{\"file\":\"f\",\"trigger\":\"t\"}]", std::nullopt},
+        {"[{\"file\":\"f\",\"trigger\":\"t\",\"date\":\"1\"}]", std::nullopt},
+        {"[{\"file\":1,\"trigger\":\"t\",\"date\":1}]", std::nullopt},
+        {"[{\"file\":\"f\",\"trigger\":null,\"date\":1}]", std::nullopt},
+        {"[{\"file\":\"f\",\"trigger\":\"t\",\"date\":1e300}]", std::nullopt},
+        {"[[\"f\",\"t\",1]]", std::nullopt},
+        {"[\"f\"]", std::nullopt},
+        {"{\"file\":\"f\",\"trigger\":\"t\",\"date\":1}", std::nullopt},
+        {"[{\"file\":\"f\",\"trigger\":\"t\",\"date\":1}", std::nullopt},
+        {"", std::nullopt},
+        {"null", std::nullopt},
+    };
+    for (const auto& [json, uses] : cases)
+        EXPECT_EQ(RecentUse::fromStoredForm(json), uses) << json.toStdString();
+}
+
+} // namespace

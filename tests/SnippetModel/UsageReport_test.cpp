@@ -51,7 +51,9 @@ QList<SnippetSet> loadedSets()
                                                item("match/work.yml", 1, {":sig;"}, "Best, Sam")});
     work.info.prefix = ":";
     work.info.suffix = ";";
-    SnippetSet typos = set("typos.yml", "Typos", {item("match/typos.yml", 0, {"teh"}, "the")});
+    SnippetSet typos = set("typos.yml", "Typos", {item("match/typos.yml", 0, {"teh"}, "the"),
+                                                  item("match/typos.yml", 1, {" btw"}, " by the way"),
+                                                  item("match/typos.yml", 2, {"btw"}, "by the way")});
     typos.info.countAs = CountAs::corrections;
     SnippetSet broken = set("broken.yml", "Broken", {item("match/broken.yml", 0, {":broken"}, "x")});
     broken.problems = {SetProblem {SetProblem::Severity::unreadable, "match/broken.yml", 3, "Unreadable."}};
@@ -102,6 +104,15 @@ TEST(UsageAttribution, FindsTheItemBehindATypedText)
         {"x1", Snippet::ID {"match/regex.yml", 5}, "Patterns"},
         {"x12", std::nullopt, {}},
         {"", std::nullopt, {}},
+        // Espanso may record the separator typed before a word trigger.
+        {" teh", Snippet::ID {"match/typos.yml", 0}, "Typos"},
+        {"\tteh\n", Snippet::ID {"match/typos.yml", 0}, "Typos"},
+        {" :NUM7 ", std::nullopt, {}},
+        {" :num7", Snippet::ID {"match/regex.yml", 1}, "Patterns"},
+        {" ", std::nullopt, {}},
+        // A trigger that begins with a space is still found as written.
+        {" btw", Snippet::ID {"match/typos.yml", 1}, "Typos"},
+        {"btw", Snippet::ID {"match/typos.yml", 2}, "Typos"},
     };
     for (const auto& [typed, id, setName] : cases) {
         const std::optional<UsageAttribution::Target> target = attribution.target(typed);
