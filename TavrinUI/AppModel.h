@@ -244,6 +244,9 @@ public:
     // no source text, no other keys.
     std::optional<Snippet> newItemSnippet() const;
 
+    // Stand-in until the model's loading is merged: marks the model loaded.
+    QCoro::Task<> load();
+
     // The engine status, as the tray companion and the status pill show it.
     // Asks espanso whether it runs and reads the log's new events; without
     // a program found it asks nothing. Never fails.
@@ -252,6 +255,34 @@ public:
     void scanEngineLog();
     // Derives engineStatus from the stored answers without asking anyone.
     void updateEngineStatus();
+    // The status in one line, as the tray menu shows it.
+    QString engineStatusTitle() const;
+    // Starts the status watch, once per model: a pass that refreshes the
+    // status once the first load has finished, then a wait of the interval
+    // from the end of that pass. Later calls change nothing; the watch ends
+    // with the model.
+    void startEngineWatch(std::chrono::milliseconds interval);
+    bool hasEngineWatch() const { return m_engineTask.has_value(); }
+
+    // Engine control. Each runs its espanso command and refreshes the
+    // status afterwards; a failure's sentence stays in engineMessage until
+    // a command succeeds. None raises an alert. Without a program found
+    // they only say so.
+    QCoro::Task<> pauseExpansions();
+    QCoro::Task<> resumeExpansions();
+    QCoro::Task<> restartEngine();
+    QCoro::Task<> startEngine();
+    // A failed espanso command as the one sentence the user sees.
+    static QString message(const CommandError& error);
+    // Brings the main window forward through openWindow, when one is installed.
+    void showMainWindow();
+    // Tavrin was launched again while it runs: with no window on screen,
+    // the main window opens.
+    void handleReopen(bool hasVisibleWindows);
+
+    // The sets a new item from Quick Define can go to: readable sets of
+    // abbreviations with a file, in the order of sets.
+    QList<SnippetSet> quickDefineSets() const;
 
 Q_SIGNALS:
     void setsChanged();
@@ -298,6 +329,10 @@ Q_SIGNALS:
     void setBeingExportedChanged();
 
 private:
+    QCoro::Task<> watchEngine(std::chrono::milliseconds interval, std::stop_token stop);
+    using EngineCommand = QCoro::Task<CommandOutcome<void>> (EspansoClient::*)(std::stop_token) const;
+    QCoro::Task<> controlEngine(EngineCommand command, bool isPausedAfter);
+
     // Stores the value and announces it, when it differs from the one held.
     template<typename T>
     bool assign(T& field, T value, void (AppModel::*changed)())
@@ -363,6 +398,9 @@ private:
     PackagesTab m_packagesTab = PackagesTab::installed;
     bool m_isAskingForGitInstall = false;
     std::optional<QString> m_setBeingExported;
+
+    // Stops the status watch when the model goes.
+    std::optional<std::stop_source> m_engineTask;
 };
 
 } // namespace tavrin
