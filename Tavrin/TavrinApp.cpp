@@ -35,11 +35,15 @@ void TavrinApp::nameApplication()
 TavrinApp::TavrinApp(QObject* parent)
     : QObject(parent)
 {
+    // In the order the shared objects depend on one another: the
+    // start-up environment (which copies the config template, when one is
+    // named), the command runner, the settings, the one model.
+    AppEnvironment environment = AppEnvironment::current();
     AppModel::Services services;
+    services.ownBundleID = applicationClass;
     services.runner = std::make_shared<ProcessRunner>();
     services.defaults = std::make_shared<QSettingsStore>();
-    services.ownBundleID = applicationClass;
-    auto model = std::make_unique<AppModel>(AppEnvironment::current(), std::move(services));
+    auto model = std::make_unique<AppModel>(std::move(environment), std::move(services));
 
     m_shortcuts = std::make_unique<GlobalShortcuts>(std::make_unique<X11ShortcutGrabber>(), m_settings);
     m_companion = std::make_unique<Companion>(std::move(model), *m_shortcuts);

@@ -1,4 +1,5 @@
 #include "tests/TavrinUI/ModelTesting.h"
+#include "tests/TavrinUI/PendingTasks.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -14,6 +15,12 @@ namespace {
 struct EngineWatchTest : ::testing::Test {
     test::ModelParts parts;
     std::unique_ptr<AppModel> model = parts.makeModel();
+
+    ~EngineWatchTest() override
+    {
+        model.reset();
+        test::finishPendingTasks();
+    }
 
     void giveClient() const
     {

@@ -4,6 +4,7 @@
 #include "Platform/GlobalShortcuts.h"
 #include "TavrinUI/Views/Companion.h"
 #include "tests/TavrinUI/ModelTesting.h"
+#include "tests/TavrinUI/PendingTasks.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <QSettings>
@@ -25,6 +26,12 @@ struct CompanionParts {
         return std::make_unique<GlobalShortcuts>(std::move(fake), settings);
     }();
     std::unique_ptr<Companion> companion = std::make_unique<Companion>(parts.makeModel(), *shortcuts);
+
+    ~CompanionParts()
+    {
+        companion.reset();
+        finishPendingTasks();
+    }
 
     AppModel& model() const { return companion->model(); }
     void giveClient() const
