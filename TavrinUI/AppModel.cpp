@@ -25,7 +25,11 @@ AppModel::~AppModel() = default;
 
 void AppModel::setSets(QList<SnippetSet> sets)
 {
-    assign(m_sets, std::move(sets), &AppModel::setsChanged);
+    if (m_sets == sets)
+        return;
+    m_sets = std::move(sets);
+    snapshotChanged();
+    Q_EMIT setsChanged();
 }
 
 void AppModel::setConfigFiles(QList<ConfigFile> configFiles)
@@ -35,7 +39,11 @@ void AppModel::setConfigFiles(QList<ConfigFile> configFiles)
 
 void AppModel::setSidecar(Sidecar sidecar)
 {
-    assign(m_sidecar, std::move(sidecar), &AppModel::sidecarChanged);
+    if (m_sidecar == sidecar)
+        return;
+    m_sidecar = std::move(sidecar);
+    snapshotChanged();
+    Q_EMIT sidecarChanged();
 }
 
 void AppModel::setConfigFolder(std::optional<QString> folder)
@@ -85,7 +93,9 @@ void AppModel::setIsLoading(bool loading)
 
 void AppModel::setSelectedSetID(std::optional<QString> id)
 {
+    const std::optional<QString> previous = m_selectedSetID;
     assign(m_selectedSetID, std::move(id), &AppModel::selectedSetIDChanged);
+    selectedSetDidChange(previous);
 }
 
 void AppModel::setSelectedSnippetID(std::optional<Snippet::ID> id)
@@ -221,6 +231,9 @@ void AppModel::setSetBeingExported(std::optional<QString> id)
 void AppModel::setDuplicates(DuplicateIndex duplicates)
 {
     m_duplicates = std::move(duplicates);
+    // A view that reads the rows between the writes of the sets and of the
+    // duplicates must not leave stale duplicate marks in the cache.
+    snapshotChanged();
     Q_EMIT duplicatesChanged();
 }
 

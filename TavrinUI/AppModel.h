@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConfigStore/AppConfigEditor.h"
 #include "ConfigStore/ConfigFile.h"
 #include "ConfigStore/ConfigWriter.h"
 #include "ConfigStore/Sidecar.h"
@@ -7,7 +8,6 @@
 #include "EspansoCLI/EngineLog.h"
 #include "EspansoCLI/EspansoClient.h"
 #include "EspansoCLI/EspansoLocator.h"
-#include "Platform/FileError.h"
 #include "SnippetModel/DuplicateIndex.h"
 #include "SnippetModel/DynamicContentMemory.h"
 #include "SnippetModel/EngineStatus.h"
@@ -20,6 +20,7 @@
 #include "SnippetModel/UsageReport.h"
 #include "TavrinUI/AppEnvironment.h"
 #include "TavrinUI/AppPreferences.h"
+#include "TavrinUI/ListCache.h"
 #include "TavrinUI/ModelClock.h"
 #include "TavrinUI/PackagesTab.h"
 #include "TavrinUI/RowSortKey.h"
@@ -30,7 +31,6 @@
 
 #include <QObject>
 #include <chrono>
-#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,7 +60,7 @@ class AppModel : public QObject {
 public:
     // Disposes of a set or config file that the user deletes, given its
     // absolute path: the application's moves it to the Trash.
-    using Discard = std::function<std::expected<void, FileError>(const QString& path)>;
+    using Discard = AppConfigEditor::Discard;
 
     // What the model is given to reach the world outside it, so that tests
     // run it headless with fakes.
@@ -244,6 +244,29 @@ public:
     // no source text, no other keys.
     std::optional<Snippet> newItemSnippet() const;
 
+    // The item list.
+    // The item table's rows, in table order: while the search is empty the
+    // items of the selected set, followed by the unsaved new item when it
+    // belongs to that set's first file; while searching, the matching items
+    // of every set, packages and switched-off sets included. The last few
+    // lists are answered from the list cache.
+    QList<SnippetRow> rows() const;
+    SearchQuery searchQuery() const;
+    bool isSearching() const;
+    // "3 items", and for the selected set's duplicated triggers " · 1
+    // duplicate trigger: " and what it clashes with, or " · 2 duplicate triggers".
+    QString listSubtitle() const;
+    // The title of the column the list is sorted by.
+    QString sortColumnTitle() const;
+    // The selected set exists and is no package.
+    bool canShowSetInfo() const;
+    // The aliases a row shows after the abbreviation in place of the item's
+    // own triggers: for an item noted as case-insensitive, each trigger once
+    // instead of once per case form, with the set's prefix and suffix when
+    // its triggers carry them. None when the row is to show the item's own.
+    std::optional<QStringList> shownAliases(const Snippet& snippet, const SnippetSet& set,
+                                            const std::optional<TriggerForm>& form) const;
+
     // The engine status, as the tray companion and the status pill show it.
     // Asks espanso whether it runs and reads the log's new events; without
     // a program found it asks nothing. Never fails.
@@ -298,6 +321,14 @@ Q_SIGNALS:
     void setBeingExportedChanged();
 
 private:
+    // Run after every write of selectedSetID, with the value before it: while
+    // the search is empty, selects the first row of a newly selected set.
+    void selectedSetDidChange(const std::optional<QString>& previous);
+    QList<SnippetRow> buildRows(const SearchQuery& query) const;
+    // Counts the pictures of sets, notes and duplicates the model has held;
+    // the list cache is valid for one count.
+    void snapshotChanged() { ++m_snapshotGeneration; }
+
     // Stores the value and announces it, when it differs from the one held.
     template<typename T>
     bool assign(T& field, T value, void (AppModel::*changed)())
@@ -363,6 +394,10 @@ private:
     PackagesTab m_packagesTab = PackagesTab::installed;
     bool m_isAskingForGitInstall = false;
     std::optional<QString> m_setBeingExported;
+
+    // Private plain state.
+    quint64 m_snapshotGeneration = 0;
+    mutable ListCache m_listCache; // reading the rows fills it
 };
 
 } // namespace tavrin

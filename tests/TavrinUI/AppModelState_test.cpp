@@ -13,21 +13,10 @@ namespace {
 
 Snippet item(const QString& file, int index, const QString& trigger)
 {
-    Snippet snippet;
-    snippet.id = {file, index};
-    snippet.triggers = {trigger};
-    snippet.expansion = Expansion::of(Expansion::Kind::text, QStringLiteral("text of ") + trigger);
-    snippet.sourceRange = LineRange {index + 2, index + 3};
-    snippet.source = QStringLiteral("  - trigger: ") + trigger;
-    return snippet;
+    return test::item(file, index, {trigger});
 }
 
-SnippetSet set(const QString& id, QList<Snippet> snippets, SnippetSet::Kind kind = SnippetSet::Kind::abbreviations)
-{
-    return SnippetSet::make(id, SnippetSet::displayName(id), kind, true,
-                            {{QStringLiteral("match/") + id, QStringLiteral("/c/match/") + id}}, std::move(snippets), {},
-                            std::nullopt);
-}
+using test::set;
 
 struct AppModelStateTest : ::testing::Test {
     test::ModelParts parts;
