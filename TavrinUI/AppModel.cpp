@@ -11,7 +11,9 @@ AppModel::AppModel(AppEnvironment environment, Services services, QObject* paren
     , m_environment(std::move(environment))
     , m_runner(std::move(services.runner))
     , m_locator(std::move(services.locator))
-    , m_discard(std::move(services.discard))
+    , m_trash(services.trash ? std::move(services.trash) : Trash::user())
+    , m_makeFolderWatch(std::move(services.makeFolderWatch))
+    , m_files(services.files ? std::move(services.files) : FileSystem::posix())
     , m_defaults(std::move(services.defaults))
     , m_isSecureInputOn(services.isSecureInputOn ? std::move(services.isSecureInputOn) : [] { return false; })
     , m_ownBundleID(std::move(services.ownBundleID))
@@ -100,12 +102,15 @@ void AppModel::setSelectedSetID(std::optional<QString> id)
 
 void AppModel::setSelectedSnippetID(std::optional<Snippet::ID> id)
 {
+    const std::optional<Snippet::ID> previous = m_selectedSnippetID;
     assign(m_selectedSnippetID, std::move(id), &AppModel::selectedSnippetIDChanged);
+    selectionDidChange(previous);
 }
 
 void AppModel::setSearchText(QString text)
 {
     assign(m_searchText, std::move(text), &AppModel::searchTextChanged);
+    searchTextDidChange();
 }
 
 void AppModel::setSortOrder(QList<RowSortKey> order)
@@ -265,7 +270,7 @@ std::optional<ConfigWriter> AppModel::writer() const
 {
     if (!m_configFolder)
         return std::nullopt;
-    return ConfigWriter(*m_configFolder);
+    return ConfigWriter(*m_configFolder, ConfigWriter::defaultBackupLimit, m_files);
 }
 
 QList<SnippetSet> AppModel::sets(SnippetSet::Kind kind) const
