@@ -263,7 +263,7 @@ TEST_F(ConfigLoaderTest, AFileThatCantBeReadIsASetWithoutItemsAndItsProblem)
     EXPECT_EQ(cache->count(), 1);
 }
 
-TEST_F(ConfigLoaderTest, AFifoPutInAFilesPlaceIsRefusedWithoutHangingTheLoad)
+TEST_F(ConfigLoaderTest, AFifoOrDevicePutInAFilesPlaceIsRefusedWithoutHangingTheLoad)
 {
     folder.write("match/base.yml", itemsFile({":hi"}));
     folder.write("config/default.yml", "toggle_key: ALT\n");
@@ -275,8 +275,11 @@ TEST_F(ConfigLoaderTest, AFifoPutInAFilesPlaceIsRefusedWithoutHangingTheLoad)
     };
     files->before(Call::open, replaceByFifo("match/base.yml"), "match/base.yml");
     files->before(Call::open, replaceByFifo("config/default.yml"), "config/default.yml");
+    // Notes that would never end are no notes.
+    folder.makeLink(".tavrin/metadata.json", "/dev/zero");
 
     const ConfigSnapshot snapshot = load();
+    EXPECT_EQ(snapshot.sidecar, Sidecar());
     EXPECT_EQ(setWithId(snapshot, "base.yml")->problems,
               QList<SetProblem>({unreadable("match/base.yml", "This is not a regular file.")}));
     ASSERT_EQ(snapshot.configFiles.size(), 1);
