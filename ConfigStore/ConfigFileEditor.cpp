@@ -2,6 +2,7 @@
 
 #include "ConfigStore/ConcatenatePairwise.h"
 #include "ConfigStore/ConfigFileParser.h"
+#include "ConfigStore/DoubleQuotedScalar.h"
 #include "ConfigStore/MatchFileError.h"
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/YamlTag.h"
@@ -102,27 +103,14 @@ int insertionLine(int before, const TextLines& text)
     return line;
 }
 
-bool isWordCharacter(char32_t codePoint)
+// Letters, numbers (by their Unicode properties), "_" and "+": a choice
+// such as CMD+SHIFT+V or LEFT_CTRL stays bare.
+bool isBareWord(QStringView text)
 {
-    return UnicodeText::isLetter(codePoint) || UnicodeText::isNumber(codePoint) || codePoint == U'_' || codePoint == U'+';
-}
-
-template<typename Visit>
-void forEachScalar(QStringView text, Visit visit)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            visit(QChar::surrogateToUcs4(text[i], text[i + 1]), text.sliced(i, 2));
-            ++i;
-        } else {
-            visit(char32_t(text[i].unicode()), text.sliced(i, 1));
-        }
-    }
-}
-
-QString hexEscape(char32_t codePoint, QChar letter, int digits)
-{
-    return QLatin1Char('\\') + letter + QString::number(codePoint, 16).toUpper().rightJustified(digits, u'0');
+    const QList<uint> codePoints = text.toUcs4();
+    return !codePoints.isEmpty() && std::all_of(codePoints.begin(), codePoints.end(), [](uint codePoint) {
+        return UnicodeText::isLetter(codePoint) || UnicodeText::isNumber(codePoint) || codePoint == U'_' || codePoint == U'+';
+    });
 }
 
 // What the value written by `set` reads back as: bools and integers by
@@ -289,7 +277,7 @@ std::expected<QByteArray, EditError> ConfigFileEditor::setList(const QString& ke
     } else {
         lines << key + QLatin1Char(':');
         for (const QString& item : *items)
-            lines << QStringLiteral("  - ") + doubleQuoted(item);
+            lines << QStringLiteral("  - ") + doubleQuotedScalar(item);
     }
     return edit(key, lines, bytes, std::nullopt, [&](const YamlNode* node) { return readsBackAs(node, *items); });
 }
@@ -377,43 +365,10 @@ QString ConfigFileEditor::render(const ConfigValue& value)
     switch (value.kind()) {
     case ConfigValue::Kind::boolean: return *value.boolValue() ? QStringLiteral("true") : QStringLiteral("false");
     case ConfigValue::Kind::integer: return QString::number(*value.intValue());
-    case ConfigValue::Kind::string: return doubleQuoted(*value.text());
-    case ConfigValue::Kind::word: {
-        const QString text = *value.text();
-        bool bare = !text.isEmpty();
-        forEachScalar(text, [&](char32_t codePoint, QStringView) { bare = bare && isWordCharacter(codePoint); });
-        return bare ? text : doubleQuoted(text);
-    }
+    case ConfigValue::Kind::string: return doubleQuotedScalar(*value.text());
+    case ConfigValue::Kind::word: return isBareWord(*value.text()) ? *value.text() : doubleQuotedScalar(*value.text());
     }
     return {};
-}
-
-QString ConfigFileEditor::doubleQuoted(QStringView text)
-{
-    QString quoted(QLatin1Char('"'));
-    forEachScalar(text, [&](char32_t codePoint, QStringView written) {
-        switch (codePoint) {
-        case U'\t': quoted += QLatin1String("\\t"); return;
-        case U'\n': quoted += QLatin1String("\\n"); return;
-        case U'\r': quoted += QLatin1String("\\r"); return;
-        case U'"': quoted += QLatin1String("\\\""); return;
-        case U'\\': quoted += QLatin1String("\\\\"); return;
-        case 0xA0: quoted += QLatin1String("\\xa0"); return;
-        // YAML reads these three as line breaks, which a double-quoted
-        // scalar folds into spaces.
-        case 0x2028:
-        case 0x2029: quoted += hexEscape(codePoint, u'u', 4); return;
-        default: break;
-        }
-        // C0 and C1 controls and DEL: the library refuses them raw (and
-        // takes U+0085 for a line break).
-        if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F))
-            quoted += hexEscape(codePoint, u'x', 2);
-        else
-            quoted += written;
-    });
-    quoted += QLatin1Char('"');
-    return quoted;
 }
 
 } // namespace tavrin

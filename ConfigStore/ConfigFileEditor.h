@@ -49,7 +49,6 @@ public:
     static std::expected<std::optional<QStringList>, EditError> lines(const QString& key, const QByteArray& bytes);
 
     static QString render(const ConfigValue& value);
-    static QString doubleQuoted(QStringView text);
 
     static std::expected<Root, EditError> rootMapping(const TextLines& text);
     // Ordered by first line; fails unless every key is plain or quoted text

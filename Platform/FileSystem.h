@@ -69,6 +69,8 @@ public:
     virtual FileResult<void> link(const QString& existing, const QString& newPath) = 0;
     virtual FileResult<void> unlink(const QString& path) = 0;
     virtual FileResult<void> mkdir(const QString& path, quint32 mode) = 0;
+    // rmdir: removes a folder only when it is empty.
+    virtual FileResult<void> removeFolder(const QString& path) = 0;
     virtual FileResult<QString> realpath(const QString& path) = 0;
     virtual FileResult<QString> readlink(const QString& path) = 0;
     // The names of a folder's entries, without "." and "..", in the order

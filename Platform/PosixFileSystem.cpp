@@ -212,6 +212,11 @@ FileResult<void> PosixFileSystem::mkdir(const QString& path, quint32 mode)
     return checked(::mkdir(native(path).constData(), mode_t(mode)));
 }
 
+FileResult<void> PosixFileSystem::removeFolder(const QString& path)
+{
+    return checked(::rmdir(native(path).constData()));
+}
+
 FileResult<QString> PosixFileSystem::realpath(const QString& path)
 {
     char* resolved = ::realpath(native(path).constData(), nullptr);

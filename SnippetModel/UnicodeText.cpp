@@ -4,6 +4,7 @@
 
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/ucol.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
@@ -80,6 +81,33 @@ UBreakIterator* characterBreaks(QStringView text)
     status = U_ZERO_ERROR;
     ubrk_setText(iterator.get(), icuText(text), icuLength(text), &status);
     return U_SUCCESS(status) ? iterator.get() : nullptr;
+}
+
+struct CollatorCloser {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+
+// Opening a collator loads its locale's rules; the last one opened on a
+// thread is kept for the next key of the same locale.
+UCollator* collator(const QString& localeName)
+{
+    thread_local std::unique_ptr<UCollator, CollatorCloser> current;
+    thread_local QString currentLocale;
+    if (current && currentLocale == localeName)
+        return current.get();
+    current.reset();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCollator, CollatorCloser> opened(ucol_open(localeName.toUtf8().constData(), &status));
+    if (U_FAILURE(status))
+        return nullptr;
+    // Secondary strength leaves out the tertiary differences: letter case and width.
+    ucol_setStrength(opened.get(), UCOL_SECONDARY);
+    ucol_setAttribute(opened.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+    if (U_FAILURE(status))
+        return nullptr;
+    current = std::move(opened);
+    currentLocale = localeName;
+    return current.get();
 }
 
 char32_t codePointAt(QStringView text, qsizetype index, qsizetype* length)
@@ -248,6 +276,24 @@ QString UnicodeText::folded(const QString& text)
         return u_strFoldCase(out, capacity, icuText(text), icuLength(text), U_FOLD_CASE_DEFAULT, error);
     });
     return normalized(withoutNonspacingMarks(normalized(caseFolded, false)), true);
+}
+
+QByteArray UnicodeText::sortKey(QStringView text, const QString& localeName)
+{
+    UCollator* rules = collator(localeName);
+    if (!rules)
+        return {}; // no rules at all (no memory): every text sorts alike
+    QByteArray key(qMax<qsizetype>(64, text.size() * 4), Qt::Uninitialized);
+    int32_t length = ucol_getSortKey(rules, icuText(text), icuLength(text),
+                                     reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (length > key.size()) {
+        key.resize(length);
+        length = ucol_getSortKey(rules, icuText(text), icuLength(text), reinterpret_cast<uint8_t*>(key.data()),
+                                 static_cast<int32_t>(key.size()));
+    }
+    // The length counts the key's closing zero byte, which takes no part.
+    key.resize(qMax(0, length - 1));
+    return key;
 }
 
 bool UnicodeText::isWhiteSpace(char32_t codePoint)

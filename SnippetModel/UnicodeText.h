@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,13 @@ public:
 
     // Case- and diacritic-insensitive folding without a locale.
     static QString folded(const QString& text);
+
+    // The key a text sorts by for people of a locale (an ICU or POSIX name
+    // such as "de_DE"; an unknown one sorts as the root locale does): letter
+    // case and character width play no part, runs of digits compare by their
+    // value ("item2" before "item10"), accents still count. Keys compare byte
+    // by byte; equal keys mean the texts sort alike.
+    static QByteArray sortKey(QStringView text, const QString& localeName);
 
     static bool isWhiteSpace(char32_t codePoint);
     static bool isSpaceSeparator(char32_t codePoint); // general category Zs

@@ -1,4 +1,5 @@
 #include "ConfigStore/ConfigFileEditor.h"
+#include "ConfigStore/DoubleQuotedScalar.h"
 #include "ConfigStore/ConfigFileParser.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
@@ -206,11 +207,12 @@ TEST(ConfigFileEditor, DoubleQuotesEveryCharacterYamlWouldNotReadBackRaw)
         {QString(QChar(0x1B)) + QChar(0x01) + QChar(0x7F), "\"\\x1B\\x01\\x7F\""},
         {QString(QChar(0x80)) + QChar(0x85) + QChar(0x9F), "\"\\x80\\x85\\x9F\""},
         {QString(QChar(0x2028)) + QChar(0x2029), "\"\\u2028\\u2029\""},
+        {QString(QChar(0xFFFE)) + QChar(0xFFFF), "\"\\uFFFE\\uFFFF\""},
         {QString::fromUtf8("é 😀 ¡"), "\"é 😀 ¡\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quoted);
-        EXPECT_EQ(ConfigFileEditor::doubleQuoted(c.text), QString::fromUtf8(c.quoted));
+        EXPECT_EQ(doubleQuotedScalar(c.text), QString::fromUtf8(c.quoted));
         // Written into a file, the text reads back exactly.
         const QByteArray bytes = edited(ConfigFileEditor::set("search_trigger", ConfigValue::string(c.text), "a: 1\n"));
         EXPECT_EQ(reread(bytes).values.value("search_trigger"), c.text);

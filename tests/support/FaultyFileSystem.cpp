@@ -50,6 +50,7 @@ const char* FaultyFileSystem::nameOf(Call call)
     case Call::link: return "link";
     case Call::unlink: return "unlink";
     case Call::mkdir: return "mkdir";
+    case Call::removeFolder: return "removeFolder";
     case Call::realpath: return "realpath";
     case Call::readlink: return "readlink";
     case Call::listFolder: return "listFolder";
@@ -198,6 +199,13 @@ FileResult<void> FaultyFileSystem::mkdir(const QString& path, quint32 mode)
     if (const int error = enter(Call::mkdir, path))
         return failure<void>(error);
     return m_real->mkdir(path, mode);
+}
+
+FileResult<void> FaultyFileSystem::removeFolder(const QString& path)
+{
+    if (const int error = enter(Call::removeFolder, path))
+        return failure<void>(error);
+    return m_real->removeFolder(path);
 }
 
 FileResult<QString> FaultyFileSystem::realpath(const QString& path)

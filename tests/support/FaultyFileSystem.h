@@ -18,7 +18,7 @@ class FaultyFileSystem : public FileSystem {
 public:
     enum class Call {
         open, read, write, fsync, close, fchmod, chmod, stat, lstat, fstat,
-        rename, renameNoReplace, link, unlink, mkdir, realpath, readlink, listFolder,
+        rename, renameNoReplace, link, unlink, mkdir, removeFolder, realpath, readlink, listFolder,
     };
 
     struct Record {
@@ -56,6 +56,7 @@ public:
     FileResult<void> link(const QString& existing, const QString& newPath) override;
     FileResult<void> unlink(const QString& path) override;
     FileResult<void> mkdir(const QString& path, quint32 mode) override;
+    FileResult<void> removeFolder(const QString& path) override;
     FileResult<QString> realpath(const QString& path) override;
     FileResult<QString> readlink(const QString& path) override;
     FileResult<QStringList> listFolder(const QString& path) override;

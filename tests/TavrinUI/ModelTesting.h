@@ -1,0 +1,44 @@
+#pragma once
+
+#include "EspansoCLI/FakeCommandRunner.h"
+#include "TavrinUI/AppModel.h"
+#include "TavrinUI/ManualClock.h"
+#include "TavrinUI/MemorySettingsStore.h"
+
+#include <QCoro/QCoroTask>
+#include <memory>
+
+namespace tavrin::test {
+
+// Runs a task to its end on a nested event loop: fine in a test, never in
+// model code.
+template<typename T>
+T await(QCoro::Task<T>&& task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+// What a headless model is built from in tests: a scripted runner, a
+// settings store in memory, a clock moved by hand, Tavrin's own class.
+struct ModelParts {
+    std::shared_ptr<FakeCommandRunner> runner = std::make_shared<FakeCommandRunner>();
+    std::shared_ptr<MemorySettingsStore> defaults = std::make_shared<MemorySettingsStore>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+
+    AppModel::Services services() const
+    {
+        AppModel::Services services;
+        services.runner = runner;
+        services.defaults = defaults;
+        services.clock = clock;
+        services.ownBundleID = QStringLiteral("tavrin");
+        return services;
+    }
+
+    std::unique_ptr<AppModel> makeModel(AppEnvironment environment = {}) const
+    {
+        return std::make_unique<AppModel>(std::move(environment), services());
+    }
+};
+
+} // namespace tavrin::test
