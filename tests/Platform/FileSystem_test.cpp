@@ -223,8 +223,9 @@ TEST(FileSystem, ListingTellsTheTypesItKnowsWithoutFollowingLinks)
     ASSERT_EQ(entries->size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(entries->at(i).name, expected[i].name);
-        if (entries->at(i).type)
+        if (entries->at(i).type) {
             EXPECT_EQ(entries->at(i).type, expected[i].type) << expected[i].name.toStdString();
+        }
     }
     EXPECT_EQ(FileSystem::posix()->listFolderEntries(folder.pathOf("missing")), std::unexpected(FileError {ENOENT}));
 
