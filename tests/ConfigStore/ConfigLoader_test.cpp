@@ -168,9 +168,15 @@ TEST_F(ConfigLoaderTest, SetsSortByKindThenOrderThenNameAsAFileBrowserDoesThenId
     writeNotes(notes);
 
     // Apple.yml and apple.yaml are both named Apple: their ids decide.
-    EXPECT_EQ(idsOf(load().sets),
+    const QList<SnippetSet> sets = load().sets;
+    EXPECT_EQ(idsOf(sets),
               QStringList({"gamma.yml", "beta.yml", "alpha.yml", "Apple.yml", "apple.yaml", "set-2.yml", "set-10.yml",
                            "zeta-a.yml", "zeta-B.yml", "regex.yml", "packages/aaa"}));
+    // The rule on its own says the same of every neighbouring pair.
+    for (qsizetype i = 1; i < sets.size(); ++i) {
+        EXPECT_TRUE(ConfigLoader::setOrder(sets[i - 1], sets[i])) << sets[i].id.toStdString();
+        EXPECT_FALSE(ConfigLoader::setOrder(sets[i], sets[i - 1])) << sets[i].id.toStdString();
+    }
 }
 
 TEST_F(ConfigLoaderTest, APackageIsItsFolderWithItsManifestSourceMarkerAndMatchFiles)
