@@ -19,6 +19,7 @@ AppModel::AppModel(AppEnvironment environment, Services services, QObject* paren
     , m_ownBundleID(std::move(services.ownBundleID))
     , m_clock(services.clock ? std::move(services.clock) : std::make_shared<SystemClock>())
 {
+    m_recentUses = loadQuickSearchRecents(*m_defaults);
     m_preferences = new AppPreferences(m_defaults, this);
     m_alertMessage = m_environment.templateProblem;
 }
@@ -252,6 +253,14 @@ void AppModel::setEngineLog(std::optional<EngineLog> log)
 {
     m_engineLog = std::move(log);
     Q_EMIT engineLogChanged();
+}
+
+QList<RecentUse> AppModel::loadQuickSearchRecents(const SettingsStore& defaults)
+{
+    const std::optional<QString> stored = defaults.text(QStringLiteral("quickSearchRecents"));
+    if (!stored)
+        return {};
+    return RecentUse::fromStoredForm(stored->toUtf8()).value_or(QList<RecentUse> {});
 }
 
 std::optional<EnvironmentVariables> AppModel::clientEnvironment() const

@@ -196,6 +196,9 @@ public:
     // Tavrin's own Quick Search uses, newest first.
     const QList<RecentUse>& recentUses() const { return m_recentUses; }
     void setRecentUses(QList<RecentUse> uses);
+    // The uses kept in the settings store under "quickSearchRecents" (their
+    // JSON text); none when the entry is missing or can't be read whole.
+    static QList<RecentUse> loadQuickSearchRecents(const SettingsStore& defaults);
 
     // Windows, sheets and alerts.
     // The failure sentence shown in an alert while it is present.

@@ -174,6 +174,10 @@ TEST_F(WatchingTest, ASearchKeepsTheSelectedItemWhileItMatches)
     EXPECT_EQ(model->editingID(), (Snippet::ID {"match/work.yml", 0}));
     model->setSearchText(QStringLiteral(":w"));
     EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/work.yml", 0}));
+    // The same text written again is still checked against the selection.
+    model->setSelectedSnippetID(Snippet::ID {"match/base.yml", 1});
+    model->setSearchText(QStringLiteral(":w"));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/work.yml", 0}));
     model->setSearchText(QStringLiteral("nothing like it"));
     EXPECT_EQ(model->selectedSnippetID(), std::nullopt);
     EXPECT_EQ(model->draft(), std::nullopt);
@@ -181,11 +185,11 @@ TEST_F(WatchingTest, ASearchKeepsTheSelectedItemWhileItMatches)
 
 TEST_F(WatchingTest, AnotherFoldersLoadEndsTheOldWatchAndDropsItsReload)
 {
-    QList<test::FakeFolderWatch> watches;
+    QList<FakeFolderWatch> watches;
     AppModel::Services services = parts.services();
     services.makeFolderWatch = [&watches] {
-        watches.append(test::FakeFolderWatch());
-        return std::make_unique<test::FakeFolderWatch>(watches.last());
+        watches.append(FakeFolderWatch());
+        return std::make_unique<FakeFolderWatch>(watches.last());
     };
     AppModel switching({}, services);
     await(switching.load());

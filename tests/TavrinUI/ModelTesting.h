@@ -7,7 +7,7 @@
 #include "TavrinUI/MemorySettingsStore.h"
 #include "tests/EspansoCLI/StandIn.h"
 #include "tests/TavrinUI/GatedFileSystem.h"
-#include "tests/support/FakeFolderWatch.h"
+#include "Platform/FakeFolderWatch.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <QCoro/QCoroTask>
