@@ -26,16 +26,18 @@ const Snippet* snippetAt(const ParsedMatchFile& file, int index)
     return nullptr;
 }
 
-// Rewrites, key by key, what the draft changed against the item as read.
+// Rewrites, key by key, what the draft changed against the item as read,
+// and the key named `forced` (when not empty) whether it changed or not.
 class KeyRewriter {
 public:
     KeyRewriter(const MatchDraft& old, const MatchDraft& draft, const MatchLayout& layout,
-                QList<MatchFileEditor::Chunk>& chunks)
+                QList<MatchFileEditor::Chunk>& chunks, QString forced)
         : m_old(old)
         , m_draft(draft)
         , m_layout(layout)
         , m_chunks(chunks)
         , m_column(layout.indent + 2)
+        , m_forced(std::move(forced))
     {
     }
 
@@ -53,6 +55,7 @@ public:
 
 private:
     std::optional<ScalarStyle> styleOf(const QString& key) const { return MatchFileEditor::style(key, m_layout.keys); }
+    bool forced(QStringView key) const { return m_forced == key; }
 
     std::expected<void, EditError> set(const QString& key, std::expected<QStringList, EditError> lines)
     {
@@ -66,14 +69,14 @@ private:
 
     std::expected<void, EditError> triggers()
     {
-        if (equalTexts(m_old.triggers, m_draft.triggers))
+        if (equalTexts(m_old.triggers, m_draft.triggers) && !forced(u"trigger") && !forced(u"triggers"))
             return {};
         return MatchFileEditor::setTriggers(m_draft.triggers, m_chunks, m_column, styleOf(QStringLiteral("trigger")));
     }
 
     std::expected<void, EditError> pattern()
     {
-        if (!m_old.regex || !m_draft.regex || equalTexts(*m_old.regex, *m_draft.regex))
+        if (!m_old.regex || !m_draft.regex || (equalTexts(*m_old.regex, *m_draft.regex) && !forced(u"regex")))
             return {};
         const QString key = QStringLiteral("regex");
         return set(key, MatchFileEditor::textValue(key, *m_draft.regex, styleOf(key), m_column));
@@ -87,7 +90,7 @@ private:
         if (MatchFileEditor::sameExpansionKey(before, after)) {
             // Text and missing share "replace": an item that had no
             // expansion key gets one even when the new text is empty.
-            if (before.kind == after.kind && equalTexts(before.text(), after.text()))
+            if (before.kind == after.kind && equalTexts(before.text(), after.text()) && !forced(key))
                 return {};
             return set(key, MatchFileEditor::textValue(key, after.text(), styleOf(key), m_column));
         }
@@ -109,7 +112,7 @@ private:
     std::expected<void, EditError> formFields()
     {
         const QString key = QStringLiteral("form_fields");
-        if (m_old.formFields == m_draft.formFields)
+        if (m_old.formFields == m_draft.formFields && !forced(key))
             return {};
         if (m_draft.formFields.isEmpty()) {
             remove(key);
@@ -121,7 +124,7 @@ private:
     std::expected<void, EditError> variables()
     {
         const QString key = QStringLiteral("vars");
-        if (m_old.variables == m_draft.variables)
+        if (m_old.variables == m_draft.variables && !forced(key))
             return {};
         if (m_draft.variables.isEmpty()) {
             remove(key);
@@ -129,7 +132,8 @@ private:
         }
         const auto old = std::find_if(m_chunks.cbegin(), m_chunks.cend(),
                                       [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == key; });
-        const bool hasOld = old != m_chunks.cend();
+        // A forced block is written anew: its old lines are what could not stay.
+        const bool hasOld = old != m_chunks.cend() && !forced(key);
         return set(key, YAMLPreview::variablesLines(m_draft.variables, key,
                                                     hasOld ? std::optional(m_old.variables) : std::nullopt,
                                                     hasOld ? old->core : QStringList(), m_column));
@@ -138,7 +142,7 @@ private:
     std::expected<void, EditError> label()
     {
         const QString key = QStringLiteral("label");
-        if (equalTexts(m_old.label, m_draft.label))
+        if (equalTexts(m_old.label, m_draft.label) && !forced(key))
             return {};
         if (m_draft.label.isEmpty()) {
             remove(key);
@@ -150,7 +154,7 @@ private:
     std::expected<void, EditError> searchTerms()
     {
         const QString key = QStringLiteral("search_terms");
-        if (equalTexts(m_old.searchTerms, m_draft.searchTerms))
+        if (equalTexts(m_old.searchTerms, m_draft.searchTerms) && !forced(key))
             return {};
         if (m_draft.searchTerms.isEmpty()) {
             remove(key);
@@ -162,7 +166,7 @@ private:
     void options()
     {
         for (const MatchFileEditor::FlagChange& flag : MatchFileEditor::flagChanges(m_old.options, m_draft.options)) {
-            if (flag.before == flag.after)
+            if (flag.before == flag.after && !forced(flag.key))
                 continue;
             if (flag.after)
                 MatchFileEditor::setChunk(flag.key, QStringList {flag.key + QStringLiteral(": true")}, m_chunks);
@@ -177,7 +181,7 @@ private:
     template<typename Enum>
     void word(const QString& key, std::optional<Enum> before, std::optional<Enum> after)
     {
-        if (before == after)
+        if (before == after && !forced(key))
             return;
         if (!after)
             remove(key);
@@ -190,6 +194,7 @@ private:
     const MatchLayout& m_layout;
     QList<MatchFileEditor::Chunk>& m_chunks;
     const int m_column;
+    const QString m_forced;
 };
 
 // The spliced file holds the same items, the edited one reads back as the
@@ -204,6 +209,28 @@ std::expected<void, EditError> verifyReplacement(const ParsedMatchFile& old, con
         || changed.globalVariablesAreComplete != old.globalVariablesAreComplete)
         return std::unexpected(writtenUnsafely());
     return MatchFileEditor::verifyOthersUnchanged(old, changed, index);
+}
+
+// The text with the item's keys rewritten from the draft and spliced in,
+// as bytes, when it parses and passes the comparison. A forced key is
+// rewritten whether it changed or not, and the text then ends in a line break.
+std::expected<QByteArray, EditError> rewritten(TextLines text, const ParsedMatchFile& old, int index,
+                                               const MatchLayout& layout, const MatchDraft& before,
+                                               const MatchDraft& draft, const QString& path, const QString& forced)
+{
+    QList<MatchFileEditor::Chunk> chunks = MatchFileEditor::chunks(text.lines, layout);
+    if (std::expected<void, EditError> done = KeyRewriter(before, draft, layout, chunks, forced).run(); !done)
+        return std::unexpected(done.error());
+    text.replaceLines(layout.range, MatchFileEditor::joinChunks(chunks, layout.indent));
+    if (!forced.isEmpty())
+        text.endings.last() = text.preferredEnding;
+
+    std::expected<ParsedMatchFile, EditError> changed = MatchFileEditor::loadForEdit(text, path);
+    if (!changed)
+        return std::unexpected(changed.error());
+    if (std::expected<void, EditError> verified = verifyReplacement(old, *changed, index, draft); !verified)
+        return std::unexpected(verified.error());
+    return text.data();
 }
 
 } // namespace
@@ -259,17 +286,17 @@ std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, con
             QStringLiteral("An abbreviation can't be turned into a regular-expression rule, or the other way round.")));
     }
 
-    QList<Chunk> itemChunks = chunks(text->lines, *layout);
-    if (std::expected<void, EditError> rewritten = KeyRewriter(before, draft, *layout, itemChunks).run(); !rewritten)
-        return std::unexpected(rewritten.error());
-    text->replaceLines(layout->range, joinChunks(itemChunks, layout->indent));
-
-    std::expected<ParsedMatchFile, EditError> changed = loadForEdit(*text, path);
-    if (!changed)
-        return std::unexpected(changed.error());
-    if (std::expected<void, EditError> verified = verifyReplacement(*old, *changed, index, draft); !verified)
-        return std::unexpected(verified.error());
-    return text->data();
+    std::expected<QByteArray, EditError> result = rewritten(*text, *old, index, *layout, before, draft, path, {});
+    // The writer's values read back as written when a line break ends each
+    // of their lines; an old value that ends a file without a final line
+    // break may read back only there. When that stops the edit of the item
+    // ending such a file, its last key is written anew and given the break.
+    if (!result && layout->range.last == text->lines.size() && text->endings.last().isEmpty()) {
+        if (std::expected<QByteArray, EditError> terminated =
+                rewritten(*text, *old, index, *layout, before, draft, path, layout->keys.last().name))
+            return terminated;
+    }
+    return result;
 }
 
 } // namespace tavrin

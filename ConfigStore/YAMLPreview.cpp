@@ -322,7 +322,10 @@ std::optional<QStringList> YAMLPreview::blockScalar(const QString& text, const Q
         parts.removeLast();
         ++trailingBreaks;
     }
-    if (parts.isEmpty())
+    // A block that keeps two or more final line breaks ("|+") also takes in
+    // the blank lines that follow it, and those between items belong to no
+    // item: such a text is left to double quotes.
+    if (parts.isEmpty() || trailingBreaks > 1)
         return std::nullopt;
     for (const QString& part : parts) {
         if (part.endsWith(u' '))
@@ -336,15 +339,11 @@ std::optional<QStringList> YAMLPreview::blockScalar(const QString& text, const Q
         header += u'2';
     if (trailingBreaks == 0)
         header += u'-';
-    else if (trailingBreaks >= 2)
-        header += u'+';
 
     const QString contentIndent(indent + 2, u' ');
     QStringList lines {key + QStringLiteral(": ") + header};
     for (const QString& part : parts)
         lines << (part.isEmpty() ? QString() : contentIndent + part);
-    for (int i = 1; i < trailingBreaks; ++i)
-        lines << QString();
 
     QString document = QStringLiteral("k: ") + header;
     for (qsizetype i = 1; i < lines.size(); ++i)

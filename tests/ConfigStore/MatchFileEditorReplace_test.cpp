@@ -100,6 +100,11 @@ TEST(MatchFileEditorReplace, ChoosesABlockOrDoubleQuotesForTextsOfSeveralLines)
               replaced(work, "    replace: 'Hello, it''s me'\n", "    replace: |-\n      Hello,\n      it's me\n"));
     EXPECT_EQ(edited(work, 1, [](MatchDraft& d) { d.setExpansionText(QStringLiteral("Main Street 2\nSpringfield\n")); }),
               replaced(work, "      Main Street 1\n", "      Main Street 2\n"));
+    // Final line breaks kept in a block ("|+") would take in the blank lines
+    // after the item too: double quotes keep exactly two.
+    const QByteArray blanksAfter = "matches:\n  - trigger: a\n    replace: b\n\n\n  - trigger: c\n    replace: d\n";
+    EXPECT_EQ(edited(blanksAfter, 0, [](MatchDraft& d) { d.setExpansionText("b\nc\n\n"); }),
+              replaced(blanksAfter, "    replace: b\n", "    replace: \"b\\nc\\n\\n\"\n"));
     // A block can't hold a tab: double quotes with escapes on one line.
     EXPECT_EQ(edited(work, 1, [](MatchDraft& d) { d.setExpansionText(QStringLiteral("Street\t1\nSpringfield")); }),
               replaced(work, "    replace: |\n      Main Street 1\n      Springfield\n", "    replace: \"Street\\t1\\nSpringfield\"\n"));
@@ -205,6 +210,20 @@ TEST(MatchFileEditorReplace, KeepsCommentsCrLfAndTheByteOrderMarkOfTheFile)
               replaced(work, "    replace: \"{{n}} times\"\n", "    replace: \"x\"\n"));
 }
 
+TEST(MatchFileEditorReplace, EditsTheItemThatEndsAFileWithoutAFinalLineBreak)
+{
+    // The block at the very end reads "one\ntwo": there is no line break to keep.
+    const QByteArray unterminated = "matches:\n  - trigger: a\n    replace: |\n      one\n      two";
+    EXPECT_EQ(edited(unterminated, 0, [](MatchDraft& d) { d.triggers = {"b"}; }),
+              replaced(unterminated, "trigger: a", "trigger: b"));
+    // A key after the block would give it a line break: the block is
+    // written anew, and the file now ends in a line break.
+    EXPECT_EQ(edited(unterminated, 0, [](MatchDraft& d) { d.label = "L"; }),
+              QByteArray("matches:\n  - trigger: a\n    replace: |-\n      one\n      two\n    label: L\n"));
+    EXPECT_EQ(edited(unterminated, 0, [](MatchDraft& d) { d.setExpansionText("one\ntwo\n"); }),
+              QByteArray("matches:\n  - trigger: a\n    replace: |\n      one\n      two\n"));
+}
+
 TEST(MatchFileEditorReplace, RefusesWhatTheFormMayNotChangeWithItsSentence)
 {
     EXPECT_EQ(edited(work, 3, [](MatchDraft& d) { d.setExpansionText("changed"); }),
@@ -227,10 +246,9 @@ TEST(MatchFileEditorReplace, RefusesWhatTheFormMayNotChangeWithItsSentence)
 
 TEST(MatchFileEditorReplace, RefusesASpliceThatDoesNotReadBackAsTheDraft)
 {
-    // A text kept with all its final line breaks would take up the blank
-    // lines after the item as well.
-    const QByteArray blanksAfter = "matches:\n  - trigger: a\n    replace: b\n\n\n  - trigger: c\n    replace: d\n";
-    EXPECT_EQ(edited(blanksAfter, 0, [](MatchDraft& d) { d.setExpansionText("b\n\n"); }),
+    // An expansion can't be taken away: "missing" is written as an empty
+    // text, which reads back as a text.
+    EXPECT_EQ(edited(work, 0, [](MatchDraft& d) { d.expansion = Expansion::missing(); }),
               refusal(EditError::verificationFailed("The change could not be written safely. The file was left as it is.")));
 
     // Renaming "markdown" to "replace" in an item that also has "replace"

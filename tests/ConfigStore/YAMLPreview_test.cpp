@@ -73,8 +73,8 @@ TEST(YAMLPreview, WritesMultiLineTextsAsLiteralBlocksWithTheirChomping)
     const BlockCase cases[] = {
         {u"one\ntwo", QStringList {"k: |-", "    one", "    two"}},
         {u"one\ntwo\n", QStringList {"k: |", "    one", "    two"}},
-        {u"one\ntwo\n\n", QStringList {"k: |+", "    one", "    two", ""}},
-        {u"one\n\n\n\n", QStringList {"k: |+", "    one", "", "", ""}},
+        // Kept final line breaks would take in the blank lines after the item.
+        {u"one\ntwo\n\n", std::nullopt},
         {u"one\n\ntwo", QStringList {"k: |-", "    one", "", "    two"}},
         {u"  indented\nfirst", QStringList {"k: |2-", "      indented", "    first"}},
         {u"# not a comment\nin a block", QStringList {"k: |-", "    # not a comment", "    in a block"}},
