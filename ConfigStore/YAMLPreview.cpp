@@ -15,7 +15,7 @@ constexpr qsizetype flowLineLimit = 100;
 
 // Characters libyaml refuses in a file, or reads as a line break or a
 // byte-order mark, besides the controls below U+0020.
-bool isUnquotableAbove7E(char32_t c)
+bool isUnquotableFrom7F(char32_t c)
 {
     return (c >= 0x7F && c <= 0x9F) || c == 0xA0 || c == 0x2028 || c == 0x2029 || c == 0xFEFF || c == 0xFFFE
         || c == 0xFFFF;
@@ -197,9 +197,10 @@ std::expected<QStringList, EditError> ParamWriter::scalarLine(const ParamValue& 
 
 std::expected<QStringList, EditError> ParamWriter::listItem(const ParamValue& value, int indent, const QString& name)
 {
-    if (value.kind() == ParamValue::Kind::list && !value.listValue()->isEmpty()) {
+    const QList<ParamValue> elements = value.listValue().value_or(QList<ParamValue>());
+    if (!elements.isEmpty()) {
         QStringList result;
-        for (const ParamValue& element : *value.listValue()) {
+        for (const ParamValue& element : elements) {
             std::expected<QStringList, EditError> entry = listItem(element, indent + 2, name);
             if (!entry)
                 return entry;
@@ -208,8 +209,9 @@ std::expected<QStringList, EditError> ParamWriter::listItem(const ParamValue& va
         makeListEntry(result, indent, indent + 2);
         return result;
     }
-    if (value.kind() == ParamValue::Kind::map && !value.entries()->isEmpty()) {
-        std::expected<QStringList, EditError> result = map(*value.entries(), indent + 2);
+    const QList<ParamEntry> entries = value.entries().value_or(QList<ParamEntry>());
+    if (!entries.isEmpty()) {
+        std::expected<QStringList, EditError> result = map(entries, indent + 2);
         if (result)
             makeListEntry(*result, indent, indent + 2);
         return result;
@@ -261,7 +263,7 @@ bool YAMLPreview::canBePlain(QStringView text)
 bool YAMLPreview::containsUnquotableCharacters(QStringView text)
 {
     for (char32_t c : text.toUcs4()) {
-        if ((c < 0x20 && c != u'\t') || isUnquotableAbove7E(c))
+        if ((c < 0x20 && c != u'\t') || isUnquotableFrom7F(c))
             return true;
     }
     return false;
@@ -270,7 +272,7 @@ bool YAMLPreview::containsUnquotableCharacters(QStringView text)
 bool YAMLPreview::containsBlockUnsafeCharacters(QStringView text)
 {
     for (char32_t c : text.toUcs4()) {
-        if ((c < 0x20 && c != u'\t' && c != u'\n') || isUnquotableAbove7E(c))
+        if ((c < 0x20 && c != u'\t' && c != u'\n') || isUnquotableFrom7F(c))
             return true;
     }
     return false;
@@ -322,9 +324,7 @@ std::optional<QStringList> YAMLPreview::blockScalar(const QString& text, const Q
         parts.removeLast();
         ++trailingBreaks;
     }
-    // A block that keeps two or more final line breaks ("|+") also takes in
-    // the blank lines that follow it, and those between items belong to no
-    // item: such a text is left to double quotes.
+    // Keeping several final line breaks ("|+") would take in the blank lines after the item.
     if (parts.isEmpty() || trailingBreaks > 1)
         return std::nullopt;
     for (const QString& part : parts) {

@@ -51,7 +51,10 @@ public:
     // The one-line form of a text, keeping the style it had where it can;
     // none when the text holds a line break or no form reads back.
     static std::optional<QString> scalar(const QString& text, std::optional<ScalarStyle> style);
-    // The key with the text as a literal block; none when a block can't carry it.
+    // The key with the text as a literal block; none when a block can't
+    // carry it. A text that ends in more than one line break gets none: a
+    // block that keeps its final breaks ("|+") would take in the blank lines
+    // after it, and those after an item are no item's.
     static std::optional<QStringList> blockScalar(const QString& text, const QString& key, int indent);
     // A short list in flow form on the key's line, else one "- " line per entry.
     static std::expected<QStringList, EditError> list(const QStringList& texts, const QString& key, int indent);

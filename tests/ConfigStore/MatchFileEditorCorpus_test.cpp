@@ -221,42 +221,47 @@ TEST(MatchFileEditorCorpus, AnUnchangedDraftGivesIdenticalBytesForEveryItem)
     EXPECT_GT(items, 3000);
 }
 
-TEST(MatchFileEditorCorpus, AChangedDraftChangesOnlyItsItemsLinesAndReadsBack)
+// One change at a time, over every item of the corpus.
+class MatchFileEditorCorpusChange : public ::testing::TestWithParam<qsizetype> {};
+
+TEST_P(MatchFileEditorCorpusChange, ChangesOnlyTheItemsLinesAndReadsBack)
 {
+    const Change& change = changes()[GetParam()];
     const std::expected<QByteArray, EditError> notEditable =
         std::unexpected(EditError::notEditable(QStringLiteral("This item uses YAML the form can't change. Use the YAML tab.")));
     int written = 0;
     for (const EditSite& site : editSites()) {
         SCOPED_TRACE(site.where.toStdString());
         const Snippet& snippet = *snippetAt(site.parsed, site.index);
-        const bool editable = !snippet.needsAdvancedYAML;
-        for (const Change& change : changes()) {
-            MatchDraft draft = MatchDraft::from(snippet);
-            if (!change.apply(draft) || draft.problem() || draft == MatchDraft::from(snippet))
-                continue;
-            SCOPED_TRACE(change.name);
-            const std::expected<QByteArray, EditError> result = MatchFileEditor::replaceItem(site.index, draft, site.bytes, path);
-            if (!editable) {
-                EXPECT_EQ(result, notEditable);
-                continue;
-            }
-            // Every edit the form can make to an item it may change is written.
-            ASSERT_TRUE(result.has_value()) << result.error().message().toStdString();
-            ++written;
-            const std::expected<TextLines, EditError> text = TextLines::decoding(*result);
-            ASSERT_TRUE(text.has_value());
-            expectOnlyLinesChanged(site.text, *text, site.parsed.layouts[site.index].range);
-
-            const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(*text, path);
-            ASSERT_TRUE(reread.has_value());
-            const Snippet* edited = snippetAt(*reread, site.index);
-            ASSERT_NE(edited, nullptr);
-            EXPECT_EQ(MatchDraft::from(*edited), draft);
-            // The form can change it again.
-            EXPECT_FALSE(edited->needsAdvancedYAML);
+        MatchDraft draft = MatchDraft::from(snippet);
+        if (!change.apply(draft) || draft.problem() || draft == MatchDraft::from(snippet))
+            continue;
+        const std::expected<QByteArray, EditError> result = MatchFileEditor::replaceItem(site.index, draft, site.bytes, path);
+        if (snippet.needsAdvancedYAML) {
+            EXPECT_EQ(result, notEditable);
+            continue;
         }
+        // Every edit the form can make to an item it may change is written.
+        ASSERT_TRUE(result.has_value()) << result.error().message().toStdString();
+        ++written;
+        const std::expected<TextLines, EditError> text = TextLines::decoding(*result);
+        ASSERT_TRUE(text.has_value());
+        expectOnlyLinesChanged(site.text, *text, site.parsed.layouts[site.index].range);
+
+        const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(*text, path);
+        ASSERT_TRUE(reread.has_value());
+        const Snippet* edited = snippetAt(*reread, site.index);
+        ASSERT_NE(edited, nullptr);
+        EXPECT_EQ(MatchDraft::from(*edited), draft);
+        // The form can change it again.
+        EXPECT_FALSE(edited->needsAdvancedYAML);
     }
-    EXPECT_GT(written, 40000);
+    EXPECT_GT(written, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, MatchFileEditorCorpusChange, ::testing::Range<qsizetype>(0, changes().size()),
+                         [](const ::testing::TestParamInfo<qsizetype>& info) {
+                             return QString::fromLatin1(changes()[info.param].name).replace(u' ', u'_').toStdString();
+                         });
 
 } // namespace
