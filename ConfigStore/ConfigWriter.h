@@ -27,6 +27,8 @@ public:
 
     const QString& root() const { return m_root; }
     int backupLimit() const { return m_backupLimit; }
+    // The file calls every read and write goes through.
+    const std::shared_ptr<FileSystem>& files() const { return m_files; }
 
     // The bytes of the file at the relative path.
     std::expected<QByteArray, EditError> read(const QString& path) const;

@@ -41,31 +41,6 @@ bool dashIntroducesFlowAnchorOrAlias(int line, const QStringList& lines)
     return at < text.size() && (text[at] == u'{' || text[at] == u'&' || text[at] == u'*');
 }
 
-// The last line that holds some of an element's own text, found from the
-// end of its last scalar or flow collection. A block collection ends where
-// the next token begins, and a block scalar after its trailing line breaks,
-// so neither marks its own last line. Lines of a block scalar that begin
-// with "#" are text, not comments, and must stay inside the element.
-int lastTextLine(const YamlNode& element, const QStringList& lines)
-{
-    const YamlNode* node = &element;
-    while (!node->isScalar() && !node->isFlow()) {
-        if (node->isSequence() && !node->elements().empty())
-            node = node->elements().back();
-        else if (node->isMapping() && !node->pairs().empty())
-            node = node->pairs().back().value;
-        else
-            return node->start().line;
-    }
-    const YamlMark end = node->end();
-    if (end.column > 1 || end.line <= node->start().line)
-        return end.line;
-    int line = end.line - 1;
-    while (line > node->start().line && line <= lines.size() && MatchFileParser::isBlank(line, lines))
-        --line;
-    return line;
-}
-
 ScalarStyle scalarStyle(YamlNode::Style style)
 {
     switch (style) {
@@ -161,7 +136,7 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
     for (size_t i = 0; i < elements.size(); ++i) {
         if (!dashes[i])
             continue;
-        textEnds[i] = lastTextLine(*elements[i], lines);
+        textEnds[i] = MatchFileParser::lastTextLine(*elements[i], lines);
         std::optional<int> start = MatchFileParser::leadingCommentStart(*dashes[i], lines);
         if (start && i > 0 && *start <= textEnds[i - 1])
             start = textEnds[i - 1] + 1 < *dashes[i] ? std::optional(textEnds[i - 1] + 1) : std::nullopt;
@@ -188,6 +163,31 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
 }
 
 } // namespace
+
+// The last line that holds some of an element's own text, found from the
+// end of its last scalar or flow collection. A block collection ends where
+// the next token begins, and a block scalar after its trailing line breaks,
+// so neither marks its own last line. Lines of a block scalar that begin
+// with "#" are text, not comments, and must stay inside the element.
+int MatchFileParser::lastTextLine(const YamlNode& element, const QStringList& lines)
+{
+    const YamlNode* node = &element;
+    while (!node->isScalar() && !node->isFlow()) {
+        if (node->isSequence() && !node->elements().empty())
+            node = node->elements().back();
+        else if (node->isMapping() && !node->pairs().empty())
+            node = node->pairs().back().value;
+        else
+            return node->start().line;
+    }
+    const YamlMark end = node->end();
+    if (end.column > 1 || end.line <= node->start().line)
+        return end.line;
+    int line = end.line - 1;
+    while (line > node->start().line && line <= lines.size() && isBlank(line, lines))
+        --line;
+    return line;
+}
 
 std::expected<ParsedMatchFile, MatchFileError> MatchFileParser::parse(const QString& text, const QString& path)
 {

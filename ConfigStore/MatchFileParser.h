@@ -45,6 +45,11 @@ public:
     static std::optional<int> leadingCommentStart(int line, const QStringList& lines);
     // Lines first…last joined with "\n"; empty for a range outside the lines.
     static QString text(int first, int last, const QStringList& lines);
+    // The last line that holds some of a node's own text, which its end mark
+    // alone does not tell for a block collection or a block scalar; "#"
+    // lines of a block scalar are text. For an alias, a line of the node it
+    // stands for.
+    static int lastTextLine(const YamlNode& node, const QStringList& lines);
 
     // The item reader.
     static const QStringList& knownItemKeys();

@@ -12,6 +12,7 @@
 #include <expected>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace tavrin {
 
@@ -50,7 +51,7 @@ public:
 
     virtual FileResult<int> openDescriptor(const QString& path, OpenFlags flags, quint32 mode) = 0;
     // Reads from the current position to the end; fails with EFBIG when
-    // there are more than `limit` bytes.
+    // there are more than `limit` bytes, having read at most one byte more.
     virtual FileResult<QByteArray> read(int descriptor, qint64 limit) = 0;
     // Writes all the bytes, however many calls that takes.
     virtual FileResult<void> write(int descriptor, QByteArrayView bytes) = 0;
@@ -68,11 +69,27 @@ public:
     virtual FileResult<void> link(const QString& existing, const QString& newPath) = 0;
     virtual FileResult<void> unlink(const QString& path) = 0;
     virtual FileResult<void> mkdir(const QString& path, quint32 mode) = 0;
+    // rmdir: removes a folder only when it is empty.
+    virtual FileResult<void> removeFolder(const QString& path) = 0;
     virtual FileResult<QString> realpath(const QString& path) = 0;
     virtual FileResult<QString> readlink(const QString& path) = 0;
     // The names of a folder's entries, without "." and "..", in the order
     // the system gives them.
     virtual FileResult<QStringList> listFolder(const QString& path) = 0;
+
+    // One entry of a folder: its name and, where the listing itself tells
+    // it, its type (a link is a link, not what it leads to).
+    struct FolderEntry {
+        QString name;
+        std::optional<FileStatus::Type> type; // none: ask lstat
+
+        bool operator==(const FolderEntry&) const = default;
+    };
+    // The entries of listFolder with the types the system's listing gives
+    // for free, so that a folder of many files is listed without a call per
+    // file. The base gives no types; a layer that overrides only listFolder
+    // (a test double) keeps its faults on listFolder and lstat.
+    virtual FileResult<QList<FolderEntry>> listFolderEntries(const QString& path);
 
     // All bytes of a file, or EFBIG when it holds more than `limit`. Never
     // hangs on a FIFO.

@@ -108,7 +108,11 @@ FileResult<QByteArray> PosixFileSystem::read(int descriptor, qint64 limit)
         bytes.reserve(qsizetype(info.st_size));
     char chunk[65536];
     while (true) {
-        const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
+        // Never more than one byte beyond the limit: that byte is enough to
+        // know the file is too large, however fast it grows.
+        const qint64 room = limit - bytes.size();
+        const size_t wanted = room < qint64(sizeof chunk) ? size_t(room) + 1 : sizeof chunk;
+        const ssize_t count = ::read(descriptor, chunk, wanted);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
@@ -208,6 +212,11 @@ FileResult<void> PosixFileSystem::mkdir(const QString& path, quint32 mode)
     return checked(::mkdir(native(path).constData(), mode_t(mode)));
 }
 
+FileResult<void> PosixFileSystem::removeFolder(const QString& path)
+{
+    return checked(::rmdir(native(path).constData()));
+}
+
 FileResult<QString> PosixFileSystem::realpath(const QString& path)
 {
     char* resolved = ::realpath(native(path).constData(), nullptr);
@@ -236,24 +245,45 @@ FileResult<QString> PosixFileSystem::readlink(const QString& path)
 
 FileResult<QStringList> PosixFileSystem::listFolder(const QString& path)
 {
+    const FileResult<QList<FolderEntry>> entries = listFolderEntries(path);
+    if (!entries)
+        return std::unexpected(entries.error());
+    QStringList names;
+    names.reserve(entries->size());
+    for (const FolderEntry& entry : *entries)
+        names.append(entry.name);
+    return names;
+}
+
+FileResult<QList<FileSystem::FolderEntry>> PosixFileSystem::listFolderEntries(const QString& path)
+{
     DIR* folder = ::opendir(native(path).constData());
     if (!folder)
         return lastError();
-    QStringList names;
+    QList<FolderEntry> entries;
     while (true) {
         errno = 0;
         const dirent* entry = ::readdir(folder);
         if (!entry)
             break;
         const char* name = entry->d_name;
-        if (qstrcmp(name, ".") != 0 && qstrcmp(name, "..") != 0)
-            names.append(fromNative(name));
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
+            continue;
+        std::optional<FileStatus::Type> type;
+        switch (entry->d_type) {
+        case DT_REG: type = FileStatus::Type::regularFile; break;
+        case DT_DIR: type = FileStatus::Type::folder; break;
+        case DT_LNK: type = FileStatus::Type::symbolicLink; break;
+        case DT_UNKNOWN: break; // some file systems leave the type to lstat
+        default: type = FileStatus::Type::other; break;
+        }
+        entries.append({fromNative(name), type});
     }
     const int readError = errno;
     ::closedir(folder);
     if (readError != 0)
         return std::unexpected(FileError {readError});
-    return names;
+    return entries;
 }
 
 } // namespace tavrin

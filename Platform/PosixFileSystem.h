@@ -22,9 +22,11 @@ public:
     FileResult<void> link(const QString& existing, const QString& newPath) override;
     FileResult<void> unlink(const QString& path) override;
     FileResult<void> mkdir(const QString& path, quint32 mode) override;
+    FileResult<void> removeFolder(const QString& path) override;
     FileResult<QString> realpath(const QString& path) override;
     FileResult<QString> readlink(const QString& path) override;
     FileResult<QStringList> listFolder(const QString& path) override;
+    FileResult<QList<FolderEntry>> listFolderEntries(const QString& path) override;
 };
 
 } // namespace tavrin

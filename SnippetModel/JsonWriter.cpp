@@ -12,9 +12,26 @@ namespace tavrin {
 
 namespace {
 
-void appendIndent(QByteArray& out, int level)
+// What tells the two written forms apart.
+struct Layout {
+    bool pretty = true;
+    bool escapesSlash = false;
+};
+
+void appendIndent(QByteArray& out, const Layout& layout, int level)
 {
-    out.append(QByteArray(2 * level, ' '));
+    if (layout.pretty)
+        out.append(QByteArray(2 * level, ' '));
+}
+
+// After an element or member: "," unless it was the last, then a line feed
+// when pretty.
+void appendSeparator(QByteArray& out, const Layout& layout, bool last)
+{
+    if (!last)
+        out.append(',');
+    if (layout.pretty)
+        out.append('\n');
 }
 
 void appendHexEscape(QByteArray& out, char16_t unit)
@@ -23,7 +40,7 @@ void appendHexEscape(QByteArray& out, char16_t unit)
     out.append(QByteArray::number(unit, 16).rightJustified(4, '0'));
 }
 
-void appendString(QByteArray& out, const QString& text)
+void appendString(QByteArray& out, const QString& text, const Layout& layout)
 {
     out.append('"');
     QString plain; // a run of characters written as themselves
@@ -42,6 +59,7 @@ void appendString(QByteArray& out, const QString& text)
         switch (unit) {
         case u'"': escape = "\\\""; break;
         case u'\\': escape = "\\\\"; break;
+        case u'/': escape = layout.escapesSlash ? "\\/" : nullptr; break;
         case u'\b': escape = "\\b"; break;
         case u'\f': escape = "\\f"; break;
         case u'\n': escape = "\\n"; break;
@@ -80,7 +98,7 @@ bool appendNumber(QByteArray& out, const QJsonValue& value)
     return true;
 }
 
-bool appendValue(QByteArray& out, const QJsonValue& value, int level)
+bool appendValue(QByteArray& out, const QJsonValue& value, const Layout& layout, int level)
 {
     switch (value.type()) {
     case QJsonValue::Null:
@@ -92,7 +110,7 @@ bool appendValue(QByteArray& out, const QJsonValue& value, int level)
     case QJsonValue::Double:
         return appendNumber(out, value);
     case QJsonValue::String:
-        appendString(out, value.toString());
+        appendString(out, value.toString(), layout);
         return true;
     case QJsonValue::Array: {
         const QJsonArray array = value.toArray();
@@ -100,14 +118,14 @@ bool appendValue(QByteArray& out, const QJsonValue& value, int level)
             out.append("[]");
             return true;
         }
-        out.append("[\n");
+        out.append(layout.pretty ? "[\n" : "[");
         for (qsizetype i = 0; i < array.size(); ++i) {
-            appendIndent(out, level + 1);
-            if (!appendValue(out, array[i], level + 1))
+            appendIndent(out, layout, level + 1);
+            if (!appendValue(out, array[i], layout, level + 1))
                 return false;
-            out.append(i + 1 < array.size() ? ",\n" : "\n");
+            appendSeparator(out, layout, i + 1 == array.size());
         }
-        appendIndent(out, level);
+        appendIndent(out, layout, level);
         out.append(']');
         return true;
     }
@@ -120,16 +138,16 @@ bool appendValue(QByteArray& out, const QJsonValue& value, int level)
         QStringList keys = object.keys();
         std::sort(keys.begin(), keys.end(),
                   [](const QString& a, const QString& b) { return UnicodeText::compareCodePoints(a, b) < 0; });
-        out.append("{\n");
+        out.append(layout.pretty ? "{\n" : "{");
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            appendIndent(out, level + 1);
-            appendString(out, keys[i]);
-            out.append(" : ");
-            if (!appendValue(out, object.value(keys[i]), level + 1))
+            appendIndent(out, layout, level + 1);
+            appendString(out, keys[i], layout);
+            out.append(layout.pretty ? " : " : ":");
+            if (!appendValue(out, object.value(keys[i]), layout, level + 1))
                 return false;
-            out.append(i + 1 < keys.size() ? ",\n" : "\n");
+            appendSeparator(out, layout, i + 1 == keys.size());
         }
-        appendIndent(out, level);
+        appendIndent(out, layout, level);
         out.append('}');
         return true;
     }
@@ -139,14 +157,24 @@ bool appendValue(QByteArray& out, const QJsonValue& value, int level)
     return false;
 }
 
+std::optional<QByteArray> written(const QJsonValue& value, const Layout& layout)
+{
+    QByteArray out;
+    if (!appendValue(out, value, layout, 0))
+        return std::nullopt;
+    return out;
+}
+
 } // namespace
 
 std::optional<QByteArray> JsonWriter::prettyPrinted(const QJsonValue& value)
 {
-    QByteArray out;
-    if (!appendValue(out, value, 0))
-        return std::nullopt;
-    return out;
+    return written(value, Layout {true, false});
+}
+
+std::optional<QByteArray> JsonWriter::compact(const QJsonValue& value)
+{
+    return written(value, Layout {false, true});
 }
 
 } // namespace tavrin

@@ -2,16 +2,14 @@
 
 #include "SnippetModel/DecimalNumber.h"
 #include "SnippetModel/Hashing.h"
+#include "SnippetModel/SaturatingCount.h"
 #include "SnippetModel/UnicodeText.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace tavrin {
 
 namespace {
-
-constexpr qint64 largest = std::numeric_limits<qint64>::max();
 
 // The lengths a piece of the pattern can match. Minimums saturate at the
 // largest 64-bit value; a maximum beyond it counts as unbounded.
@@ -25,18 +23,6 @@ struct Bounds {
     static Bounds exactly(qint64 length) { return {length, length, false}; }
     static Bounds atLeast(qint64 length) { return {length, 0, true}; }
 };
-
-qint64 saturatingSum(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? largest : sum;
-}
-
-qint64 saturatingProduct(qint64 a, qint64 b)
-{
-    qint64 product = 0;
-    return __builtin_mul_overflow(a, b, &product) ? largest : product;
-}
 
 // One piece followed by another.
 Bounds followedBy(const Bounds& first, const Bounds& second)

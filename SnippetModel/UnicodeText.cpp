@@ -4,6 +4,7 @@
 
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/ucol.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
@@ -80,6 +81,37 @@ UBreakIterator* characterBreaks(QStringView text)
     status = U_ZERO_ERROR;
     ubrk_setText(iterator.get(), icuText(text), icuLength(text), &status);
     return U_SUCCESS(status) ? iterator.get() : nullptr;
+}
+
+struct CollatorCloser {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+
+// Opening a collator loads its locale's rules; the last one opened on a
+// thread is kept for the next key of the same locale.
+UCollator* collator(const QString& localeName)
+{
+    thread_local std::unique_ptr<UCollator, CollatorCloser> current;
+    thread_local QString currentLocale;
+    if (current && currentLocale == localeName)
+        return current.get();
+    current.reset();
+    // ICU reads the C locale as en_US_POSIX, whose rules put every capital
+    // before every small letter; a process started without a locale sorts by
+    // the root rules instead.
+    const bool isPosix = localeName == u"C" || localeName == u"POSIX";
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCollator, CollatorCloser> opened(ucol_open(isPosix ? "" : localeName.toUtf8().constData(), &status));
+    if (U_FAILURE(status))
+        return nullptr;
+    // Secondary strength leaves out the tertiary differences: letter case and width.
+    ucol_setStrength(opened.get(), UCOL_SECONDARY);
+    ucol_setAttribute(opened.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+    if (U_FAILURE(status))
+        return nullptr;
+    current = std::move(opened);
+    currentLocale = localeName;
+    return current.get();
 }
 
 char32_t codePointAt(QStringView text, qsizetype index, qsizetype* length)
@@ -250,6 +282,24 @@ QString UnicodeText::folded(const QString& text)
     return normalized(withoutNonspacingMarks(normalized(caseFolded, false)), true);
 }
 
+QByteArray UnicodeText::sortKey(QStringView text, const QString& localeName)
+{
+    UCollator* rules = collator(localeName);
+    if (!rules)
+        return {}; // no rules at all (no memory): every text sorts alike
+    QByteArray key(qMax<qsizetype>(64, text.size() * 4), Qt::Uninitialized);
+    int32_t length = ucol_getSortKey(rules, icuText(text), icuLength(text),
+                                     reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (length > key.size()) {
+        key.resize(length);
+        length = ucol_getSortKey(rules, icuText(text), icuLength(text), reinterpret_cast<uint8_t*>(key.data()),
+                                 static_cast<int32_t>(key.size()));
+    }
+    // The length counts the key's closing zero byte, which takes no part.
+    key.resize(qMax(0, length - 1));
+    return key;
+}
+
 bool UnicodeText::isWhiteSpace(char32_t codePoint)
 {
     return u_isUWhiteSpace(static_cast<UChar32>(codePoint));
@@ -268,6 +318,12 @@ bool UnicodeText::isLetter(char32_t codePoint)
 bool UnicodeText::isNumber(char32_t codePoint)
 {
     return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & U_GC_N_MASK) != 0;
+}
+
+bool UnicodeText::isControlOrFormat(char32_t codePoint)
+{
+    const int8_t type = u_charType(static_cast<UChar32>(codePoint));
+    return type == U_CONTROL_CHAR || type == U_FORMAT_CHAR;
 }
 
 QString UnicodeText::trimmedSpaces(QStringView text)

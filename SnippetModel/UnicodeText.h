@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,10 +43,20 @@ public:
     // Case- and diacritic-insensitive folding without a locale.
     static QString folded(const QString& text);
 
+    // The key a text sorts by for people of a locale (an ICU or POSIX name
+    // such as "de_DE"; "C" and an unknown one sort by the root rules): letter
+    // case and character width play no part, runs of digits compare by their
+    // value ("item2" before "item10"), accents still count. Keys compare byte
+    // by byte; equal keys mean the texts sort alike.
+    static QByteArray sortKey(QStringView text, const QString& localeName);
+
     static bool isWhiteSpace(char32_t codePoint);
     static bool isSpaceSeparator(char32_t codePoint); // general category Zs
     static bool isLetter(char32_t codePoint);         // general category L*
     static bool isNumber(char32_t codePoint);         // general category N*
+    // Control (Cc) and format (Cf) characters, which can make a text shown
+    // to the user differ from what a program receives.
+    static bool isControlOrFormat(char32_t codePoint);
 
     // Trims tabs and space separators (Zs) from both ends; line breaks stay.
     static QString trimmedSpaces(QStringView text);

@@ -116,3 +116,23 @@ TEST(JsonWriter, TheSameValueAlwaysGivesTheSameBytes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(JsonWriter, CompactFormHasNoSpacesAndEscapesSlashes)
+{
+    const QJsonValue value = QJsonArray {
+        QJsonObject {{"trigger", ":a/b"}, {"file", "match/base.yml"}, {"date", 762800400.25}},
+        QJsonObject {},
+        QJsonArray {1, "x y", QJsonArray()},
+        QJsonObject {{"nested", QJsonObject {{"k", false}}}, {"n", QJsonValue::Null}},
+    };
+    EXPECT_EQ(JsonWriter::compact(value).value_or("<failed>"),
+              QByteArray("[{\"date\":762800400.25,\"file\":\"match\\/base.yml\",\"trigger\":\":a\\/b\"},{},"
+                         "[1,\"x y\",[]],{\"n\":null,\"nested\":{\"k\":false}}]"));
+    EXPECT_EQ(JsonWriter::compact(QJsonArray()).value_or("<failed>"), QByteArray("[]"));
+    EXPECT_EQ(QJsonDocument::fromJson(*JsonWriter::compact(value)).array(), value.toArray());
+    EXPECT_FALSE(JsonWriter::compact(QJsonArray {std::numeric_limits<double>::quiet_NaN()}));
+}
+
+} // namespace

@@ -99,6 +99,10 @@ TEST(UnicodeText, ClassifiesCharacters)
     EXPECT_FALSE(UnicodeText::isLetter(U'1'));
     EXPECT_TRUE(UnicodeText::isNumber(U'\u00bd'));
     EXPECT_FALSE(UnicodeText::isNumber(U'a'));
+    EXPECT_TRUE(UnicodeText::isControlOrFormat(U'\x7f'));
+    EXPECT_TRUE(UnicodeText::isControlOrFormat(U'\u202e')); // right-to-left override
+    EXPECT_TRUE(UnicodeText::isControlOrFormat(U'\u0085'));
+    EXPECT_FALSE(UnicodeText::isControlOrFormat(U'a'));
 }
 
 TEST(UnicodeText, TrimsSpaceSeparatorsButNotLineBreaks)
@@ -107,6 +111,17 @@ TEST(UnicodeText, TrimsSpaceSeparatorsButNotLineBreaks)
     EXPECT_EQ(UnicodeText::trimmedSpaces(u"\nhub\n"), QStringLiteral("\nhub\n"));
     EXPECT_EQ(UnicodeText::trimmedWhiteSpace(u"\n hub\u2028"), QStringLiteral("hub"));
     EXPECT_EQ(UnicodeText::trimmedSpaces(u"   "), QString());
+}
+
+TEST(UnicodeText, SortKeysIgnoreCaseAndWidthAndReadNumbersByValue)
+{
+    const auto key = [](const QString& text) { return UnicodeText::sortKey(text, QStringLiteral("en_US")); };
+    EXPECT_EQ(key("Item2"), key("item2"));
+    EXPECT_EQ(key(QStringLiteral("ｉｔｅｍ２")), key("item2"));
+    EXPECT_LT(key("item2"), key("item10"));
+    EXPECT_LT(key("apple"), key("Banana"));
+    EXPECT_NE(key(QStringLiteral("résumé")), key("resume")); // accents still count
+    EXPECT_LT(key(""), key("a"));
 }
 
 TEST(UnicodeText, SplitsLinesAtEveryLineBreak)

@@ -50,6 +50,7 @@ const char* FaultyFileSystem::nameOf(Call call)
     case Call::link: return "link";
     case Call::unlink: return "unlink";
     case Call::mkdir: return "mkdir";
+    case Call::removeFolder: return "removeFolder";
     case Call::realpath: return "realpath";
     case Call::readlink: return "readlink";
     case Call::listFolder: return "listFolder";
@@ -59,6 +60,7 @@ const char* FaultyFileSystem::nameOf(Call call)
 
 int FaultyFileSystem::enter(Call call, const QString& path, const QString& otherPath)
 {
+    const std::lock_guard lock(m_mutex);
     const qsizetype position = m_calls.size();
     m_calls.append(Record {call, path, otherPath});
     int errorNumber = m_failuresAt.value(position, 0);
@@ -78,6 +80,7 @@ int FaultyFileSystem::enter(Call call, const QString& path, const QString& other
 
 int FaultyFileSystem::enter(Call call, int descriptor)
 {
+    const std::lock_guard lock(m_mutex);
     return enter(call, m_openPaths.value(descriptor));
 }
 
@@ -86,8 +89,10 @@ FileResult<int> FaultyFileSystem::openDescriptor(const QString& path, OpenFlags 
     if (const int error = enter(Call::open, path))
         return failure<int>(error);
     FileResult<int> descriptor = m_real->openDescriptor(path, flags, mode);
-    if (descriptor)
+    if (descriptor) {
+        const std::lock_guard lock(m_mutex);
         m_openPaths.insert(*descriptor, path);
+    }
     return descriptor;
 }
 
@@ -115,7 +120,10 @@ FileResult<void> FaultyFileSystem::fsync(int descriptor)
 FileResult<void> FaultyFileSystem::close(int descriptor)
 {
     const int error = enter(Call::close, descriptor);
-    m_openPaths.remove(descriptor);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_openPaths.remove(descriptor);
+    }
     // Like Linux, a failed close still releases the descriptor.
     const FileResult<void> closed = m_real->close(descriptor);
     if (error)
@@ -191,6 +199,13 @@ FileResult<void> FaultyFileSystem::mkdir(const QString& path, quint32 mode)
     if (const int error = enter(Call::mkdir, path))
         return failure<void>(error);
     return m_real->mkdir(path, mode);
+}
+
+FileResult<void> FaultyFileSystem::removeFolder(const QString& path)
+{
+    if (const int error = enter(Call::removeFolder, path))
+        return failure<void>(error);
+    return m_real->removeFolder(path);
 }
 
 FileResult<QString> FaultyFileSystem::realpath(const QString& path)

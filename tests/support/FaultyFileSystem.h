@@ -5,18 +5,20 @@
 #include <QHash>
 #include <QList>
 #include <functional>
+#include <mutex>
 
 namespace tavrin::test {
 
 // A file system for tests: passes every call on to a real one, records it,
 // and on request fails a chosen call with a chosen error number (without
 // performing it) or runs an action just before it, such as another program
-// changing a file between a read and a write.
+// changing a file between a read and a write. Calls may come from several
+// threads at once, as a load makes them; actions run one at a time.
 class FaultyFileSystem : public FileSystem {
 public:
     enum class Call {
         open, read, write, fsync, close, fchmod, chmod, stat, lstat, fstat,
-        rename, renameNoReplace, link, unlink, mkdir, realpath, readlink, listFolder,
+        rename, renameNoReplace, link, unlink, mkdir, removeFolder, realpath, readlink, listFolder,
     };
 
     struct Record {
@@ -54,6 +56,7 @@ public:
     FileResult<void> link(const QString& existing, const QString& newPath) override;
     FileResult<void> unlink(const QString& path) override;
     FileResult<void> mkdir(const QString& path, quint32 mode) override;
+    FileResult<void> removeFolder(const QString& path) override;
     FileResult<QString> realpath(const QString& path) override;
     FileResult<QString> readlink(const QString& path) override;
     FileResult<QStringList> listFolder(const QString& path) override;
@@ -74,6 +77,7 @@ private:
     int enter(Call call, int descriptor);
 
     std::shared_ptr<FileSystem> m_real;
+    std::recursive_mutex m_mutex; // an action may call the file system itself
     QList<Record> m_calls;
     QList<Rule> m_rules;
     QHash<qsizetype, int> m_failuresAt;

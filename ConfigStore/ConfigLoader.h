@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ConfigStore/ConfigSnapshot.h"
+#include "ConfigStore/MatchFileCache.h"
+#include "ConfigStore/ParsedMatchFile.h"
+#include "Platform/FileSystem.h"
+
+#include <QCollatorSortKey>
+#include <memory>
+#include <vector>
+
+namespace tavrin {
+
+// Reads a whole config folder into one snapshot: Tavrin's notes, one set per
+// YAML file under match/, one package per folder under match/packages/ and
+// one config file per YAML file directly in config/. Loading never fails as a
+// whole: whatever goes wrong with one file becomes a problem on its set or
+// config file, and the rest of the folder is still read. Unchanged match
+// files come from the cache. A loader lives for one load; loads on several
+// threads at once share nothing but the cache.
+class ConfigLoader {
+public:
+    // Match and config files larger than this (16 MiB) are not read.
+    static constexpr qint64 fileSizeLimit = 16'777'216;
+
+    // Keeps the root standardised ("." and ".." resolved). Without a cache
+    // every match file is parsed on every load.
+    explicit ConfigLoader(const QString& root, std::shared_ptr<MatchFileCache> cache = nullptr,
+                          std::shared_ptr<FileSystem> files = FileSystem::posix());
+
+    const QString& root() const { return m_root; }
+    const std::shared_ptr<MatchFileCache>& cache() const { return m_cache; }
+    QString matchFolder() const;
+    QString configFolder() const;
+
+    ConfigSnapshot load() const;
+
+    // Whether set a comes before set b: by kind (abbreviations, regular
+    // expressions, packages), then sets with an order before sets without,
+    // smaller orders first, then by name as a file browser sorts (letter
+    // case ignored, runs of digits by their value, in the user's locale),
+    // then by id.
+    static bool setOrder(const SnippetSet& a, const SnippetSet& b);
+
+    // The parse of one match file at `url` whose path relative to the
+    // config folder is `path`; a file that can't be read or parsed gives no
+    // items and one unreadable problem.
+    ParsedMatchFile readMatchFile(const QString& url, const QString& path) const;
+    ConfigFile readConfigFile(const QString& url, const QString& path) const;
+
+private:
+    // The sets in the order of setOrder, given the collation key of each name.
+    static QList<SnippetSet> sortedSets(QList<SnippetSet> sets, const std::vector<QCollatorSortKey>& nameKeys);
+
+    QString m_root;
+    std::shared_ptr<MatchFileCache> m_cache;
+    std::shared_ptr<FileSystem> m_files;
+};
+
+} // namespace tavrin

@@ -1,0 +1,90 @@
+#include "ConfigStore/ConfigWatcher.h"
+
+#include "Platform/InotifyFolderWatch.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+QString resolved(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+bool isInside(const QString& path, const QString& folder)
+{
+    return path == folder || (path.startsWith(folder) && path.at(folder.size()) == u'/');
+}
+
+} // namespace
+
+ConfigWatcher::ConfigWatcher(const QString& root, std::unique_ptr<FolderWatch> watch,
+                             std::chrono::milliseconds latency, QObject* parent)
+    : QObject(parent)
+    , m_root(resolved(QDir::cleanPath(QDir(root).absolutePath())))
+    , m_latency(latency)
+    , m_watch(watch ? std::move(watch) : std::make_unique<InotifyFolderWatch>())
+{
+    m_folders.append(m_root);
+    for (const QString& name : {QStringLiteral("match"), QStringLiteral("config")}) {
+        const QString target = resolved(m_root + u'/' + name);
+        if (!isInside(target, m_root) && QFileInfo(target).isDir())
+            m_folders.append(target);
+    }
+}
+
+ConfigWatcher::~ConfigWatcher()
+{
+    stop();
+}
+
+bool ConfigWatcher::start()
+{
+    if (m_isRunning)
+        return true;
+    m_isRunning = m_watch->start(m_folders, m_latency, [this](const QStringList& paths) { takeBatch(paths); });
+    return m_isRunning;
+}
+
+void ConfigWatcher::stop()
+{
+    if (!m_isRunning)
+        return;
+    m_watch->stop();
+    m_isRunning = false;
+}
+
+bool ConfigWatcher::isRelevant(const QString& path, const QStringList& watchedFolders)
+{
+    QStringView below = path;
+    for (const QString& folder : watchedFolders) {
+        if (isInside(path, folder)) {
+            below = QStringView(path).sliced(folder.size());
+            break;
+        }
+    }
+    return !below.contains(u"/.tavrin/") && !below.endsWith(u"/.tavrin") && !below.endsWith(u".tmp")
+        && !below.endsWith(u".DS_Store");
+}
+
+void ConfigWatcher::takeBatch(const QStringList& paths)
+{
+    const bool matters = std::any_of(paths.begin(), paths.end(),
+                                     [this](const QString& path) { return isRelevant(path, m_folders); });
+    if (!matters || m_isPending.exchange(true))
+        return;
+    QMetaObject::invokeMethod(this, &ConfigWatcher::deliver, Qt::QueuedConnection);
+}
+
+void ConfigWatcher::deliver()
+{
+    m_isPending = false;
+    if (m_isRunning)
+        Q_EMIT changed();
+}
+
+} // namespace tavrin

@@ -1,0 +1,62 @@
+#include "ConfigStore/MatchFileCache.h"
+
+namespace tavrin {
+
+QString MatchFileCache::key(const QString& absolutePath, const QString& relativePath)
+{
+    return absolutePath + u'\n' + relativePath;
+}
+
+std::optional<ParsedMatchFile> MatchFileCache::parsed(const QString& key, const QByteArray& data)
+{
+    std::optional<Entry> entry;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_used.insert(key);
+        // A copy shares the bytes and the parse's lists; the bytes are
+        // compared outside the lock.
+        if (const auto found = m_entries.constFind(key); found != m_entries.constEnd())
+            entry = *found;
+    }
+    if (!entry || entry->data != data)
+        return std::nullopt;
+    return std::move(entry->parsed);
+}
+
+void MatchFileCache::store(const ParsedMatchFile& parsed, const QString& key, const QByteArray& data)
+{
+    Entry entry {data, parsed};
+    {
+        const std::lock_guard lock(m_mutex);
+        // The entry it replaces leaves the lock with `entry` and goes only
+        // after the lock is released.
+        auto found = m_entries.find(key);
+        if (found == m_entries.end())
+            m_entries.insert(key, std::move(entry));
+        else
+            std::swap(*found, entry);
+        m_used.insert(key);
+        ++m_parses;
+    }
+}
+
+void MatchFileCache::keepOnlyUsed()
+{
+    const std::lock_guard lock(m_mutex);
+    m_entries.removeIf([this](const auto& entry) { return !m_used.contains(entry.key()); });
+    m_used.clear();
+}
+
+int MatchFileCache::parses() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_parses;
+}
+
+qsizetype MatchFileCache::count() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_entries.size();
+}
+
+} // namespace tavrin

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ConfigStore/ParsedMatchFile.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <mutex>
+#include <optional>
+
+namespace tavrin {
+
+// The parses of match files between loads of the config folder, so that a
+// file is parsed again only when its bytes have changed. One cache lives as
+// long as the App model and is shared by every load, and loads may run on
+// different threads at once: the lock guards the whole state and is held
+// for one map operation at a time, never while a file is read or parsed.
+class MatchFileCache {
+public:
+    MatchFileCache() = default;
+    MatchFileCache(const MatchFileCache&) = delete;
+    MatchFileCache& operator=(const MatchFileCache&) = delete;
+
+    // A file's key: its absolute path, a line feed, and its path relative to
+    // the config folder. Neither part can hold a line feed, so keys of
+    // different files never collide.
+    static QString key(const QString& absolutePath, const QString& relativePath);
+
+    // The parse stored for the key when it was made of exactly these bytes;
+    // none otherwise. Either way the key counts as used by this load.
+    std::optional<ParsedMatchFile> parsed(const QString& key, const QByteArray& data);
+    // Sets the key's entry, marks it used and counts one parse.
+    void store(const ParsedMatchFile& parsed, const QString& key, const QByteArray& data);
+    // Drops every entry that no lookup or store used since the last call,
+    // then forgets which were used. Called once at the end of every load.
+    void keepOnlyUsed();
+
+    // How many parses were stored since the cache was created.
+    int parses() const;
+    // How many files have an entry.
+    qsizetype count() const;
+
+private:
+    struct Entry {
+        QByteArray data;
+        ParsedMatchFile parsed;
+    };
+
+    mutable std::mutex m_mutex;
+    QHash<QString, Entry> m_entries;
+    QSet<QString> m_used;
+    int m_parses = 0;
+};
+
+} // namespace tavrin

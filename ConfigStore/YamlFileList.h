@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Platform/FileSystem.h"
+#include "SnippetModel/SetProblem.h"
+
+#include <QStringList>
+
+namespace tavrin {
+
+// The YAML files of one folder of the config folder (match/ or config/), as
+// the loader reads them. Hidden entries (names beginning with ".") are left
+// out and hidden folders not entered. A symbolic link counts when it leads
+// to a regular file inside the folder, under the path of its target, so two
+// links to one file (or a link and its target) give that file once; links to
+// folders are not entered, as the target is either outside the folder or
+// listed already. A folder that exists but can't be listed is a problem:
+// without it a library that could not be read would look empty.
+struct YamlFileList {
+    // Relative to the folder (its links resolved), in ascending order of
+    // Unicode scalar values, each once.
+    QStringList paths;
+    // The folders that exist but could not be listed, and YAML files whose
+    // type could not be read; the folder itself missing is none.
+    QList<SetProblem> problems;
+
+    // `folderPath` names the folder relative to the config folder (such as
+    // "match"), for the problems.
+    static YamlFileList of(FileSystem& files, const QString& folder, const QString& folderPath, bool recursive);
+
+    // The lowercased extension is "yml" or "yaml".
+    static bool hasYamlExtension(const QString& name);
+};
+
+} // namespace tavrin

@@ -1,0 +1,88 @@
+#include "Platform/X11Keyboard.h"
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace tavrin {
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+
+template<typename Reply>
+using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
+
+} // namespace
+
+std::optional<X11Keyboard> X11Keyboard::read(xcb_connection_t* connection)
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int keyCount = setup->max_keycode - setup->min_keycode + 1;
+    const ReplyPointer<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, quint8(keyCount)), nullptr));
+    const ReplyPointer<xcb_get_modifier_mapping_reply_t> modifiers(xcb_get_modifier_mapping_reply(
+        connection, xcb_get_modifier_mapping(connection), nullptr));
+    if (!mapping || !modifiers)
+        return std::nullopt;
+
+    X11Keyboard keyboard;
+    keyboard.m_firstKeycode = setup->min_keycode;
+    keyboard.m_symbolsPerKey = mapping->keysyms_per_keycode;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    keyboard.m_symbols = QList<quint32>(symbols, symbols + xcb_get_keyboard_mapping_keysyms_length(mapping.get()));
+
+    // Eight modifiers (Shift, Lock, Control, Mod1 … Mod5), each with the same
+    // number of keys; the modifier whose keys carry Alt_L is Alt, and so on.
+    const xcb_keycode_t* keys = xcb_get_modifier_mapping_keycodes(modifiers.get());
+    const int keysPerModifier = modifiers->keycodes_per_modifier;
+    const auto maskCarrying = [&](quint32 left, quint32 right) -> std::optional<quint16> {
+        const std::optional<xcb_keycode_t> leftKey = keyboard.keycodeOf(left);
+        const std::optional<xcb_keycode_t> rightKey = keyboard.keycodeOf(right);
+        for (int modifier = 3; modifier < 8; ++modifier) {
+            for (int i = 0; i < keysPerModifier; ++i) {
+                const xcb_keycode_t key = keys[modifier * keysPerModifier + i];
+                if (key != 0 && (key == leftKey || key == rightKey))
+                    return quint16(1 << modifier);
+            }
+        }
+        return std::nullopt;
+    };
+    keyboard.m_alt = maskCarrying(XK_Alt_L, XK_Alt_R).value_or(XCB_MOD_MASK_1);
+    keyboard.m_meta = maskCarrying(XK_Super_L, XK_Super_R).value_or(XCB_MOD_MASK_4);
+    keyboard.m_numLock = maskCarrying(XK_Num_Lock, XK_Num_Lock).value_or(0);
+    return keyboard;
+}
+
+std::optional<xcb_keycode_t> X11Keyboard::keycodeOf(quint32 symbol) const
+{
+    if (m_symbolsPerKey == 0)
+        return std::nullopt;
+    const int keyCount = int(m_symbols.size()) / m_symbolsPerKey;
+    for (int column = 0; column < m_symbolsPerKey; ++column) {
+        for (int key = 0; key < keyCount; ++key) {
+            if (m_symbols[key * m_symbolsPerKey + column] == symbol)
+                return xcb_keycode_t(m_firstKeycode + key);
+        }
+    }
+    return std::nullopt;
+}
+
+quint16 X11Keyboard::maskOf(Qt::KeyboardModifiers modifiers) const
+{
+    quint16 mask = 0;
+    if (modifiers & Qt::ShiftModifier)
+        mask |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        mask |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & Qt::AltModifier)
+        mask |= m_alt;
+    if (modifiers & Qt::MetaModifier)
+        mask |= m_meta;
+    return mask;
+}
+
+} // namespace tavrin

@@ -1,0 +1,403 @@
+#pragma once
+
+#include "ConfigStore/AppConfigEditor.h"
+#include "ConfigStore/ConfigFile.h"
+#include "ConfigStore/ConfigWriter.h"
+#include "ConfigStore/Sidecar.h"
+#include "EspansoCLI/CommandRunner.h"
+#include "EspansoCLI/EngineLog.h"
+#include "EspansoCLI/EspansoClient.h"
+#include "EspansoCLI/EspansoLocator.h"
+#include "SnippetModel/DuplicateIndex.h"
+#include "SnippetModel/DynamicContentMemory.h"
+#include "SnippetModel/EngineStatus.h"
+#include "SnippetModel/EngineVersion.h"
+#include "SnippetModel/MatchDraft.h"
+#include "SnippetModel/RecentUse.h"
+#include "SnippetModel/SnippetSet.h"
+#include "SnippetModel/StatisticsPeriod.h"
+#include "SnippetModel/TriggerForm.h"
+#include "SnippetModel/UsageReport.h"
+#include "TavrinUI/AppEnvironment.h"
+#include "TavrinUI/AppPreferences.h"
+#include "TavrinUI/ListCache.h"
+#include "TavrinUI/ModelClock.h"
+#include "TavrinUI/PackagesTab.h"
+#include "TavrinUI/RowSortKey.h"
+#include "TavrinUI/SaveState.h"
+#include "TavrinUI/SettingsStore.h"
+#include "TavrinUI/StatisticsSource.h"
+#include "TavrinUI/TextStash.h"
+
+#include <QObject>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace tavrin {
+
+// The one application model: the loaded picture of Espanso's config folder,
+// the connection to the espanso program, the selection, search and sort
+// order of the item list, the item being edited and the state of the
+// windows, sheets and alerts. Every window, the tray companion and Quick
+// Search share the one instance, on the GUI thread, and read and change it
+// directly.
+//
+// Its state is declared here, in one place; its operations live in files
+// named after their concern (AppModel+Loading.cpp, AppModel+ItemList.cpp…).
+// An observed property announces a change through its signal only when the
+// value written differs from the one held, except duplicates, client and
+// engineLog, which announce every write. Plain properties are not announced.
+//
+// Tasks the model starts (loads, the folder watch, engine questions) hold it
+// through a QPointer and end by themselves when it is gone: a model that is
+// destroyed with tasks pending is neither called back nor writes anything.
+class AppModel : public QObject {
+    Q_OBJECT
+
+public:
+    // Disposes of a set or config file that the user deletes, given its
+    // absolute path: the application's moves it to the Trash.
+    using Discard = AppConfigEditor::Discard;
+
+    // What the model is given to reach the world outside it, so that tests
+    // run it headless with fakes.
+    struct Services {
+        std::shared_ptr<CommandRunner> runner;
+        // A ready-made finder of espanso; without one, each load builds its own.
+        std::optional<EspansoLocator> locator;
+        // None: the users of discard move the file to the Trash.
+        Discard discard;
+        std::shared_ptr<SettingsStore> defaults;
+        // Whether another program holds secure keyboard input. None: Linux
+        // has no such state, so it is always off.
+        std::function<bool()> isSecureInputOn;
+        // Tavrin's own application (on Linux its class, "tavrin"), whose
+        // per-application config switches Espanso off in Tavrin's windows.
+        std::optional<QString> ownBundleID;
+        // None: the system clock.
+        std::shared_ptr<ModelClock> clock;
+    };
+
+    // Builds the empty model: no folder, no program, no sets. Reads only
+    // the settings store; starts no task and runs no program. A failed copy
+    // of the config template is put up as the alert.
+    AppModel(AppEnvironment environment, Services services, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // Constants given at construction or built by it.
+    const AppEnvironment& environment() const { return m_environment; }
+    const std::shared_ptr<CommandRunner>& runner() const { return m_runner; }
+    const std::optional<EspansoLocator>& locator() const { return m_locator; }
+    const Discard& discard() const { return m_discard; }
+    const std::shared_ptr<SettingsStore>& defaults() const { return m_defaults; }
+    const std::optional<QString>& ownBundleID() const { return m_ownBundleID; }
+    ModelClock& clock() const { return *m_clock; }
+    AppPreferences& preferences() const { return *m_preferences; }
+    bool isSecureInputOn() const { return m_isSecureInputOn(); }
+
+    // The config snapshot.
+    const QList<SnippetSet>& sets() const { return m_sets; }
+    void setSets(QList<SnippetSet> sets);
+    const QList<ConfigFile>& configFiles() const { return m_configFiles; }
+    void setConfigFiles(QList<ConfigFile> configFiles);
+    const Sidecar& sidecar() const { return m_sidecar; }
+    void setSidecar(Sidecar sidecar);
+    const DuplicateIndex& duplicates() const { return m_duplicates; }
+    void setDuplicates(DuplicateIndex duplicates);
+    const std::optional<QString>& configFolder() const { return m_configFolder; }
+    void setConfigFolder(std::optional<QString> folder);
+
+    // The engine connection.
+    const std::optional<QString>& binary() const { return m_binary; }
+    void setBinary(std::optional<QString> binary);
+    // The program in use is the one the override or the preference named,
+    // not one found by searching.
+    bool binaryWasChosen() const { return m_binaryWasChosen; }
+    void setBinaryWasChosen(bool chosen);
+    const std::optional<EngineVersion>& engineVersion() const { return m_engineVersion; }
+    void setEngineVersion(std::optional<EngineVersion> version);
+    EngineStatus engineStatus() const { return m_engineStatus; }
+    void setEngineStatus(EngineStatus status);
+    const std::optional<QString>& secureInputHolder() const { return m_secureInputHolder; }
+    void setSecureInputHolder(std::optional<QString> holder);
+    // The sentence of the last failed engine command.
+    const std::optional<QString>& engineMessage() const { return m_engineMessage; }
+    void setEngineMessage(std::optional<QString> message);
+    const std::optional<EspansoClient>& client() const { return m_client; }
+    void setClient(std::optional<EspansoClient> client);
+    const std::optional<EngineLog>& engineLog() const { return m_engineLog; }
+    void setEngineLog(std::optional<EngineLog> log);
+
+    // Loading.
+    bool hasLoaded() const { return m_hasLoaded; }
+    void setHasLoaded(bool loaded);
+    bool isLoading() const { return m_isLoading; }
+    void setIsLoading(bool loading);
+
+    // Selection, search and list.
+    const std::optional<QString>& selectedSetID() const { return m_selectedSetID; }
+    void setSelectedSetID(std::optional<QString> id);
+    const std::optional<Snippet::ID>& selectedSnippetID() const { return m_selectedSnippetID; }
+    void setSelectedSnippetID(std::optional<Snippet::ID> id);
+    const QString& searchText() const { return m_searchText; }
+    void setSearchText(QString text);
+    const QList<RowSortKey>& sortOrder() const { return m_sortOrder; }
+    void setSortOrder(QList<RowSortKey> order);
+
+    // The item being edited.
+    const std::optional<MatchDraft>& draft() const { return m_draft; }
+    void setDraft(std::optional<MatchDraft> draft);
+    const std::optional<TriggerForm>& triggerForm() const { return m_triggerForm; }
+    void setTriggerForm(std::optional<TriggerForm> form);
+    const SaveState& saveState() const { return m_saveState; }
+    void setSaveState(SaveState state);
+    const std::optional<std::chrono::milliseconds>& autosaveDelayOverride() const { return m_autosaveDelayOverride; }
+    void setAutosaveDelayOverride(std::optional<std::chrono::milliseconds> delay);
+    const std::optional<MatchDraft>& savedDraft() const { return m_savedDraft; }
+    void setSavedDraft(std::optional<MatchDraft> draft);
+    const std::optional<TriggerForm>& savedTriggerForm() const { return m_savedTriggerForm; }
+    void setSavedTriggerForm(std::optional<TriggerForm> form);
+    // The item's source text when the edit began or was last written.
+    const std::optional<QString>& editingSource() const { return m_editingSource; }
+    void setEditingSource(std::optional<QString> source);
+    // The item open in the editor; index -1 marks an unsaved new item.
+    const std::optional<Snippet::ID>& editingID() const { return m_editingID; }
+    void setEditingID(std::optional<Snippet::ID> id);
+    // The sample text typed into the regular-expression tester, per item.
+    const std::unordered_map<Snippet::ID, QString>& regexSamples() const { return m_regexSamples; }
+    void setRegexSamples(std::unordered_map<Snippet::ID, QString> samples);
+
+    // Statistics.
+    StatisticsPeriod statisticsPeriod() const { return m_statisticsPeriod; }
+    void setStatisticsPeriod(StatisticsPeriod period);
+    const UsageReport& usageReport() const { return m_usageReport; }
+    void setUsageReport(UsageReport report);
+    StatisticsSource statisticsSource() const { return m_statisticsSource; }
+    void setStatisticsSource(StatisticsSource source);
+    const std::optional<QString>& statisticsNote() const { return m_statisticsNote; }
+    void setStatisticsNote(std::optional<QString> note);
+
+    // Tavrin's own Quick Search uses, newest first.
+    const QList<RecentUse>& recentUses() const { return m_recentUses; }
+    void setRecentUses(QList<RecentUse> uses);
+
+    // Windows, sheets and alerts.
+    // The failure sentence shown in an alert while it is present.
+    const std::optional<QString>& alertMessage() const { return m_alertMessage; }
+    void setAlertMessage(std::optional<QString> message);
+    bool isAskingForNewSetName() const { return m_isAskingForNewSetName; }
+    void setIsAskingForNewSetName(bool asking);
+    bool isAskingForNewRegexSetName() const { return m_isAskingForNewRegexSetName; }
+    void setIsAskingForNewRegexSetName(bool asking);
+    bool isConfirmingItemDeletion() const { return m_isConfirmingItemDeletion; }
+    void setIsConfirmingItemDeletion(bool confirming);
+    const std::optional<QString>& setAwaitingDeletion() const { return m_setAwaitingDeletion; }
+    void setSetAwaitingDeletion(std::optional<QString> id);
+    const std::optional<QString>& setShowingInfo() const { return m_setShowingInfo; }
+    void setSetShowingInfo(std::optional<QString> id);
+    PackagesTab packagesTab() const { return m_packagesTab; }
+    void setPackagesTab(PackagesTab tab);
+    bool isAskingForGitInstall() const { return m_isAskingForGitInstall; }
+    void setIsAskingForGitInstall(bool asking);
+    const std::optional<QString>& setBeingExported() const { return m_setBeingExported; }
+    void setSetBeingExported(std::optional<QString> id);
+
+    // Plain state: read and written directly, never announced.
+    // Opens a window by its identifier ("main", "about"…); set by the views.
+    std::function<void(const QString& window)> openWindow;
+    std::function<void()> openSettings;
+    bool hasHandledLaunchWindow = false;
+    bool wasReopened = false;
+    // Triggers Espanso expanded recently, from its statistics database.
+    QList<RecentUse> engineRecents;
+    // What text edits removed from the open item, and what a switch between
+    // text and picture set aside; reset whenever an item is opened.
+    DynamicContentMemory contentMemory;
+    std::optional<TextStash> textStash;
+    std::optional<QString> pictureStash;
+    // The last answers about the engine, which the status is derived from.
+    bool isEngineRunning = false;
+    bool isPaused = false;
+    bool isSecureInputActive = false;
+    // Where the engine status refresh has read Espanso's log up to; only it
+    // reads and advances this position.
+    std::optional<quint64> logPosition;
+
+    // Queries.
+    // The variables espanso runs with: none (Tavrin's own) without a config
+    // folder override; otherwise Tavrin's with ESPANSO_CONFIG_DIR set to it.
+    std::optional<EnvironmentVariables> clientEnvironment() const;
+    bool isConfigFolderOverridden() const { return m_environment.configFolderOverride.has_value(); }
+    // The safe writer of the config folder; none without a folder.
+    std::optional<ConfigWriter> writer() const;
+    QList<SnippetSet> sets(SnippetSet::Kind kind) const;
+    const SnippetSet* selectedSet() const;
+    // The loaded item with that identifier, or the unsaved new item when
+    // it is the one being edited.
+    std::optional<Snippet> snippet(const std::optional<Snippet::ID>& id) const;
+    // editingID names an item that is in no file yet.
+    bool isEditingNewItem() const;
+    // The unsaved new item as an item, built from the draft: no source lines,
+    // no source text, no other keys.
+    std::optional<Snippet> newItemSnippet() const;
+
+    // The item list.
+    // The item table's rows, in table order: while the search is empty the
+    // items of the selected set, followed by the unsaved new item when it
+    // belongs to that set's first file; while searching, the matching items
+    // of every set, packages and switched-off sets included. The last few
+    // lists are answered from the list cache.
+    QList<SnippetRow> rows() const;
+    SearchQuery searchQuery() const;
+    bool isSearching() const;
+    // "3 items", and for the selected set's duplicated triggers " · 1
+    // duplicate trigger: " and what it clashes with, or " · 2 duplicate triggers".
+    QString listSubtitle() const;
+    // The title of the column the list is sorted by.
+    QString sortColumnTitle() const;
+    // The selected set exists and is no package.
+    bool canShowSetInfo() const;
+    // The aliases a row shows after the abbreviation in place of the item's
+    // own triggers: for an item noted as case-insensitive, each trigger once
+    // instead of once per case form, with the set's prefix and suffix when
+    // its triggers carry them. None when the row is to show the item's own.
+    std::optional<QStringList> shownAliases(const Snippet& snippet, const SnippetSet& set,
+                                            const std::optional<TriggerForm>& form) const;
+
+    // The engine status, as the tray companion and the status pill show it.
+    // Asks espanso whether it runs and reads the log's new events; without
+    // a program found it asks nothing. Never fails.
+    QCoro::Task<> refreshEngineStatus();
+    // Applies the log events written since the last scan.
+    void scanEngineLog();
+    // Derives engineStatus from the stored answers without asking anyone.
+    void updateEngineStatus();
+
+Q_SIGNALS:
+    void setsChanged();
+    void configFilesChanged();
+    void sidecarChanged();
+    void duplicatesChanged();
+    void configFolderChanged();
+    void binaryChanged();
+    void binaryWasChosenChanged();
+    void engineVersionChanged();
+    void engineStatusChanged();
+    void secureInputHolderChanged();
+    void engineMessageChanged();
+    void clientChanged();
+    void engineLogChanged();
+    void hasLoadedChanged();
+    void isLoadingChanged();
+    void selectedSetIDChanged();
+    void selectedSnippetIDChanged();
+    void searchTextChanged();
+    void sortOrderChanged();
+    void draftChanged();
+    void triggerFormChanged();
+    void saveStateChanged();
+    void autosaveDelayOverrideChanged();
+    void savedDraftChanged();
+    void savedTriggerFormChanged();
+    void editingSourceChanged();
+    void editingIDChanged();
+    void regexSamplesChanged();
+    void statisticsPeriodChanged();
+    void usageReportChanged();
+    void statisticsSourceChanged();
+    void statisticsNoteChanged();
+    void recentUsesChanged();
+    void alertMessageChanged();
+    void isAskingForNewSetNameChanged();
+    void isAskingForNewRegexSetNameChanged();
+    void isConfirmingItemDeletionChanged();
+    void setAwaitingDeletionChanged();
+    void setShowingInfoChanged();
+    void packagesTabChanged();
+    void isAskingForGitInstallChanged();
+    void setBeingExportedChanged();
+
+private:
+    // Run after every write of selectedSetID, with the value before it: while
+    // the search is empty, selects the first row of a newly selected set.
+    void selectedSetDidChange(const std::optional<QString>& previous);
+    QList<SnippetRow> buildRows(const SearchQuery& query) const;
+    // Counts the pictures of sets, notes and duplicates the model has held;
+    // the list cache is valid for one count.
+    void snapshotChanged() { ++m_snapshotGeneration; }
+
+    // Stores the value and announces it, when it differs from the one held.
+    template<typename T>
+    bool assign(T& field, T value, void (AppModel::*changed)())
+    {
+        if (field == value)
+            return false;
+        field = std::move(value);
+        Q_EMIT(this->*changed)();
+        return true;
+    }
+
+    // Constants.
+    AppEnvironment m_environment;
+    std::shared_ptr<CommandRunner> m_runner;
+    std::optional<EspansoLocator> m_locator;
+    Discard m_discard;
+    std::shared_ptr<SettingsStore> m_defaults;
+    std::function<bool()> m_isSecureInputOn;
+    std::optional<QString> m_ownBundleID;
+    std::shared_ptr<ModelClock> m_clock;
+    AppPreferences* m_preferences = nullptr; // a child of the model
+
+    // Observed state, with its initial values.
+    QList<SnippetSet> m_sets;
+    QList<ConfigFile> m_configFiles;
+    Sidecar m_sidecar;
+    DuplicateIndex m_duplicates;
+    std::optional<QString> m_configFolder;
+    std::optional<QString> m_binary;
+    bool m_binaryWasChosen = false;
+    std::optional<EngineVersion> m_engineVersion;
+    EngineStatus m_engineStatus = EngineStatus::notRunning;
+    std::optional<QString> m_secureInputHolder;
+    std::optional<QString> m_engineMessage;
+    std::optional<EspansoClient> m_client;
+    std::optional<EngineLog> m_engineLog;
+    bool m_hasLoaded = false;
+    bool m_isLoading = false;
+    std::optional<QString> m_selectedSetID;
+    std::optional<Snippet::ID> m_selectedSnippetID;
+    QString m_searchText;
+    QList<RowSortKey> m_sortOrder {RowSortKey {}};
+    std::optional<MatchDraft> m_draft;
+    std::optional<TriggerForm> m_triggerForm;
+    SaveState m_saveState;
+    std::optional<std::chrono::milliseconds> m_autosaveDelayOverride;
+    std::optional<MatchDraft> m_savedDraft;
+    std::optional<TriggerForm> m_savedTriggerForm;
+    std::optional<QString> m_editingSource;
+    std::optional<Snippet::ID> m_editingID;
+    std::unordered_map<Snippet::ID, QString> m_regexSamples;
+    StatisticsPeriod m_statisticsPeriod = StatisticsPeriod::today;
+    UsageReport m_usageReport;
+    StatisticsSource m_statisticsSource = StatisticsSource::database;
+    std::optional<QString> m_statisticsNote;
+    QList<RecentUse> m_recentUses;
+    std::optional<QString> m_alertMessage;
+    bool m_isAskingForNewSetName = false;
+    bool m_isAskingForNewRegexSetName = false;
+    bool m_isConfirmingItemDeletion = false;
+    std::optional<QString> m_setAwaitingDeletion;
+    std::optional<QString> m_setShowingInfo;
+    PackagesTab m_packagesTab = PackagesTab::installed;
+    bool m_isAskingForGitInstall = false;
+    std::optional<QString> m_setBeingExported;
+
+    // Private plain state.
+    quint64 m_snapshotGeneration = 0;
+    mutable ListCache m_listCache; // reading the rows fills it
+};
+
+} // namespace tavrin

@@ -1,0 +1,22 @@
+#include "TavrinUI/SystemClock.h"
+
+#include "EspansoCLI/CancellableSleep.h"
+
+namespace tavrin {
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+QTimeZone SystemClock::timeZone() const
+{
+    return QTimeZone::systemTimeZone();
+}
+
+QCoro::Task<bool> SystemClock::sleep(std::chrono::milliseconds duration, std::stop_token cancellation)
+{
+    return sleepUnlessCancelled(duration, std::move(cancellation));
+}
+
+} // namespace tavrin

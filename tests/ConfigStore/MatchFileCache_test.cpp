@@ -1,0 +1,69 @@
+#include "ConfigStore/MatchFileCache.h"
+#include "ConfigStore/MatchFileParser.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace tavrin;
+
+namespace {
+
+ParsedMatchFile parse(const QByteArray& bytes)
+{
+    return *MatchFileParser::parse(QString::fromUtf8(bytes), "match/base.yml");
+}
+
+TEST(MatchFileCache, AHitNeedsEqualBytesAndEveryLookupKeepsItsEntry)
+{
+    MatchFileCache cache;
+    const QString base = MatchFileCache::key("/c/match/base.yml", "match/base.yml");
+    const QString work = MatchFileCache::key("/c/match/work.yml", "match/work.yml");
+    EXPECT_EQ(base, QString("/c/match/base.yml\nmatch/base.yml"));
+    const QByteArray old = "matches:\n  - trigger: a\n    replace: b\n";
+
+    EXPECT_EQ(cache.parsed(base, old), std::nullopt);
+    cache.store(parse(old), base, old);
+    cache.store(parse("matches: []\n"), work, "matches: []\n");
+    cache.keepOnlyUsed();
+    EXPECT_EQ(cache.parses(), 2);
+
+    // A later load: base.yml holds other bytes now, work.yml is gone.
+    EXPECT_EQ(cache.parsed(base, "matches: []\n"), std::nullopt);
+    cache.keepOnlyUsed();
+    EXPECT_EQ(cache.count(), 1);
+
+    // The older entry stayed, and hits when the file returns to its bytes.
+    EXPECT_EQ(cache.parsed(base, old), parse(old));
+    EXPECT_EQ(cache.parses(), 2);
+
+    // That load ends; the next one does not look the file up and drops it.
+    cache.keepOnlyUsed();
+    cache.keepOnlyUsed();
+    EXPECT_EQ(cache.count(), 0);
+}
+
+TEST(MatchFileCache, LoadsOnSeveralThreadsShareOneCache)
+{
+    MatchFileCache cache;
+    const QByteArray bytes = "matches:\n  - trigger: a\n    replace: b\n";
+    const ParsedMatchFile parsed = parse(bytes);
+    std::vector<std::thread> loads;
+    for (int load = 0; load < 4; ++load) {
+        loads.emplace_back([&] {
+            for (int file = 0; file < 200; ++file) {
+                const QString key = MatchFileCache::key(QString("/c/match/%1.yml").arg(file), "match/x.yml");
+                if (!cache.parsed(key, bytes))
+                    cache.store(parsed, key, bytes);
+            }
+        });
+    }
+    for (std::thread& load : loads)
+        load.join();
+    EXPECT_EQ(cache.count(), 200);
+    EXPECT_GE(cache.parses(), 200);
+    EXPECT_LE(cache.parses(), 800);
+}
+
+} // namespace

@@ -1,0 +1,334 @@
+#include "SnippetModel/QuickSearch.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+namespace tavrin {
+void PrintTo(const Snippet::ID& id, std::ostream* out)
+{
+    *out << id.file.toStdString() << "#" << id.index;
+}
+} // namespace tavrin
+
+namespace {
+
+using IDs = QList<Snippet::ID>;
+
+const ExpansionPreview preview {QDateTime(QDate(2025, 3, 4), QTime(10, 0), QTimeZone::utc()), QTimeZone::utc()};
+
+Snippet item(const QString& setID, int index, QStringList triggers, const QString& text = "text",
+             std::optional<QString> label = std::nullopt, QStringList searchTerms = {})
+{
+    Snippet snippet;
+    snippet.id = {"match/" + setID, index};
+    snippet.triggers = std::move(triggers);
+    snippet.expansion = Expansion::of(Expansion::Kind::text, text);
+    snippet.label = std::move(label);
+    snippet.searchTerms = std::move(searchTerms);
+    return snippet;
+}
+
+SnippetSet set(const QString& id, const QString& name, QList<Snippet> snippets)
+{
+    return SnippetSet::make(id, name, SnippetSet::Kind::abbreviations, true, {}, std::move(snippets), {}, std::nullopt);
+}
+
+Snippet::ID idOf(const QString& setID, int index)
+{
+    return {"match/" + setID, index};
+}
+
+IDs idsOf(const QList<QuickSearchItem>& rows)
+{
+    IDs ids;
+    for (const QuickSearchItem& row : rows)
+        ids.append(row.id);
+    return ids;
+}
+
+// Every search both ways: with the keys folded for the search, and with an index kept between keystrokes.
+IDs found(QuickSearch search, const QString& query)
+{
+    const IDs folded = idsOf(search.items(query));
+    search.index = std::make_shared<QuickSearchIndex>(search.sets);
+    EXPECT_EQ(idsOf(search.items(query)), folded) << "with an index: " << query.toStdString();
+    return folded;
+}
+
+TEST(QuickSearch, RanksByHowTheTriggersMeetTheWholeQuery)
+{
+    Snippet pattern = item("a.yml", 4, {}, "text");
+    pattern.regex = QStringLiteral("cafe");
+    const QuickSearch search {
+        {
+            set("a.yml", "A", {
+                item("a.yml", 0, {QStringLiteral(":Caf\u00E9")}),
+                item("a.yml", 1, {"xcafe"}, "ends."),
+                item("a.yml", 2, {"other"}, "text", QStringLiteral("cafe")),
+                item("a.yml", 3, {":cafeteria"}),
+                pattern,
+                item("a.yml", 5, {"zz"}, "text", std::nullopt, {"cafe"}),
+                item("a.yml", 6, {":x", QStringLiteral(":CAFE\u0301")}),
+            }),
+            set("b.yml", "B", {item("b.yml", 0, {":cafe"}), item("b.yml", 1, {"to do"}), item("b.yml", 2, {"todo"}, "to be done")}),
+        },
+        {}, preview, 50, nullptr};
+    const QList<std::pair<QString, IDs>> cases {
+        // Rank 0 in the last set comes before rank 1 in the first; aliases rank like first triggers.
+        {":CAFE", {idOf("a.yml", 0), idOf("a.yml", 6), idOf("b.yml", 0), idOf("a.yml", 3)}},
+        {":ca", {idOf("a.yml", 0), idOf("a.yml", 3), idOf("a.yml", 6), idOf("b.yml", 0)}},
+        // Containing ranks after beginning; a label, a pattern or a search term never ranks.
+        {"cafe", {idOf("a.yml", 0), idOf("a.yml", 1), idOf("a.yml", 3), idOf("a.yml", 6), idOf("b.yml", 0),
+                  idOf("a.yml", 2), idOf("a.yml", 4), idOf("a.yml", 5)}},
+        {"  cafeteria\t", {idOf("a.yml", 3)}},
+        // Terms filter, the whole query ranks.
+        {"to do", {idOf("b.yml", 1), idOf("b.yml", 2)}},
+        {"do to", {idOf("b.yml", 1), idOf("b.yml", 2)}},
+        {"\"to do\"", {idOf("b.yml", 1)}},
+        {"..", {}},
+        {". x", {idOf("a.yml", 1)}},
+        {"", {}},
+        {" \t ", {}},
+        {"\"\"", {}},
+        {"nothing", {}},
+    };
+    for (const auto& [query, ids] : cases)
+        EXPECT_EQ(found(search, query), ids) << query.toStdString();
+    // The pattern item is found by its pattern, shows it, and can't be inserted.
+    const QList<QuickSearchItem> rows = search.items("cafe");
+    EXPECT_EQ(rows[6].abbreviation, "cafe");
+    EXPECT_FALSE(rows[6].plan);
+}
+
+TEST(QuickSearch, SetsDecideWhatIsSearched)
+{
+    SnippetSet expansionsOnly = set("exp.yml", "Expansions", {item("exp.yml", 0, {"key"}, "body key", QStringLiteral("Lab"), {"term"}),
+                                                            item("exp.yml", 1, {"key"}, "other")});
+    expansionsOnly.info.searchAbbreviations = false;
+    SnippetSet neither = set("none.yml", "Neither", {item("none.yml", 0, {"key"}, "key", QStringLiteral("key"), {"key"})});
+    neither.info.searchAbbreviations = false;
+    neither.info.searchExpansions = false;
+    SnippetSet abbreviationsOnly = set("abbr.yml", "Abbreviations", {item("abbr.yml", 0, {"key"}, "body"),
+                                                                    item("abbr.yml", 1, {"k"}, "key", QStringLiteral("Lab"))});
+    abbreviationsOnly.info.searchExpansions = false;
+    SnippetSet off = set("_off.yml", "Off", {item("_off.yml", 0, {"key"})});
+    off.isEnabled = false;
+    SnippetSet unreadable = set("bad.yml", "Bad", {item("bad.yml", 0, {"key"})});
+    unreadable.problems = {SetProblem {SetProblem::Severity::unreadable, "match/bad.yml", std::nullopt, "Bad."}};
+    const QuickSearch search {{expansionsOnly, neither, abbreviationsOnly, off, unreadable}, {}, preview, 50, nullptr};
+
+    QStringList searchable;
+    for (const SnippetSet& searched : search.searchableSets())
+        searchable.append(searched.name);
+    EXPECT_EQ(searchable, (QStringList {"Expansions", "Abbreviations"}));
+    const QList<std::pair<QString, IDs>> cases {
+        // Without abbreviations, the expansion text finds an item and every row ranks last.
+        {"key", {idOf("abbr.yml", 0), idOf("exp.yml", 0)}},
+        {"lab", {idOf("exp.yml", 0), idOf("abbr.yml", 1)}},
+        {"term", {idOf("exp.yml", 0)}},
+        {"body", {idOf("exp.yml", 0)}},
+    };
+    for (const auto& [query, ids] : cases)
+        EXPECT_EQ(found(search, query), ids) << query.toStdString();
+}
+
+TEST(QuickSearch, RowsCarryWhatThePanelShows)
+{
+    Snippet labelled = item("a.yml", 0, {":sig", ":s"}, "\n  Best, {{name}}\nSam", QStringLiteral("Signature"));
+    labelled.variables = {SnippetVariable {"name", "echo", {{"echo", ParamValue::string("Sam")}}, {}}};
+    Snippet unlabelled = item("a.yml", 1, {}, "plain $|$!", QStringLiteral(""));
+    const QuickSearch search {{set("a.yml", "Mine", {labelled, unlabelled})}, {}, preview, 50, nullptr};
+    EXPECT_EQ(search.items(":sig"), (QList<QuickSearchItem> {
+                                        {idOf("a.yml", 0), ":sig", QStringLiteral("Signature"), "Best, {Sam}", "Mine",
+                                         InsertionPlan::engine(":sig")},
+                                    }));
+    EXPECT_EQ(search.items("plain"), (QList<QuickSearchItem> {
+                                         {idOf("a.yml", 1), "", std::nullopt, "plain $|$!", "Mine",
+                                          InsertionPlan::paste("plain !", 1)},
+                                     }));
+}
+
+TEST(QuickSearch, LimitKeepsTheBestRows)
+{
+    QList<Snippet> snippets;
+    for (int i = 0; i < 6; ++i)
+        snippets.append(item("a.yml", i, {i % 2 ? QStringLiteral("xab%1").arg(i) : QStringLiteral("ab%1").arg(i)}));
+    snippets.append(item("a.yml", 6, {"ab"}));
+    QuickSearch search {{set("a.yml", "A", snippets)}, {}, preview, 3, nullptr};
+    EXPECT_EQ(found(search, "ab"), (IDs {idOf("a.yml", 6), idOf("a.yml", 0), idOf("a.yml", 2)}));
+    search.limit = 1;
+    EXPECT_EQ(found(search, "ab"), (IDs {idOf("a.yml", 6)}));
+    search.limit = 0;
+    EXPECT_EQ(found(search, "ab"), IDs());
+}
+
+TEST(InsertionPlan, PastesPlainTextAndHandsTheRestToEspanso)
+{
+    const auto text = [](const QString& payload, QStringList triggers = {":t"}) {
+        return item("a.yml", 0, std::move(triggers), payload);
+    };
+    Snippet withVariable = text("no reference");
+    withVariable.variables = {SnippetVariable {"v", "clipboard", {}, {}}};
+    Snippet withField = text("plain");
+    withField.formFields = {ParamEntry {"name", ParamValue::map({})}};
+    Snippet markdown = text("**plain**");
+    markdown.expansion.kind = Expansion::Kind::markdown;
+    Snippet form = text("[[name]]");
+    form.expansion.kind = Expansion::Kind::form;
+    Snippet picture = text("images/a.png");
+    picture.expansion.kind = Expansion::Kind::image;
+    Snippet missing = text("");
+    missing.expansion = Expansion::missing();
+    Snippet pattern = text("plain");
+    pattern.regex = QStringLiteral(":t(\\d)");
+
+    const std::pair<Snippet, std::optional<InsertionPlan>> cases[] = {
+        {text("Dear $|$,\nBest"), InsertionPlan::paste("Dear ,\nBest", 6)},
+        {text("$|$"), InsertionPlan::paste("", 0)},
+        // Only the first marker goes; a second one stays and counts.
+        {text("a $|$ b $|$ c"), InsertionPlan::paste("a  b $|$ c", 8)},
+        {text(QStringLiteral("$|$e\u0301\r\n")), InsertionPlan::paste(QStringLiteral("e\u0301\r\n"), 2)},
+        {text("[[name]] stays"), InsertionPlan::paste("[[name]] stays", 0)},
+        {text(""), InsertionPlan::paste("", 0)},
+        {text("no trigger needed", {}), InsertionPlan::paste("no trigger needed", 0)},
+        {text("{{date}}"), InsertionPlan::engine(":t")},
+        {text("Hi {{ form1.name }} $|$"), InsertionPlan::engine(":t")},
+        {text("{{date}}", {":first", ":second"}), InsertionPlan::engine(":first")},
+        {text("{{date}}", {"", ":second"}), std::nullopt},
+        {text("{{date}}", {}), std::nullopt},
+        {withVariable, InsertionPlan::engine(":t")},
+        {withField, InsertionPlan::engine(":t")},
+        {markdown, InsertionPlan::engine(":t")},
+        {form, InsertionPlan::engine(":t")},
+        {picture, InsertionPlan::engine(":t")},
+        {missing, InsertionPlan::engine(":t")},
+        {pattern, std::nullopt},
+    };
+    for (const auto& [snippet, plan] : cases)
+        EXPECT_EQ(InsertionPlan::of(snippet), plan) << snippet.expansion.payload.toStdString();
+}
+
+QDateTime at(int minute)
+{
+    return QDateTime(QDate(2025, 3, 4), QTime(10, minute), QTimeZone::utc());
+}
+
+TEST(QuickSearch, RecentRowsFollowTheUsesThatStillNameAnItem)
+{
+    SnippetSet off = set("_off.yml", "Off", {item("_off.yml", 0, {":off"})});
+    off.isEnabled = false;
+    const QuickSearch search {
+        {set("a.yml", "A", {item("a.yml", 0, {":one", ":uno"}), item("a.yml", 1, {":two"}), item("a.yml", 2, {":one"})}),
+         off},
+        {
+            {"match/a.yml", ":two", at(5)},
+            {"match/a.yml", ":uno", at(4)},     // an alias is not the first trigger
+            {"match/b.yml", ":one", at(3)},     // moved to another file
+            {"match/_off.yml", ":off", at(2)},  // its set is off
+            {"match/a.yml", ":gone", at(1)},    // deleted
+            {"match/a.yml", ":one", at(0)},     // the first item with that trigger
+        },
+        preview, 50, nullptr};
+    for (const QString query : {".", "  .  ", "\t."})
+        EXPECT_EQ(idsOf(search.items(query)), (IDs {idOf("a.yml", 1), idOf("a.yml", 0)})) << query.toStdString();
+    EXPECT_EQ(search.recentItems()[0].setName, "A");
+
+    QuickSearch limited = search;
+    limited.limit = 1;
+    EXPECT_EQ(idsOf(limited.recentItems()), (IDs {idOf("a.yml", 1)}));
+    limited.recents.clear();
+    EXPECT_TRUE(limited.items(".").isEmpty());
+}
+
+TEST(RecentUse, RecordingMovesARepeatedUseToTheFront)
+{
+    QList<RecentUse> list;
+    for (int i = 0; i < 50; ++i)
+        list = RecentUse::recording({"match/a.yml", QStringLiteral(":t%1").arg(i), at(i % 60)}, list, 50);
+    ASSERT_EQ(list.size(), 50);
+    EXPECT_EQ(list.first().trigger, ":t49");
+    EXPECT_EQ(list.last().trigger, ":t0");
+
+    list = RecentUse::recording({"match/a.yml", ":t10", at(59)}, list, 50);
+    EXPECT_EQ(list.size(), 50);
+    EXPECT_EQ(list.first(), (RecentUse {"match/a.yml", ":t10", at(59)}));
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const RecentUse& use) { return use.trigger == ":t10"; }), 1);
+
+    // A 51st distinct use drops the oldest.
+    list = RecentUse::recording({"match/b.yml", ":t0", at(1)}, list, 50);
+    EXPECT_EQ(list.size(), 50);
+    EXPECT_EQ(list.last().trigger, ":t1");
+    EXPECT_EQ(list.first().file, "match/b.yml");
+    EXPECT_EQ(RecentUse::recording({"f", "t", at(0)}, {}, 0), QList<RecentUse>());
+}
+
+TEST(RecentUse, EngineUsesAreAttributedAndMergedWithTavrinsOwn)
+{
+    Snippet pattern = item("a.yml", 2, {}, "x");
+    pattern.regex = QStringLiteral(":n\\d");
+    const UsageAttribution attribution({set("a.yml", "A", {item("a.yml", 0, {":one", ":uno"}), item("a.yml", 1, {":two"}), pattern})});
+    const QList<RecentUse> engine = RecentUse::fromUsage(
+        {{":uno", at(30)}, {":what", at(29)}, {":n1", at(28)}, {":two", at(10)}}, attribution);
+    EXPECT_EQ(engine, (QList<RecentUse> {{"match/a.yml", ":one", at(30)}, {"match/a.yml", ":two", at(10)}}));
+
+    const QList<RecentUse> own {{"match/a.yml", ":two", at(20)}, {"match/a.yml", ":one", at(30)}, {"match/b.yml", ":b", at(5)}};
+    // The newer use of an item stays; on equal dates Tavrin's own comes first.
+    EXPECT_EQ(RecentUse::merged(own, engine, 50),
+              (QList<RecentUse> {{"match/a.yml", ":one", at(30)}, {"match/a.yml", ":two", at(20)}, {"match/b.yml", ":b", at(5)}}));
+    EXPECT_EQ(RecentUse::merged(own, engine, 2),
+              (QList<RecentUse> {{"match/a.yml", ":one", at(30)}, {"match/a.yml", ":two", at(20)}}));
+    EXPECT_EQ(RecentUse::merged({}, {}, 50), QList<RecentUse>());
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecentUse, StoredFormIsCompactJsonByteForByte)
+{
+    const QList<RecentUse> uses {
+        {"match/base.yml", ":hi", QDateTime(QDate(2025, 3, 4), QTime(10, 0, 0, 250), QTimeZone::utc())},
+        // Dates count from 2001; the zone a moment is written in makes no difference.
+        {"match/work/mail.yml", QStringLiteral("\"q\"/\u00E9\n"), QDateTime(QDate(2001, 1, 1), QTime(1, 0), QTimeZone(3600))},
+        {"match/old.yml", "", QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59, 500), QTimeZone::utc())},
+    };
+    const std::optional<QByteArray> stored = RecentUse::storedForm(uses);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, QByteArray("[{\"date\":762775200.25,\"file\":\"match\\/base.yml\",\"trigger\":\":hi\"},"
+                                  "{\"date\":0,\"file\":\"match\\/work\\/mail.yml\",\"trigger\":\"\\\"q\\\"\\/\xC3\xA9\\n\"},"
+                                  "{\"date\":-0.5,\"file\":\"match\\/old.yml\",\"trigger\":\"\"}]"));
+    EXPECT_EQ(RecentUse::fromStoredForm(*stored), uses);
+    EXPECT_EQ(RecentUse::storedForm({}), QByteArray("[]"));
+    // A moment JSON can't hold leaves the stored value as it was.
+    EXPECT_FALSE(RecentUse::storedForm({{"match/a.yml", ":a", QDateTime()}}));
+}
+
+TEST(RecentUse, StoredFormIsReadWholeOrNotAtAll)
+{
+    const QList<std::pair<QByteArray, std::optional<QList<RecentUse>>>> cases {
+        {"[]", QList<RecentUse>()},
+        // Any key order; other keys are ignored; a whole number is a date too.
+        {"[{\"trigger\":\":a\",\"extra\":[1],\"date\":60,\"file\":\"match/a.yml\"}]",
+         QList<RecentUse> {{"match/a.yml", ":a", QDateTime(QDate(2001, 1, 1), QTime(0, 1), QTimeZone::utc())}}},
+        {" [ { \"file\" : \"f\" , \"trigger\" : \"t\" , \"date\" : 1.5e1 } ] ",
+         QList<RecentUse> {{"f", "t", QDateTime(QDate(2001, 1, 1), QTime(0, 0, 15), QTimeZone::utc())}}},
+        // One bad entry discards the whole list.
+        {"[{\"file\":\"f\",\"trigger\":\"t\",\"date\":1},{\"file\":\"f\",\"trigger\":\"t\"}]", std::nullopt},
+        {"[{\"file\":\"f\",\"trigger\":\"t\",\"date\":\"1\"}]", std::nullopt},
+        {"[{\"file\":1,\"trigger\":\"t\",\"date\":1}]", std::nullopt},
+        {"[{\"file\":\"f\",\"trigger\":null,\"date\":1}]", std::nullopt},
+        {"[{\"file\":\"f\",\"trigger\":\"t\",\"date\":1e300}]", std::nullopt},
+        {"[[\"f\",\"t\",1]]", std::nullopt},
+        {"[\"f\"]", std::nullopt},
+        {"{\"file\":\"f\",\"trigger\":\"t\",\"date\":1}", std::nullopt},
+        {"[{\"file\":\"f\",\"trigger\":\"t\",\"date\":1}", std::nullopt},
+        {"", std::nullopt},
+        {"null", std::nullopt},
+    };
+    for (const auto& [json, uses] : cases)
+        EXPECT_EQ(RecentUse::fromStoredForm(json), uses) << json.toStdString();
+}
+
+} // namespace

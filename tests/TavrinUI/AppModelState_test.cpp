@@ -1,0 +1,215 @@
+#include "tests/TavrinUI/ModelTesting.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using tavrin::test::await;
+
+namespace {
+
+Snippet item(const QString& file, int index, const QString& trigger)
+{
+    return test::item(file, index, {trigger});
+}
+
+using test::set;
+
+struct AppModelStateTest : ::testing::Test {
+    test::ModelParts parts;
+};
+
+TEST_F(AppModelStateTest, ANewModelIsEmptyAndHasDoneNothing)
+{
+    const auto model = parts.makeModel();
+    EXPECT_TRUE(model->sets().isEmpty());
+    EXPECT_EQ(model->configFolder(), std::nullopt);
+    EXPECT_EQ(model->writer(), std::nullopt);
+    EXPECT_EQ(model->client(), std::nullopt);
+    EXPECT_EQ(model->engineStatus(), EngineStatus::notRunning);
+    EXPECT_FALSE(model->hasLoaded());
+    EXPECT_FALSE(model->isLoading());
+    EXPECT_EQ(model->sortOrder(), (QList<RowSortKey> {{RowSortKey::Column::abbreviation, Qt::AscendingOrder}}));
+    EXPECT_EQ(model->saveState(), SaveState::idle());
+    EXPECT_EQ(model->sidecar(), Sidecar());
+    EXPECT_EQ(model->statisticsPeriod(), StatisticsPeriod::today);
+    EXPECT_EQ(model->statisticsSource(), StatisticsSource::database);
+    EXPECT_EQ(model->packagesTab(), PackagesTab::installed);
+    EXPECT_EQ(model->alertMessage(), std::nullopt);
+    EXPECT_EQ(model->clientEnvironment(), std::nullopt);
+    EXPECT_FALSE(model->isConfigFolderOverridden());
+    EXPECT_FALSE(model->isSecureInputOn());
+    EXPECT_EQ(model->preferences().autosaveDelay(), 500);
+    EXPECT_TRUE(parts.runner->calls().isEmpty());
+    EXPECT_TRUE(parts.defaults->writtenKeys().isEmpty());
+}
+
+TEST_F(AppModelStateTest, AFailedTemplateCopyIsTheAlert)
+{
+    AppEnvironment environment;
+    environment.configFolderOverride = QStringLiteral("/tmp/tavrin-config-x");
+    environment.templateProblem = QStringLiteral("The config template /nowhere does not exist.");
+    const auto model = parts.makeModel(environment);
+    EXPECT_EQ(model->alertMessage(), environment.templateProblem);
+}
+
+TEST_F(AppModelStateTest, EspansoRunsWithTheOverriddenFolderInTavrinsEnvironment)
+{
+    AppEnvironment environment;
+    environment.configFolderOverride = QStringLiteral("/srv/espanso-config");
+    const auto model = parts.makeModel(environment);
+    EXPECT_TRUE(model->isConfigFolderOverridden());
+    const std::optional<EnvironmentVariables> variables = model->clientEnvironment();
+    ASSERT_TRUE(variables.has_value());
+    EXPECT_EQ(variables->value("ESPANSO_CONFIG_DIR"), QStringLiteral("/srv/espanso-config"));
+    EXPECT_EQ(variables->value("PATH"), qEnvironmentVariable("PATH"));
+}
+
+TEST_F(AppModelStateTest, ObservedPropertiesAnnounceOnlyRealChanges)
+{
+    const auto model = parts.makeModel();
+    QSignalSpy setsChanged(model.get(), &AppModel::setsChanged);
+    QSignalSpy folderChanged(model.get(), &AppModel::configFolderChanged);
+    QSignalSpy duplicatesChanged(model.get(), &AppModel::duplicatesChanged);
+    QSignalSpy stateChanged(model.get(), &AppModel::saveStateChanged);
+
+    model->setSets({set("base.yml", {item("match/base.yml", 0, ":a")})});
+    model->setSets({set("base.yml", {item("match/base.yml", 0, ":a")})});
+    model->setConfigFolder(QStringLiteral("/c"));
+    model->setConfigFolder(QStringLiteral("/c"));
+    model->setSaveState(SaveState::invalid(QStringLiteral("Add an abbreviation.")));
+    model->setSaveState(SaveState::invalid(QStringLiteral("Add an abbreviation.")));
+    model->setSaveState(SaveState::failed(QStringLiteral("Add an abbreviation.")));
+    // The duplicate index has no equality worth asking: every write counts.
+    model->setDuplicates(DuplicateIndex());
+    model->setDuplicates(DuplicateIndex());
+
+    EXPECT_EQ(setsChanged.count(), 1);
+    EXPECT_EQ(folderChanged.count(), 1);
+    EXPECT_EQ(stateChanged.count(), 2);
+    EXPECT_EQ(duplicatesChanged.count(), 2);
+}
+
+TEST_F(AppModelStateTest, QueriesFindSetsAndItemsByTheirIdentity)
+{
+    const auto model = parts.makeModel();
+    model->setSets({set("base.yml", {item("match/base.yml", 0, ":a"), item("match/base.yml", 2, ":b")}),
+                    set("regex.yml", {}, SnippetSet::Kind::regularExpressions),
+                    set("work.yml", {item("match/work.yml", 0, ":w")})});
+    model->setConfigFolder(QStringLiteral("/c/sub/.."));
+
+    EXPECT_EQ(model->writer()->root(), QStringLiteral("/c"));
+    EXPECT_EQ(model->sets(SnippetSet::Kind::abbreviations).size(), 2);
+    EXPECT_EQ(model->sets(SnippetSet::Kind::regularExpressions).first().id, QStringLiteral("regex.yml"));
+    EXPECT_EQ(model->sets(SnippetSet::Kind::package).size(), 0);
+
+    EXPECT_EQ(model->selectedSet(), nullptr);
+    model->setSelectedSetID(QStringLiteral("work.yml"));
+    ASSERT_NE(model->selectedSet(), nullptr);
+    EXPECT_EQ(model->selectedSet()->id, QStringLiteral("work.yml"));
+    model->setSelectedSetID(QStringLiteral("gone.yml"));
+    EXPECT_EQ(model->selectedSet(), nullptr);
+
+    EXPECT_EQ(model->snippet(Snippet::ID {"match/base.yml", 2})->triggers, QStringList {":b"});
+    EXPECT_EQ(model->snippet(Snippet::ID {"match/base.yml", 1}), std::nullopt); // an index no item has
+    EXPECT_EQ(model->snippet(std::nullopt), std::nullopt);
+}
+
+TEST_F(AppModelStateTest, TheUnsavedNewItemIsFoundAsBuiltFromTheDraft)
+{
+    const auto model = parts.makeModel();
+    model->setSets({set("base.yml", {item("match/base.yml", 0, ":a")})});
+    MatchDraft draft;
+    draft.triggers = {":new"};
+    draft.expansion = Expansion::of(Expansion::Kind::text, QStringLiteral("fresh"));
+    model->setDraft(draft);
+    model->setEditingID(Snippet::ID {"match/base.yml", -1});
+
+    const std::optional<Snippet> found = model->snippet(Snippet::ID {"match/base.yml", -1});
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->triggers, QStringList {":new"});
+    EXPECT_EQ(found->expansion.payload, QStringLiteral("fresh"));
+    EXPECT_EQ(found->label, std::nullopt);
+    EXPECT_EQ(found->sourceRange, std::nullopt);
+    EXPECT_EQ(found->source, QString());
+    EXPECT_EQ(model->snippet(Snippet::ID {"match/work.yml", -1}), std::nullopt);
+}
+
+TEST_F(AppModelStateTest, TheEngineStatusFollowsTheStoredAnswers)
+{
+    const auto model = parts.makeModel();
+    model->updateEngineStatus();
+    EXPECT_EQ(model->engineStatus(), EngineStatus::notInstalled);
+
+    model->setClient(EspansoClient("/usr/bin/espanso", parts.runner, std::nullopt, Seconds(5)));
+    struct Case {
+        bool running, secureInput, paused;
+        EngineStatus expected;
+    };
+    const Case cases[] = {
+        {false, false, false, EngineStatus::notRunning},
+        {false, true, true, EngineStatus::notRunning},
+        {true, false, false, EngineStatus::running},
+        {true, false, true, EngineStatus::paused},
+        {true, true, true, EngineStatus::secureInput}, // secure input outranks a pause
+    };
+    for (const Case& c : cases) {
+        model->isEngineRunning = c.running;
+        model->isSecureInputActive = c.secureInput;
+        model->isPaused = c.paused;
+        model->updateEngineStatus();
+        EXPECT_EQ(model->engineStatus(), c.expected) << c.running << c.secureInput << c.paused;
+    }
+
+    model->setSecureInputHolder(QStringLiteral("KeePassXC"));
+    model->isSecureInputActive = false;
+    model->updateEngineStatus();
+    EXPECT_EQ(model->secureInputHolder(), std::nullopt);
+}
+
+TEST_F(AppModelStateTest, RefreshingAsksEspansoAndReadsTheNewLogEvents)
+{
+    test::ScratchFolder runtime;
+    bool secureInput = false;
+    AppModel::Services services = parts.services();
+    services.isSecureInputOn = [&] { return secureInput; };
+    AppModel model({}, services);
+
+    await(model.refreshEngineStatus());
+    EXPECT_EQ(model.engineStatus(), EngineStatus::notInstalled);
+    EXPECT_TRUE(parts.runner->calls().isEmpty());
+
+    model.setClient(EspansoClient("/usr/bin/espanso", parts.runner, std::nullopt, Seconds(5)));
+    model.setEngineLog(EngineLog::inRuntimeFolder(runtime.path()));
+    runtime.write("espanso.log", "old line\n");
+    await(model.refreshEngineStatus());
+    EXPECT_EQ(parts.runner->lastCall().arguments, QStringList {"status"});
+    EXPECT_EQ(model.engineStatus(), EngineStatus::running);
+    EXPECT_EQ(model.logPosition, 9u);
+
+    runtime.write("espanso.log", "old line\n[worker] toggled enabled state, is_enabled = false\n"
+                                 "secure input has been acquired, caused by 'KeePassXC' (pid 7)\n");
+    await(model.refreshEngineStatus());
+    EXPECT_EQ(model.engineStatus(), EngineStatus::paused);
+    EXPECT_EQ(model.secureInputHolder(), std::nullopt); // the system says secure input is off
+
+    runtime.write("espanso.log", QByteArray("old line\n[worker] toggled enabled state, is_enabled = false\n"
+                                            "secure input has been acquired, caused by 'KeePassXC' (pid 7)\n")
+                                     + "secure input has been acquired, caused by 'Terminal' (pid 9)\n");
+    secureInput = true;
+    await(model.refreshEngineStatus());
+    EXPECT_EQ(model.engineStatus(), EngineStatus::secureInput);
+    EXPECT_EQ(model.secureInputHolder(), QStringLiteral("Terminal"));
+
+    // A stopped Espanso is never shown as paused.
+    parts.runner->setReply({"status"}, CommandResult {1, {}, "espanso is not running"});
+    secureInput = false;
+    await(model.refreshEngineStatus());
+    EXPECT_EQ(model.engineStatus(), EngineStatus::notRunning);
+    EXPECT_FALSE(model.isPaused);
+}
+
+} // namespace
