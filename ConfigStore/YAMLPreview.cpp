@@ -1,8 +1,8 @@
 #include "ConfigStore/YAMLPreview.h"
 
+#include "ConfigStore/DoubleQuotedScalar.h"
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/YamlDocument.h"
-#include "ConfigStore/DoubleQuotedScalar.h"
 #include "ConfigStore/YamlTag.h"
 #include "SnippetModel/UnicodeText.h"
 
