@@ -3,6 +3,7 @@
 #include "ConfigStore/ConfigFileParser.h"
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/PackageFiles.h"
+#include "ConfigStore/ParallelLoop.h"
 #include "ConfigStore/RegularFile.h"
 #include "ConfigStore/SidecarStore.h"
 #include "ConfigStore/YamlFileList.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QHash>
 #include <algorithm>
+#include <numeric>
 
 namespace tavrin {
 
@@ -45,6 +47,36 @@ ParsedMatchFile unreadable(const QString& path, const MatchFileError& error)
     ParsedMatchFile parsed;
     parsed.problems.append({SetProblem::Severity::unreadable, path, error.line, error.message});
     return parsed;
+}
+
+// A collator is not to be shared between threads, and loads may run on
+// several at once; each thread keeps its own.
+const QCollator& nameCollator()
+{
+    thread_local const QCollator collator = [] {
+        // Qt's collator compares plainly in the C locale, digits and case
+        // included; a process started without a locale still sorts as a
+        // file browser does.
+        const QLocale system = QLocale::system();
+        QCollator names(system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : system);
+        names.setCaseSensitivity(Qt::CaseInsensitive);
+        names.setNumericMode(true);
+        return names;
+    }();
+    return collator;
+}
+
+// The first two steps of the set order, by kind and by the user's order;
+// none when they leave the two sets equal.
+std::optional<bool> orderBeforeNames(const SnippetSet& a, const SnippetSet& b)
+{
+    if (a.kind != b.kind)
+        return a.kind < b.kind;
+    if (a.info.order == b.info.order)
+        return std::nullopt;
+    if (a.info.order.has_value() != b.info.order.has_value())
+        return a.info.order.has_value();
+    return *a.info.order < *b.info.order;
 }
 
 bool beginsWith(const QString& fileName, QStringView prefix)
@@ -173,24 +205,50 @@ ConfigSnapshot ConfigLoader::load() const
 
     const YamlFileList matchFiles = YamlFileList::of(*m_files, matchFolder(), QStringLiteral("match"), true);
     snapshot.problems += matchFiles.problems;
-    QList<MatchEntry> entries;
-    entries.reserve(matchFiles.paths.size());
+    std::vector<MatchEntry> entries;
+    entries.reserve(size_t(matchFiles.paths.size()));
     for (const QString& relative : matchFiles.paths) {
         const QStringList components = relative.split(u'/');
         MatchEntry entry {matchFolder() + u'/' + relative, QStringLiteral("match/") + relative, relative,
                           components.last(), {}};
         if (components.size() >= 3 && components.first() == u"packages")
             entry.package = components[1];
-        entries.append(entry);
+        entries.push_back(std::move(entry));
     }
 
+    // Files are read and parsed on several threads; each result has its
+    // place, so the snapshot does not depend on which thread was first.
+    struct Read {
+        std::optional<ParsedMatchFile> packageFile;
+        std::optional<SnippetSet> set;
+        std::optional<QCollatorSortKey> nameKey;
+    };
+    std::vector<Read> read(entries.size());
+    ParallelLoop::run(qsizetype(entries.size()), [&](qsizetype index) {
+        const MatchEntry& entry = entries[size_t(index)];
+        if (!entry.isMatchFile())
+            return;
+        ParsedMatchFile parsed = readMatchFile(entry.url, entry.path);
+        Read& result = read[size_t(index)];
+        if (entry.isPackageFile()) {
+            result.packageFile = std::move(parsed);
+        } else {
+            result.set = matchFileSet(entry, parsed, snapshot.sidecar);
+            result.nameKey = nameCollator().sortKey(result.set->name);
+        }
+    });
+
+    QList<SnippetSet> sets;
+    sets.reserve(qsizetype(entries.size()));
+    std::vector<QCollatorSortKey> nameKeys;
+    nameKeys.reserve(entries.size());
     QList<SnippetSet> packages;
     QHash<QString, qsizetype> packageIndex;
-    for (const MatchEntry& entry : std::as_const(entries)) {
-        const std::optional<ParsedMatchFile> parsed
-            = entry.isMatchFile() ? std::optional(readMatchFile(entry.url, entry.path)) : std::nullopt;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const MatchEntry& entry = entries[index];
         if (!entry.isPackageFile()) {
-            snapshot.sets.append(matchFileSet(entry, *parsed, snapshot.sidecar));
+            sets.append(*std::move(read[index].set));
+            nameKeys.push_back(*std::move(read[index].nameKey));
             continue;
         }
         const QString id = QStringLiteral("packages/") + entry.package;
@@ -199,10 +257,12 @@ ConfigSnapshot ConfigLoader::load() const
             found = packageIndex.insert(id, packages.size());
             packages.append(SnippetSet::make(id, entry.package, SnippetSet::Kind::package, true, {}, {}, {}, std::nullopt));
         }
-        addPackageFile(packages[*found], entry, parsed ? &*parsed : nullptr, *m_files);
+        addPackageFile(packages[*found], entry, read[index].packageFile ? &*read[index].packageFile : nullptr, *m_files);
     }
-    snapshot.sets += packages;
-    std::stable_sort(snapshot.sets.begin(), snapshot.sets.end(), setOrder);
+    for (const SnippetSet& package : std::as_const(packages))
+        nameKeys.push_back(nameCollator().sortKey(package.name));
+    sets += packages;
+    snapshot.sets = sortedSets(std::move(sets), nameKeys);
 
     const YamlFileList configFiles = YamlFileList::of(*m_files, configFolder(), QStringLiteral("config"), false);
     snapshot.problems += configFiles.problems;
@@ -216,28 +276,32 @@ ConfigSnapshot ConfigLoader::load() const
 
 bool ConfigLoader::setOrder(const SnippetSet& a, const SnippetSet& b)
 {
-    if (a.kind != b.kind)
-        return a.kind < b.kind;
-    if (a.info.order != b.info.order) {
-        if (a.info.order.has_value() != b.info.order.has_value())
-            return a.info.order.has_value();
-        return *a.info.order < *b.info.order;
-    }
-    // A collator is not to be shared between threads, and loads may run on
-    // several at once; each thread keeps its own.
-    thread_local const QCollator names = [] {
-        // Qt's collator compares plainly in the C locale, digits and case
-        // included; a process started without a locale still sorts as a
-        // file browser does.
-        const QLocale system = QLocale::system();
-        QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : system);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(true);
-        return collator;
-    }();
-    if (const int byName = names.compare(a.name, b.name); byName != 0)
+    if (const std::optional<bool> before = orderBeforeNames(a, b))
+        return *before;
+    if (const int byName = nameCollator().compare(a.name, b.name); byName != 0)
         return byName < 0;
     return UnicodeText::compareCodePoints(a.id, b.id) < 0;
+}
+
+QList<SnippetSet> ConfigLoader::sortedSets(QList<SnippetSet> sets, const std::vector<QCollatorSortKey>& nameKeys)
+{
+    // The rule of setOrder, with the collation keys of the names.
+    std::vector<qsizetype> order(size_t(sets.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const SnippetSet& first = sets.at(a);
+        const SnippetSet& second = sets.at(b);
+        if (const std::optional<bool> before = orderBeforeNames(first, second))
+            return *before;
+        if (const int byName = nameKeys[size_t(a)].compare(nameKeys[size_t(b)]); byName != 0)
+            return byName < 0;
+        return UnicodeText::compareCodePoints(first.id, second.id) < 0;
+    });
+    QList<SnippetSet> sorted;
+    sorted.reserve(sets.size());
+    for (qsizetype index : order)
+        sorted.append(std::move(sets[index]));
+    return sorted;
 }
 
 } // namespace tavrin

@@ -5,7 +5,9 @@
 #include "ConfigStore/ParsedMatchFile.h"
 #include "Platform/FileSystem.h"
 
+#include <QCollatorSortKey>
 #include <memory>
+#include <vector>
 
 namespace tavrin {
 
@@ -47,6 +49,9 @@ public:
     ConfigFile readConfigFile(const QString& url, const QString& path) const;
 
 private:
+    // The sets in the order of setOrder, given the collation key of each name.
+    static QList<SnippetSet> sortedSets(QList<SnippetSet> sets, const std::vector<QCollatorSortKey>& nameKeys);
+
     QString m_root;
     std::shared_ptr<MatchFileCache> m_cache;
     std::shared_ptr<FileSystem> m_files;

@@ -25,10 +25,19 @@ std::optional<ParsedMatchFile> MatchFileCache::parsed(const QString& key, const 
 
 void MatchFileCache::store(const ParsedMatchFile& parsed, const QString& key, const QByteArray& data)
 {
-    const std::lock_guard lock(m_mutex);
-    m_entries.insert(key, Entry {data, parsed});
-    m_used.insert(key);
-    ++m_parses;
+    Entry entry {data, parsed};
+    {
+        const std::lock_guard lock(m_mutex);
+        // The entry it replaces leaves the lock with `entry` and goes only
+        // after the lock is released.
+        auto found = m_entries.find(key);
+        if (found == m_entries.end())
+            m_entries.insert(key, std::move(entry));
+        else
+            std::swap(*found, entry);
+        m_used.insert(key);
+        ++m_parses;
+    }
 }
 
 void MatchFileCache::keepOnlyUsed()

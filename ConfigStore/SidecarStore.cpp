@@ -1,5 +1,7 @@
 #include "ConfigStore/SidecarStore.h"
 
+#include "ConfigStore/RegularFile.h"
+
 #include <QDir>
 #include <cerrno>
 
@@ -8,6 +10,9 @@ namespace tavrin {
 namespace {
 
 constexpr quint32 notesFileMode = 0644;
+// The notes are read whole, never more than this: a FIFO, a device or a file
+// that keeps growing at their place must not hang a load or fill memory.
+constexpr qint64 notesSizeLimit = 16'777'216;
 const QString copyStem = QStringLiteral("metadata.unreadable");
 const QString copySuffix = QStringLiteral(".bak");
 
@@ -67,7 +72,7 @@ Sidecar SidecarStore::load() const
 
 std::optional<QByteArray> SidecarStore::currentData() const
 {
-    FileResult<QByteArray> bytes = m_files->readFile(fileURL());
+    std::expected<QByteArray, RegularFile::Failure> bytes = RegularFile::read(*m_files, fileURL(), notesSizeLimit);
     if (!bytes)
         return std::nullopt;
     return *std::move(bytes);
@@ -85,11 +90,19 @@ std::expected<void, EditError> SidecarStore::save(const std::optional<QByteArray
 
 std::expected<void, EditError> SidecarStore::keepCopyIfIncomplete() const
 {
-    const FileResult<QByteArray> current = m_files->readFile(fileURL());
+    const std::expected<QByteArray, RegularFile::Failure> current = RegularFile::read(*m_files, fileURL(), notesSizeLimit);
     if (!current) {
-        if (current.error().number == ENOENT)
+        switch (current.error().kind) {
+        case RegularFile::Failure::Kind::notRegularFile:
+            return {}; // a FIFO or device holds no notes to keep
+        case RegularFile::Failure::Kind::tooLarge:
+            return std::unexpected(notSaved(FileError {EFBIG}));
+        case RegularFile::Failure::Kind::system:
+            break;
+        }
+        if (current.error().error.number == ENOENT)
             return {};
-        return std::unexpected(notSaved(current.error()));
+        return std::unexpected(notSaved(current.error().error));
     }
     if (!Sidecar::decoded(*current).lostSomething)
         return {};

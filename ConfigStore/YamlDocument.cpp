@@ -51,6 +51,7 @@ private:
 
     QByteArray m_utf8;
     std::vector<qint64> m_lineStarts; // code-point offset of each line's first character
+    mutable size_t m_lastMarkLine = 0; // where mark() found the last mark, 0-based
     yaml_parser_t m_parser;
     YamlDocument m_document;
     std::vector<Open> m_open;
@@ -375,9 +376,21 @@ YamlError YamlComposer::composerError(QString problem, const yaml_mark_t& at, QS
 YamlMark YamlComposer::mark(const yaml_mark_t& at) const
 {
     const qint64 index = static_cast<qint64>(at.index);
-    const auto next = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), index);
-    const auto line = static_cast<int>(next - m_lineStarts.begin());
-    return {line, static_cast<int>(index - m_lineStarts[static_cast<size_t>(line - 1)]) + 1};
+    const auto holds = [&](size_t line) {
+        return m_lineStarts[line] <= index && (line + 1 == m_lineStarts.size() || index < m_lineStarts[line + 1]);
+    };
+    // Marks come mostly in the order of the text: the line of the last mark,
+    // or the one after it, saves a search through every line.
+    size_t line = m_lastMarkLine;
+    if (!holds(line)) {
+        if (line + 1 < m_lineStarts.size() && holds(line + 1))
+            ++line;
+        else
+            line = static_cast<size_t>(std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), index)
+                                       - m_lineStarts.begin()) - 1;
+    }
+    m_lastMarkLine = line;
+    return {static_cast<int>(line) + 1, static_cast<int>(index - m_lineStarts[line]) + 1};
 }
 
 std::expected<YamlDocument, YamlError> YamlDocument::compose(const QString& text)

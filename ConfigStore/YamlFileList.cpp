@@ -29,8 +29,13 @@ bool YamlFileList::hasYamlExtension(const QString& name)
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0)
         return false;
-    const QString extension = UnicodeText::lowercased(name.sliced(dot + 1));
-    return extension == u"yml" || extension == u"yaml";
+    // No character but the ASCII letters themselves lowercases to y, m, l or
+    // a, so comparing ASCII letters without case is the lowercased test.
+    const QStringView extension = QStringView(name).sliced(dot + 1);
+    const auto isAscii = [](QChar character) { return character.unicode() < 0x80; };
+    if (!std::all_of(extension.begin(), extension.end(), isAscii))
+        return false;
+    return extension.compare(u"yml", Qt::CaseInsensitive) == 0 || extension.compare(u"yaml", Qt::CaseInsensitive) == 0;
 }
 
 YamlFileList YamlFileList::of(FileSystem& files, const QString& folder, const QString& folderPath, bool recursive)
@@ -52,37 +57,42 @@ YamlFileList YamlFileList::of(FileSystem& files, const QString& folder, const QS
     QList<Pending> pending {{base, {}}};
     while (!pending.isEmpty()) {
         const Pending current = pending.takeLast();
-        const FileResult<QStringList> names = files.listFolder(current.location);
-        if (!names) {
+        const FileResult<QList<FileSystem::FolderEntry>> entries = files.listFolderEntries(current.location);
+        if (!entries) {
             // A folder that went away since it was listed is simply gone.
-            if (current.relative.isEmpty() || names.error().number != ENOENT) {
+            if (current.relative.isEmpty() || entries.error().number != ENOENT) {
                 const QString shown = current.relative.isEmpty() ? folderPath : folderPath + u'/' + current.relative.chopped(1);
-                list.problems.append(unreadableFolder(shown, names.error()));
+                list.problems.append(unreadableFolder(shown, entries.error()));
             }
             continue;
         }
-        for (const QString& name : *names) {
+        for (const FileSystem::FolderEntry& entry : *entries) {
+            const QString& name = entry.name;
             if (name.startsWith(u'.'))
                 continue;
             const QString location = current.location + u'/' + name;
-            const FileResult<FileStatus> own = files.lstat(location);
-            if (!own) {
-                if (own.error().number != ENOENT && hasYamlExtension(name))
-                    list.problems.append(unreadableFile(folderPath + u'/' + current.relative + name, own.error()));
-                continue;
+            std::optional<FileStatus::Type> type = entry.type;
+            if (!type) {
+                const FileResult<FileStatus> own = files.lstat(location);
+                if (!own) {
+                    if (own.error().number != ENOENT && hasYamlExtension(name))
+                        list.problems.append(unreadableFile(folderPath + u'/' + current.relative + name, own.error()));
+                    continue;
+                }
+                type = own->type;
             }
-            if (own->isFolder()) {
+            if (*type == FileStatus::Type::folder) {
                 if (recursive)
                     pending.append({location, current.relative + name + u'/'});
                 continue;
             }
             if (!hasYamlExtension(name))
                 continue;
-            if (own->isRegularFile()) {
+            if (*type == FileStatus::Type::regularFile) {
                 list.paths.append(current.relative + name);
                 continue;
             }
-            if (!own->isSymbolicLink())
+            if (*type != FileStatus::Type::symbolicLink)
                 continue;
             const FileResult<FileStatus> target = files.stat(location);
             if (!target || !target->isRegularFile())

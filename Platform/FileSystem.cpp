@@ -21,6 +21,18 @@ FileResult<OpenFile> FileSystem::open(const QString& path, OpenFlags flags, quin
     return OpenFile(*this, *descriptor);
 }
 
+FileResult<QList<FileSystem::FolderEntry>> FileSystem::listFolderEntries(const QString& path)
+{
+    const FileResult<QStringList> names = listFolder(path);
+    if (!names)
+        return std::unexpected(names.error());
+    QList<FolderEntry> entries;
+    entries.reserve(names->size());
+    for (const QString& name : *names)
+        entries.append({name, std::nullopt});
+    return entries;
+}
+
 FileResult<QByteArray> FileSystem::readFile(const QString& path, qint64 limit)
 {
     FileResult<OpenFile> file = open(path, forReading | closeOnExec | nonBlocking);

@@ -12,6 +12,7 @@
 #include <expected>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace tavrin {
 
@@ -75,6 +76,20 @@ public:
     // The names of a folder's entries, without "." and "..", in the order
     // the system gives them.
     virtual FileResult<QStringList> listFolder(const QString& path) = 0;
+
+    // One entry of a folder: its name and, where the listing itself tells
+    // it, its type (a link is a link, not what it leads to).
+    struct FolderEntry {
+        QString name;
+        std::optional<FileStatus::Type> type; // none: ask lstat
+
+        bool operator==(const FolderEntry&) const = default;
+    };
+    // The entries of listFolder with the types the system's listing gives
+    // for free, so that a folder of many files is listed without a call per
+    // file. The base gives no types; a layer that overrides only listFolder
+    // (a test double) keeps its faults on listFolder and lstat.
+    virtual FileResult<QList<FolderEntry>> listFolderEntries(const QString& path);
 
     // All bytes of a file, or EFBIG when it holds more than `limit`. Never
     // hangs on a FIFO.

@@ -245,24 +245,45 @@ FileResult<QString> PosixFileSystem::readlink(const QString& path)
 
 FileResult<QStringList> PosixFileSystem::listFolder(const QString& path)
 {
+    const FileResult<QList<FolderEntry>> entries = listFolderEntries(path);
+    if (!entries)
+        return std::unexpected(entries.error());
+    QStringList names;
+    names.reserve(entries->size());
+    for (const FolderEntry& entry : *entries)
+        names.append(entry.name);
+    return names;
+}
+
+FileResult<QList<FileSystem::FolderEntry>> PosixFileSystem::listFolderEntries(const QString& path)
+{
     DIR* folder = ::opendir(native(path).constData());
     if (!folder)
         return lastError();
-    QStringList names;
+    QList<FolderEntry> entries;
     while (true) {
         errno = 0;
         const dirent* entry = ::readdir(folder);
         if (!entry)
             break;
         const char* name = entry->d_name;
-        if (qstrcmp(name, ".") != 0 && qstrcmp(name, "..") != 0)
-            names.append(fromNative(name));
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
+            continue;
+        std::optional<FileStatus::Type> type;
+        switch (entry->d_type) {
+        case DT_REG: type = FileStatus::Type::regularFile; break;
+        case DT_DIR: type = FileStatus::Type::folder; break;
+        case DT_LNK: type = FileStatus::Type::symbolicLink; break;
+        case DT_UNKNOWN: break; // some file systems leave the type to lstat
+        default: type = FileStatus::Type::other; break;
+        }
+        entries.append({fromNative(name), type});
     }
     const int readError = errno;
     ::closedir(folder);
     if (readError != 0)
         return std::unexpected(FileError {readError});
-    return names;
+    return entries;
 }
 
 } // namespace tavrin

@@ -26,6 +26,7 @@ public:
     FileResult<QString> realpath(const QString& path) override;
     FileResult<QString> readlink(const QString& path) override;
     FileResult<QStringList> listFolder(const QString& path) override;
+    FileResult<QList<FolderEntry>> listFolderEntries(const QString& path) override;
 };
 
 } // namespace tavrin

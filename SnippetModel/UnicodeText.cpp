@@ -96,8 +96,12 @@ UCollator* collator(const QString& localeName)
     if (current && currentLocale == localeName)
         return current.get();
     current.reset();
+    // ICU reads the C locale as en_US_POSIX, whose rules put every capital
+    // before every small letter; a process started without a locale sorts by
+    // the root rules instead.
+    const bool isPosix = localeName == u"C" || localeName == u"POSIX";
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCollator, CollatorCloser> opened(ucol_open(localeName.toUtf8().constData(), &status));
+    std::unique_ptr<UCollator, CollatorCloser> opened(ucol_open(isPosix ? "" : localeName.toUtf8().constData(), &status));
     if (U_FAILURE(status))
         return nullptr;
     // Secondary strength leaves out the tertiary differences: letter case and width.

@@ -44,7 +44,7 @@ public:
     static QString folded(const QString& text);
 
     // The key a text sorts by for people of a locale (an ICU or POSIX name
-    // such as "de_DE"; an unknown one sorts as the root locale does): letter
+    // such as "de_DE"; "C" and an unknown one sort by the root rules): letter
     // case and character width play no part, runs of digits compare by their
     // value ("item2" before "item10"), accents still count. Keys compare byte
     // by byte; equal keys mean the texts sort alike.

@@ -11,12 +11,15 @@ AppModel::AppModel(AppEnvironment environment, Services services, QObject* paren
     , m_environment(std::move(environment))
     , m_runner(std::move(services.runner))
     , m_locator(std::move(services.locator))
-    , m_discard(std::move(services.discard))
+    , m_trash(services.trash ? std::move(services.trash) : Trash::user())
+    , m_makeFolderWatch(std::move(services.makeFolderWatch))
+    , m_files(services.files ? std::move(services.files) : FileSystem::posix())
     , m_defaults(std::move(services.defaults))
     , m_isSecureInputOn(services.isSecureInputOn ? std::move(services.isSecureInputOn) : [] { return false; })
     , m_ownBundleID(std::move(services.ownBundleID))
     , m_clock(services.clock ? std::move(services.clock) : std::make_shared<SystemClock>())
 {
+    m_recentUses = loadQuickSearchRecents(*m_defaults);
     m_preferences = new AppPreferences(m_defaults, this);
     m_alertMessage = m_environment.templateProblem;
 }
@@ -29,7 +32,11 @@ AppModel::~AppModel()
 
 void AppModel::setSets(QList<SnippetSet> sets)
 {
-    assign(m_sets, std::move(sets), &AppModel::setsChanged);
+    if (m_sets == sets)
+        return;
+    m_sets = std::move(sets);
+    snapshotChanged();
+    Q_EMIT setsChanged();
 }
 
 void AppModel::setConfigFiles(QList<ConfigFile> configFiles)
@@ -39,7 +46,11 @@ void AppModel::setConfigFiles(QList<ConfigFile> configFiles)
 
 void AppModel::setSidecar(Sidecar sidecar)
 {
-    assign(m_sidecar, std::move(sidecar), &AppModel::sidecarChanged);
+    if (m_sidecar == sidecar)
+        return;
+    m_sidecar = std::move(sidecar);
+    snapshotChanged();
+    Q_EMIT sidecarChanged();
 }
 
 void AppModel::setConfigFolder(std::optional<QString> folder)
@@ -89,17 +100,22 @@ void AppModel::setIsLoading(bool loading)
 
 void AppModel::setSelectedSetID(std::optional<QString> id)
 {
+    const std::optional<QString> previous = m_selectedSetID;
     assign(m_selectedSetID, std::move(id), &AppModel::selectedSetIDChanged);
+    selectedSetDidChange(previous);
 }
 
 void AppModel::setSelectedSnippetID(std::optional<Snippet::ID> id)
 {
+    const std::optional<Snippet::ID> previous = m_selectedSnippetID;
     assign(m_selectedSnippetID, std::move(id), &AppModel::selectedSnippetIDChanged);
+    selectionDidChange(previous);
 }
 
 void AppModel::setSearchText(QString text)
 {
     assign(m_searchText, std::move(text), &AppModel::searchTextChanged);
+    searchTextDidChange();
 }
 
 void AppModel::setSortOrder(QList<RowSortKey> order)
@@ -225,6 +241,9 @@ void AppModel::setSetBeingExported(std::optional<QString> id)
 void AppModel::setDuplicates(DuplicateIndex duplicates)
 {
     m_duplicates = std::move(duplicates);
+    // A view that reads the rows between the writes of the sets and of the
+    // duplicates must not leave stale duplicate marks in the cache.
+    snapshotChanged();
     Q_EMIT duplicatesChanged();
 }
 
@@ -238,6 +257,14 @@ void AppModel::setEngineLog(std::optional<EngineLog> log)
 {
     m_engineLog = std::move(log);
     Q_EMIT engineLogChanged();
+}
+
+QList<RecentUse> AppModel::loadQuickSearchRecents(const SettingsStore& defaults)
+{
+    const std::optional<QString> stored = defaults.text(QStringLiteral("quickSearchRecents"));
+    if (!stored)
+        return {};
+    return RecentUse::fromStoredForm(stored->toUtf8()).value_or(QList<RecentUse> {});
 }
 
 std::optional<EnvironmentVariables> AppModel::clientEnvironment() const
@@ -256,7 +283,7 @@ std::optional<ConfigWriter> AppModel::writer() const
 {
     if (!m_configFolder)
         return std::nullopt;
-    return ConfigWriter(*m_configFolder);
+    return ConfigWriter(*m_configFolder, ConfigWriter::defaultBackupLimit, m_files);
 }
 
 QList<SnippetSet> AppModel::sets(SnippetSet::Kind kind) const

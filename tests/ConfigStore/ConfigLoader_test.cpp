@@ -168,9 +168,15 @@ TEST_F(ConfigLoaderTest, SetsSortByKindThenOrderThenNameAsAFileBrowserDoesThenId
     writeNotes(notes);
 
     // Apple.yml and apple.yaml are both named Apple: their ids decide.
-    EXPECT_EQ(idsOf(load().sets),
+    const QList<SnippetSet> sets = load().sets;
+    EXPECT_EQ(idsOf(sets),
               QStringList({"gamma.yml", "beta.yml", "alpha.yml", "Apple.yml", "apple.yaml", "set-2.yml", "set-10.yml",
                            "zeta-a.yml", "zeta-B.yml", "regex.yml", "packages/aaa"}));
+    // The rule on its own says the same of every neighbouring pair.
+    for (qsizetype i = 1; i < sets.size(); ++i) {
+        EXPECT_TRUE(ConfigLoader::setOrder(sets[i - 1], sets[i])) << sets[i].id.toStdString();
+        EXPECT_FALSE(ConfigLoader::setOrder(sets[i], sets[i - 1])) << sets[i].id.toStdString();
+    }
 }
 
 TEST_F(ConfigLoaderTest, APackageIsItsFolderWithItsManifestSourceMarkerAndMatchFiles)
@@ -263,7 +269,7 @@ TEST_F(ConfigLoaderTest, AFileThatCantBeReadIsASetWithoutItemsAndItsProblem)
     EXPECT_EQ(cache->count(), 1);
 }
 
-TEST_F(ConfigLoaderTest, AFifoPutInAFilesPlaceIsRefusedWithoutHangingTheLoad)
+TEST_F(ConfigLoaderTest, AFifoOrDevicePutInAFilesPlaceIsRefusedWithoutHangingTheLoad)
 {
     folder.write("match/base.yml", itemsFile({":hi"}));
     folder.write("config/default.yml", "toggle_key: ALT\n");
@@ -275,8 +281,11 @@ TEST_F(ConfigLoaderTest, AFifoPutInAFilesPlaceIsRefusedWithoutHangingTheLoad)
     };
     files->before(Call::open, replaceByFifo("match/base.yml"), "match/base.yml");
     files->before(Call::open, replaceByFifo("config/default.yml"), "config/default.yml");
+    // Notes that would never end are no notes.
+    folder.makeLink(".tavrin/metadata.json", "/dev/zero");
 
     const ConfigSnapshot snapshot = load();
+    EXPECT_EQ(snapshot.sidecar, Sidecar());
     EXPECT_EQ(setWithId(snapshot, "base.yml")->problems,
               QList<SetProblem>({unreadable("match/base.yml", "This is not a regular file.")}));
     ASSERT_EQ(snapshot.configFiles.size(), 1);

@@ -1,5 +1,5 @@
 #include "ConfigStore/ConfigWatcher.h"
-#include "tests/support/FakeFolderWatch.h"
+#include "Platform/FakeFolderWatch.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace tavrin;
-using tavrin::test::FakeFolderWatch;
 using tavrin::test::ScratchFolder;
 using namespace std::chrono_literals;
 

@@ -1,6 +1,6 @@
 #include "ConfigStore/SidecarStore.h"
 #include "tests/support/FaultyFileSystem.h"
-#include "tests/support/QtPrinters.h"
+#include "tests/ConfigStore/EditPrinters.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,8 @@ TEST_F(SidecarStoreTest, SavingTheSameNotesTwiceGivesIdenticalBytesAndWritesOnce
     EXPECT_EQ(folder.modifiedNanoseconds(notesPath), modified);
     for (qsizetype i = callsBefore; i < files->calls().size(); ++i) {
         const FaultyFileSystem::Record& record = files->calls()[i];
-        EXPECT_TRUE(record.call == Call::open || record.call == Call::read || record.call == Call::close)
+        EXPECT_TRUE(record.call == Call::open || record.call == Call::fstat || record.call == Call::read
+                    || record.call == Call::close)
             << FaultyFileSystem::nameOf(record.call) << " " << record.path.toStdString();
         EXPECT_EQ(record.path, folder.pathOf(notesPath)); // only read, never a temporary file
     }

@@ -205,4 +205,35 @@ TEST(FileSystem, ReadTakesAtMostOneByteBeyondTheLimit)
     ::close(ends[0]);
 }
 
+TEST(FileSystem, ListingTellsTheTypesItKnowsWithoutFollowingLinks)
+{
+    ScratchFolder folder;
+    folder.write("file.yml", "");
+    folder.makeFolder("folder");
+    folder.makeLink("link.yml", folder.pathOf("folder"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.pathOf("fifo")).constData(), 0600), 0);
+
+    FileResult<QList<FileSystem::FolderEntry>> entries = FileSystem::posix()->listFolderEntries(folder.path());
+    ASSERT_TRUE(entries.has_value());
+    std::sort(entries->begin(), entries->end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    using Type = FileStatus::Type;
+    const QList<FileSystem::FolderEntry> expected {
+        {"fifo", Type::other}, {"file.yml", Type::regularFile}, {"folder", Type::folder}, {"link.yml", Type::symbolicLink}};
+    // A file system may leave a type out; where it gives one, it is right.
+    ASSERT_EQ(entries->size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(entries->at(i).name, expected[i].name);
+        if (entries->at(i).type) {
+            EXPECT_EQ(entries->at(i).type, expected[i].type) << expected[i].name.toStdString();
+        }
+    }
+    EXPECT_EQ(FileSystem::posix()->listFolderEntries(folder.pathOf("missing")), std::unexpected(FileError {ENOENT}));
+
+    // A layer that only lists names gives no types, so its lstat is asked.
+    FaultyFileSystem names;
+    FileResult<QList<FileSystem::FolderEntry>> untyped = names.listFolderEntries(folder.path());
+    ASSERT_TRUE(untyped.has_value());
+    EXPECT_TRUE(std::all_of(untyped->begin(), untyped->end(), [](const auto& entry) { return !entry.type; }));
+}
+
 } // namespace

@@ -113,6 +113,17 @@ TEST(UnicodeText, TrimsSpaceSeparatorsButNotLineBreaks)
     EXPECT_EQ(UnicodeText::trimmedSpaces(u"   "), QString());
 }
 
+TEST(UnicodeText, SortKeysIgnoreCaseAndWidthAndReadNumbersByValue)
+{
+    const auto key = [](const QString& text) { return UnicodeText::sortKey(text, QStringLiteral("en_US")); };
+    EXPECT_EQ(key("Item2"), key("item2"));
+    EXPECT_EQ(key(QStringLiteral("ｉｔｅｍ２")), key("item2"));
+    EXPECT_LT(key("item2"), key("item10"));
+    EXPECT_LT(key("apple"), key("Banana"));
+    EXPECT_NE(key(QStringLiteral("résumé")), key("resume")); // accents still count
+    EXPECT_LT(key(""), key("a"));
+}
+
 TEST(UnicodeText, SplitsLinesAtEveryLineBreak)
 {
     EXPECT_EQ(UnicodeText::splitLines(u"a\nb\r\nc\rd\ve\ff\u0085g\u2028h\u2029i"),

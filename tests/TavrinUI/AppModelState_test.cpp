@@ -13,21 +13,10 @@ namespace {
 
 Snippet item(const QString& file, int index, const QString& trigger)
 {
-    Snippet snippet;
-    snippet.id = {file, index};
-    snippet.triggers = {trigger};
-    snippet.expansion = Expansion::of(Expansion::Kind::text, QStringLiteral("text of ") + trigger);
-    snippet.sourceRange = LineRange {index + 2, index + 3};
-    snippet.source = QStringLiteral("  - trigger: ") + trigger;
-    return snippet;
+    return test::item(file, index, {trigger});
 }
 
-SnippetSet set(const QString& id, QList<Snippet> snippets, SnippetSet::Kind kind = SnippetSet::Kind::abbreviations)
-{
-    return SnippetSet::make(id, SnippetSet::displayName(id), kind, true,
-                            {{QStringLiteral("match/") + id, QStringLiteral("/c/match/") + id}}, std::move(snippets), {},
-                            std::nullopt);
-}
+using test::set;
 
 struct AppModelStateTest : ::testing::Test {
     test::ModelParts parts;
@@ -56,6 +45,23 @@ TEST_F(AppModelStateTest, ANewModelIsEmptyAndHasDoneNothing)
     EXPECT_EQ(model->preferences().autosaveDelay(), 500);
     EXPECT_TRUE(parts.runner->calls().isEmpty());
     EXPECT_TRUE(parts.defaults->writtenKeys().isEmpty());
+}
+
+TEST_F(AppModelStateTest, RecentUsesAreReadFromTheStoreWholeOrNotAtAll)
+{
+    parts.defaults->plant("quickSearchRecents",
+                          QStringLiteral(R"([{"file":"match\/base.yml","trigger":":a","date":790000000.5},)"
+                                         R"({"trigger":":b","date":790000001,"file":"match\/work.yml","extra":1}])"));
+    const auto model = parts.makeModel();
+    ASSERT_EQ(model->recentUses().size(), 2);
+    EXPECT_EQ(model->recentUses()[0].file, QStringLiteral("match/base.yml"));
+    EXPECT_EQ(model->recentUses()[1].trigger, QStringLiteral(":b"));
+
+    parts.defaults->plant("quickSearchRecents", QStringLiteral(R"([{"file":"match/base.yml","trigger":":a"}])"));
+    EXPECT_TRUE(parts.makeModel()->recentUses().isEmpty());
+    parts.defaults->plant("quickSearchRecents", QStringLiteral("garbage"));
+    EXPECT_TRUE(parts.makeModel()->recentUses().isEmpty());
+    EXPECT_EQ(parts.defaults->value("quickSearchRecents"), QVariant(QStringLiteral("garbage")));
 }
 
 TEST_F(AppModelStateTest, AFailedTemplateCopyIsTheAlert)

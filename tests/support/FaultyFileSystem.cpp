@@ -60,6 +60,7 @@ const char* FaultyFileSystem::nameOf(Call call)
 
 int FaultyFileSystem::enter(Call call, const QString& path, const QString& otherPath)
 {
+    const std::lock_guard lock(m_mutex);
     const qsizetype position = m_calls.size();
     m_calls.append(Record {call, path, otherPath});
     int errorNumber = m_failuresAt.value(position, 0);
@@ -79,6 +80,7 @@ int FaultyFileSystem::enter(Call call, const QString& path, const QString& other
 
 int FaultyFileSystem::enter(Call call, int descriptor)
 {
+    const std::lock_guard lock(m_mutex);
     return enter(call, m_openPaths.value(descriptor));
 }
 
@@ -87,8 +89,10 @@ FileResult<int> FaultyFileSystem::openDescriptor(const QString& path, OpenFlags 
     if (const int error = enter(Call::open, path))
         return failure<int>(error);
     FileResult<int> descriptor = m_real->openDescriptor(path, flags, mode);
-    if (descriptor)
+    if (descriptor) {
+        const std::lock_guard lock(m_mutex);
         m_openPaths.insert(*descriptor, path);
+    }
     return descriptor;
 }
 
@@ -116,7 +120,10 @@ FileResult<void> FaultyFileSystem::fsync(int descriptor)
 FileResult<void> FaultyFileSystem::close(int descriptor)
 {
     const int error = enter(Call::close, descriptor);
-    m_openPaths.remove(descriptor);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_openPaths.remove(descriptor);
+    }
     // Like Linux, a failed close still releases the descriptor.
     const FileResult<void> closed = m_real->close(descriptor);
     if (error)

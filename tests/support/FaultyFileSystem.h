@@ -5,13 +5,15 @@
 #include <QHash>
 #include <QList>
 #include <functional>
+#include <mutex>
 
 namespace tavrin::test {
 
 // A file system for tests: passes every call on to a real one, records it,
 // and on request fails a chosen call with a chosen error number (without
 // performing it) or runs an action just before it, such as another program
-// changing a file between a read and a write.
+// changing a file between a read and a write. Calls may come from several
+// threads at once, as a load makes them; actions run one at a time.
 class FaultyFileSystem : public FileSystem {
 public:
     enum class Call {
@@ -75,6 +77,7 @@ private:
     int enter(Call call, int descriptor);
 
     std::shared_ptr<FileSystem> m_real;
+    std::recursive_mutex m_mutex; // an action may call the file system itself
     QList<Record> m_calls;
     QList<Rule> m_rules;
     QHash<qsizetype, int> m_failuresAt;

@@ -1,6 +1,6 @@
-#include "tests/support/FakeFolderWatch.h"
+#include "Platform/FakeFolderWatch.h"
 
-namespace tavrin::test {
+namespace tavrin {
 
 FakeFolderWatch::FakeFolderWatch()
     : m_state(std::make_shared<State>())
@@ -34,4 +34,4 @@ void FakeFolderWatch::deliver(const QStringList& paths) const
         m_state->onBatch(paths);
 }
 
-} // namespace tavrin::test
+} // namespace tavrin

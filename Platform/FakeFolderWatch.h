@@ -4,13 +4,13 @@
 
 #include <memory>
 
-namespace tavrin::test {
+namespace tavrin {
 
 // A folder watch for tests: records how it was started and stopped, and
 // delivers the batches a test hands it, on the test's own thread, as the
 // watch's thread would. Copies share one state, so a test keeps one copy
 // while the code under test owns another.
-class FakeFolderWatch : public FolderWatch {
+class FakeFolderWatch final : public FolderWatch {
 public:
     struct State {
         bool refusesStart = false;
@@ -35,4 +35,4 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-} // namespace tavrin::test
+} // namespace tavrin

@@ -1,0 +1,152 @@
+#include "TavrinUI/AppModel.h"
+
+namespace tavrin {
+
+QList<SnippetRow> AppModel::rows() const
+{
+    const SearchQuery query = searchQuery();
+    ListCache::Key key {query, query.isEmpty() ? m_selectedSetID : std::nullopt, m_sortOrder};
+    if (m_listCache.generation != m_snapshotGeneration) {
+        m_listCache = ListCache();
+        m_listCache.generation = m_snapshotGeneration;
+    }
+    QList<SnippetRow> rows;
+    if (std::optional<QList<SnippetRow>> cached = m_listCache.take(key)) {
+        rows = std::move(*cached);
+    } else {
+        rows = buildRows(query);
+        m_listCache.insert(std::move(key), rows);
+    }
+    // The new item's row is never cached: its draft changes with every keystroke.
+    const std::optional<Snippet> newItem = newItemSnippet();
+    const SnippetSet* set = selectedSet();
+    if (newItem && query.isEmpty() && set && !set->files.isEmpty() && set->files.first().path == newItem->id.file) {
+        const ExpansionPreview preview {m_clock->now(), m_clock->timeZone()};
+        rows.append(SnippetRow::make(*newItem, set->name, false, preview, shownAliases(*newItem, *set, m_triggerForm)));
+    }
+    return rows;
+}
+
+QList<SnippetRow> AppModel::buildRows(const SearchQuery& query) const
+{
+    // One moment for the whole list, so every date in it shows alike.
+    const ExpansionPreview preview {m_clock->now(), m_clock->timeZone()};
+    auto rowOf = [&](const Snippet& snippet, const SnippetSet& set) {
+        const bool hasDuplicate = !m_duplicates.conflicts(snippet.id).isEmpty();
+        return SnippetRow::make(snippet, set.name, hasDuplicate, preview, shownAliases(snippet, set, std::nullopt));
+    };
+    QList<SnippetRow> rows;
+    if (query.isEmpty()) {
+        const SnippetSet* set = selectedSet();
+        if (!set)
+            return rows;
+        for (const Snippet& snippet : set->snippets)
+            rows.append(rowOf(snippet, *set));
+    } else {
+        if (!m_listCache.searchTexts) {
+            QList<QStringList> texts;
+            for (const SnippetSet& set : m_sets) {
+                QStringList ofSet;
+                for (const Snippet& snippet : set.snippets)
+                    ofSet.append(snippet.searchText());
+                texts.append(ofSet);
+            }
+            m_listCache.searchTexts = std::move(texts);
+        }
+        for (qsizetype s = 0; s < m_sets.size(); ++s) {
+            const SnippetSet& set = m_sets[s];
+            for (qsizetype i = 0; i < set.snippets.size(); ++i) {
+                if (query.matches((*m_listCache.searchTexts)[s][i]))
+                    rows.append(rowOf(set.snippets[i], set));
+            }
+        }
+    }
+    sortRows(rows, m_sortOrder);
+    return rows;
+}
+
+std::optional<QStringList> AppModel::shownAliases(const Snippet& snippet, const SnippetSet& set,
+                                                  const std::optional<TriggerForm>& given) const
+{
+    if (snippet.triggers.size() < 2 || snippet.isRegex())
+        return std::nullopt;
+    TriggerForm form;
+    if (given) {
+        form = *given;
+    } else {
+        if (!m_sidecar.matches.contains(set.id))
+            return std::nullopt;
+        form = TriggerForm::fromTriggers(snippet.triggers, set.info.prefix, set.info.suffix, false);
+        if (m_sidecar.isCaseInsensitive(form.abbreviation, set.id))
+            form = TriggerForm::fromTriggers(snippet.triggers, set.info.prefix, set.info.suffix, true);
+    }
+    if (!form.isCaseInsensitive)
+        return std::nullopt;
+    if (!form.usesAffixes)
+        return form.aliases;
+    QStringList wrapped;
+    for (const QString& alias : form.aliases)
+        wrapped.append(set.info.prefix + alias + set.info.suffix);
+    return wrapped;
+}
+
+SearchQuery AppModel::searchQuery() const
+{
+    return SearchQuery::fromText(m_searchText);
+}
+
+bool AppModel::isSearching() const
+{
+    return !searchQuery().isEmpty();
+}
+
+QString AppModel::listSubtitle() const
+{
+    const qsizetype count = rows().size();
+    const QString base = count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
+    const SnippetSet* set = selectedSet();
+    if (isSearching() || !set)
+        return base;
+    const QList<DuplicateIndex::Conflict> conflicts = m_duplicates.conflicts(*set);
+    if (conflicts.isEmpty())
+        return base;
+    if (conflicts.size() > 1)
+        return base + QStringLiteral(" · %1 duplicate triggers").arg(conflicts.size());
+    const DuplicateIndex::Conflict& conflict = conflicts.first();
+    const QString clash = conflict.otherSetNames.isEmpty()
+        ? QStringLiteral("is used more than once")
+        : QStringLiteral("is also in ") + conflict.otherSetNames.join(QStringLiteral(", "));
+    return base + QStringLiteral(" · 1 duplicate trigger: ") + conflict.trigger + u' ' + clash;
+}
+
+QString AppModel::sortColumnTitle() const
+{
+    if (m_sortOrder.isEmpty())
+        return QStringLiteral("Abbreviation");
+    switch (m_sortOrder.first().column) {
+    case RowSortKey::Column::expansion: return QStringLiteral("Expansion");
+    case RowSortKey::Column::description: return QStringLiteral("Description");
+    case RowSortKey::Column::abbreviation:
+    case RowSortKey::Column::setName: return QStringLiteral("Abbreviation");
+    }
+    return QStringLiteral("Abbreviation");
+}
+
+bool AppModel::canShowSetInfo() const
+{
+    const SnippetSet* set = selectedSet();
+    return set && !set->isPackage();
+}
+
+void AppModel::selectedSetDidChange(const std::optional<QString>& previous)
+{
+    if (m_selectedSetID == previous)
+        return;
+    // While searching, the selection belongs to the search results.
+    if (isSearching())
+        return;
+    const QList<SnippetRow> listed = rows();
+    setSelectedSnippetID(listed.isEmpty() ? std::nullopt : std::optional(listed.first().id));
+}
+
+} // namespace tavrin
