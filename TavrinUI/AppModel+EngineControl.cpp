@@ -72,6 +72,20 @@ void AppModel::showMainWindow()
         openWindow(QStringLiteral("main"));
 }
 
+void AppModel::reveal(const Snippet::ID& id)
+{
+    const SnippetSet* set = setContaining(id.file);
+    if (!set)
+        return;
+    const QString setID = set->id;
+    if (!m_searchText.isEmpty())
+        setSearchText(QString());
+    // Selecting the set selects its first item; the wanted one replaces it.
+    setSelectedSetID(setID);
+    setSelectedSnippetID(id);
+    showMainWindow();
+}
+
 void AppModel::handleReopen(bool hasVisibleWindows)
 {
     wasReopened = true;

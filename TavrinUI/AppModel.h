@@ -368,6 +368,10 @@ public:
     static QString message(const CommandError& error);
     // Brings the main window forward through openWindow, when one is installed.
     void showMainWindow();
+    // Shows an item in the main window: clears the search, selects its set
+    // and then the item, and brings the window forward. An item of no
+    // loaded set changes nothing.
+    void reveal(const Snippet::ID& id);
     // Tavrin was launched again while it runs: with no window on screen,
     // the main window opens.
     void handleReopen(bool hasVisibleWindows);

@@ -105,7 +105,10 @@ QIcon CompanionMenu::statusDot(EngineStatus status)
         painter.setBrush(statusColour(status));
         painter.drawEllipse(QRectF(dot.rect()).adjusted(scale, scale, -scale, -scale));
         painter.end();
-        icon.addPixmap(dot);
+        // The status line is information, so its item is disabled; the dot
+        // keeps its colour all the same.
+        icon.addPixmap(dot, QIcon::Normal);
+        icon.addPixmap(dot, QIcon::Disabled);
     }
     return icon;
 }

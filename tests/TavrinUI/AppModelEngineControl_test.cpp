@@ -144,6 +144,27 @@ TEST_F(EngineControlTest, AReopenOpensTheMainWindowOnlyWhenNoneIsOnScreen)
     EXPECT_EQ(opened, (QStringList {"main", "main"}));
 }
 
+TEST_F(EngineControlTest, RevealingAnItemClearsTheSearchSelectsItAndBringsTheMainWindowForward)
+{
+    model->setSets({test::set("base.yml", {test::item("match/base.yml", 0, {":a"}), test::item("match/base.yml", 1, {":b"})}),
+                    test::set("work.yml", {test::item("match/work.yml", 0, {":w"}), test::item("match/work.yml", 1, {":x"})})});
+    QStringList opened;
+    model->openWindow = [&](const QString& window) { opened.append(window); };
+    model->setSearchText(QStringLiteral(":a"));
+
+    model->reveal({"match/work.yml", 1});
+    EXPECT_EQ(model->searchText(), QString());
+    EXPECT_EQ(model->selectedSetID(), QStringLiteral("work.yml"));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/work.yml", 1}));
+    EXPECT_EQ(model->editingID(), (Snippet::ID {"match/work.yml", 1}));
+    EXPECT_EQ(opened, QStringList {"main"});
+
+    // An item of a set that is gone changes nothing, and opens nothing.
+    model->reveal({"match/deleted.yml", 0});
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/work.yml", 1}));
+    EXPECT_EQ(opened, QStringList {"main"});
+}
+
 TEST_F(EngineControlTest, QuickDefineTakesReadableAbbreviationSetsWithAFile)
 {
     const auto setOf = [](const QString& id, SnippetSet::Kind kind, QList<SetFile> files, QList<SetProblem> problems = {}) {

@@ -160,6 +160,9 @@ TEST_F(CompanionMenuTest, TheStatusDotIsGreenOrangeOrRed)
         const QImage dot = CompanionMenu::statusDot(status).pixmap(10, 10).toImage();
         ASSERT_EQ(dot.size(), QSize(10, 10));
         EXPECT_EQ(dot.pixelColor(5, 5), colour) << int(status);
+        // Shown on the disabled status line, it keeps its colour.
+        EXPECT_EQ(CompanionMenu::statusDot(status).pixmap(QSize(10, 10), QIcon::Disabled).toImage().pixelColor(5, 5),
+                  colour);
         EXPECT_EQ(dot.pixelColor(0, 0).alpha(), 0); // an 8-point circle in a square of 10
         EXPECT_EQ(dot.pixelColor(0, 5).alpha(), 0);
     }

@@ -25,7 +25,12 @@ struct CompanionParts {
         grabber = fake.get();
         return std::make_unique<GlobalShortcuts>(std::move(fake), settings);
     }();
-    std::unique_ptr<Companion> companion = std::make_unique<Companion>(parts.makeModel(), *shortcuts);
+    // No espanso program is found, and no config folder: the load asks no one.
+    std::unique_ptr<Companion> companion = [this] {
+        AppModel::Services services = parts.services();
+        services.locator = EspansoLocator {std::nullopt, {}, [](const QString&) { return false; }};
+        return std::make_unique<Companion>(std::make_unique<AppModel>(AppEnvironment {}, services), *shortcuts);
+    }();
 
     ~CompanionParts()
     {

@@ -58,6 +58,7 @@ TEST_F(CompanionTest, StartingWatchesTheEngineAndLoadsTheModel)
     EXPECT_FALSE(model().hasLoaded()); // the load comes once the event loop runs
     EXPECT_TRUE(QTest::qWaitFor([&] { return model().hasLoaded(); }, 2000));
     EXPECT_EQ(loaded.size(), 1);
+    EXPECT_EQ(model().engineStatus(), EngineStatus::notInstalled); // the load's own refresh
     EXPECT_EQ(parts.clock->pendingSleeps(), 1); // the watch's wait of 3 seconds
 }
 
