@@ -60,11 +60,7 @@ TavrinApp::TavrinApp(QObject* parent)
     openWindow(QStringLiteral("main"));
 }
 
-TavrinApp::~TavrinApp()
-{
-    // The tray icon and the windows are built on the companion.
-    m_trayIcon.reset();
-}
+TavrinApp::~TavrinApp() = default;
 
 void TavrinApp::reopen()
 {

@@ -48,10 +48,12 @@ private:
     void declareWindows();
     void showTrayIconAsPreferred();
 
+    // In the order they are needed: the windows and the tray icon are built
+    // on the companion, and go before it.
     QSettings m_settings;
     std::unique_ptr<GlobalShortcuts> m_shortcuts;
-    WindowRegistry m_windows;
     std::unique_ptr<Companion> m_companion;
+    WindowRegistry m_windows;
     std::unique_ptr<CompanionLabel> m_trayIcon;
 };
 
