@@ -94,6 +94,9 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
     if (const std::expected<void, EditError> written = writer->write(*bytes, file, *old); !written)
         return saveFailed(written.error());
     noteOwnWrite();
+    if (*bytes != *old)
+        registerUndo(FileChange {{FileVersion {file, *old, *bytes}}, std::nullopt,
+                                 QStringLiteral("Edit Abbreviation")});
 
     // Taken as saved before the file is parsed again, so that a reload that
     // falls back on reading the folder sees nothing unsaved.
