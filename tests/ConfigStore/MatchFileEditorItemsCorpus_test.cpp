@@ -81,8 +81,9 @@ TEST(MatchFileEditorItemsCorpus, AddingAnItemAndRemovingItAgainGivesBackEveryFil
         ++added;
         EXPECT_EQ(result->index, file.parsed.itemCount) << where.toStdString();
         // The new lines take the file's own line ending.
-        if (file.text.preferredEnding == u"\r\n")
+        if (file.text.preferredEnding == u"\r\n") {
             EXPECT_EQ(result->bytes.count("\n"), result->bytes.count("\r\n")) << where.toStdString();
+        }
         // Removed again, the file is as it was, but for the line break the
         // new item gave a file without a final one, or the blank line that
         // set it apart from the items above at the end of the file; a file
@@ -90,10 +91,11 @@ TEST(MatchFileEditorItemsCorpus, AddingAnItemAndRemovingItAgainGivesBackEveryFil
         const std::expected<QByteArray, EditError> removed = MatchFileEditor::removeItem(result->index, result->bytes, path);
         ASSERT_TRUE(removed.has_value()) << where.toStdString();
         const QByteArray ending = file.text.preferredEnding.toUtf8();
-        if (file.parsed.itemCount > 0)
+        if (file.parsed.itemCount > 0) {
             EXPECT_TRUE(*removed == file.bytes || *removed == file.bytes + ending) << where.toStdString();
-        else
+        } else {
             EXPECT_TRUE(removed->startsWith(file.bytes) && removed->endsWith("matches: []" + ending)) << where.toStdString();
+        }
     }
     EXPECT_GT(added, 20);
 }
@@ -192,8 +194,9 @@ TEST(MatchFileEditorItemsCorpus, EveryItemIsCopiedIntoFilesOfEveryIndentationOrR
             // The target's lines stay; the item's lines follow in its line ending.
             const QByteArray before = target.bytes == "matches: []\n" ? QByteArray("matches:\n") : target.bytes;
             EXPECT_TRUE(result->bytes.startsWith(before)) << where.toStdString();
-            if (target.bytes.contains('\r'))
+            if (target.bytes.contains('\r')) {
                 EXPECT_EQ(result->bytes.count("\n"), result->bytes.count("\r\n")) << where.toStdString();
+            }
             EXPECT_EQ(result->index, target.bytes == "matches: []\n" ? 0 : 1);
         }
     }
@@ -242,8 +245,9 @@ TEST(MatchFileEditorItemsCorpus, GivingEveryItemAPrefixRewritesOnlyTheTriggers)
         const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(decoded(*result), path);
         ASSERT_TRUE(reread.has_value());
         for (const Snippet& item : reread->snippets) {
-            if (prefixed.contains(item.id.index))
+            if (prefixed.contains(item.id.index)) {
                 EXPECT_EQ(item.triggers, prefixed[item.id.index]);
+            }
         }
         // And back again.
         QMap<int, QStringList> original;
@@ -276,8 +280,9 @@ TEST(MatchFileEditorItemsCorpus, AGlobalVariableAddedAndTakenAwayLeavesTheOthers
         }
         ++files;
         // With variables before, taking the new one away restores every byte.
-        if (!file.parsed.globalVariableList.isEmpty())
+        if (!file.parsed.globalVariableList.isEmpty()) {
             EXPECT_EQ(MatchFileEditor::setGlobalVariables(file.parsed.globalVariableList, *result, path), file.bytes);
+        }
     }
     EXPECT_GT(files, 20);
 }
