@@ -24,6 +24,7 @@
 #include "SnippetModel/StatisticsPeriod.h"
 #include "SnippetModel/TriggerForm.h"
 #include "SnippetModel/UsageReport.h"
+#include "TavrinUI/AffixPreview.h"
 #include "TavrinUI/AppEnvironment.h"
 #include "TavrinUI/AppPreferences.h"
 #include "TavrinUI/DraftChange.h"
@@ -469,6 +470,11 @@ public:
     // The sets a new item from Quick Define can go to: readable sets of
     // abbreviations with a file, in the order of sets.
     QList<SnippetSet> quickDefineSets() const;
+
+    // Set info.
+    // What a new prefix and suffix would do to the triggers of the set's
+    // items; the empty preview for an unknown set or unchanged affixes.
+    AffixPreview affixPreview(const QString& setID, const QString& prefix, const QString& suffix) const;
 
 Q_SIGNALS:
     void setsChanged();
