@@ -1,0 +1,244 @@
+#include "TavrinUI/Views/MainWindow.h"
+
+#include "TavrinUI/Views/DetailView.h"
+#include "TavrinUI/Views/ElidedLabel.h"
+#include "TavrinUI/Views/MainWindowToolbar.h"
+#include "TavrinUI/Views/SidebarView.h"
+#include "TavrinUI/Views/SnippetListView.h"
+#include "TavrinUI/Views/WindowHeading.h"
+#include "tests/TavrinUI/Views/ViewTesting.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTest>
+
+using namespace tavrin;
+using test::item;
+using test::set;
+
+namespace {
+
+struct MainWindowTest : test::ViewTest {
+    QStringList opened;
+    int settingsOpened = 0;
+
+    std::unique_ptr<MainWindow> makeWindow()
+    {
+        MainWindow::Environment environment;
+        environment.openWindow = [this](const QString& window) { opened.append(window); };
+        environment.openSettings = [this] { ++settingsOpened; };
+        environment.workspace = workspace;
+        return std::make_unique<MainWindow>(*model, std::move(environment));
+    }
+
+    // Lets the window's deferred steps (closing itself at launch) run.
+    static void settle() { QCoreApplication::processEvents(); }
+};
+
+TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
+{
+    SnippetSet regexes = set("rules.yml", {}, SnippetSet::Kind::regularExpressions);
+    SnippetSet oneRule = set("one-rule.yml", {item("match/one-rule.yml", 0, {})}, SnippetSet::Kind::regularExpressions);
+    oneRule.snippets[0].regex = QStringLiteral("\\d+km");
+    load({set("base.yml", {item("match/base.yml", 0, {":sig"}, "Best regards"), item("match/base.yml", 1, {":a"}),
+                           item("match/base.yml", 2, {":b"})}),
+          test::unreadableSet("broken.yml", 3, "The file isn't valid YAML."), regexes, oneRule,
+          test::package("greek", {item("match/packages/greek/package.yml", 0, {":alpha"}, "α")})});
+    // An unreadable set's items, if it had any, would not be counted.
+    QList<SnippetSet> sets = model->sets();
+    sets[1].snippets = {item("match/broken.yml", 0, {":x"})};
+    model->setSets(sets);
+    const std::unique_ptr<MainWindow> window = makeWindow();
+    window->show();
+
+    struct Case {
+        std::optional<QString> selected;
+        QString search;
+        QString title;
+        QString subtitle;
+    };
+    const Case cases[] = {
+        {std::nullopt, "", "Tavrin", ""},
+        {"base.yml", "", "Base", "3 abbreviations"},
+        // Spaces hold no search term.
+        {"base.yml", "   ", "Base", "3 abbreviations"},
+        {"base.yml", "zzz", "Search Results", "0 matches in all sets"},
+        {"base.yml", "regards", "Search Results", "1 match in all sets"},
+        {std::nullopt, ":", "Search Results", "5 matches in all sets"},
+        {"broken.yml", "", "Broken", "Can't be read"},
+        {"packages/greek", "", "greek", "1 abbreviation"},
+        {"rules.yml", "", "Rules", "0 rules"},
+        {"one-rule.yml", "", "One rule", "1 rule"},
+        {"gone.yml", "", "Tavrin", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected.value_or("(none)").toStdString() + " / " + c.search.toStdString());
+        model->setSelectedSetID(c.selected);
+        model->setSearchText(c.search);
+        EXPECT_EQ(MainWindow::titleFor(*model), c.title);
+        EXPECT_EQ(MainWindow::subtitleFor(*model), c.subtitle);
+        EXPECT_EQ(window->windowTitle(), c.title);
+        EXPECT_EQ(window->heading()->titleLabel()->text(), c.title);
+        EXPECT_EQ(window->heading()->subtitleLabel()->text(), c.subtitle);
+        EXPECT_EQ(window->heading()->subtitleLabel()->isVisible(), !c.subtitle.isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, SearchFieldAndModelFollowEachOther)
+{
+    load({set("base.yml", {item("match/base.yml", 0, {":sig"}, "Best regards"), item("match/base.yml", 1, {":a"})})});
+    model->setSelectedSetID(QStringLiteral("base.yml"));
+    const std::unique_ptr<MainWindow> window = makeWindow();
+    window->show();
+    QLineEdit* field = window->searchField();
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Search"));
+
+    QTest::keyClicks(field, QStringLiteral("regards"));
+    EXPECT_EQ(model->searchText(), QStringLiteral("regards"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Search Results"));
+    EXPECT_EQ(window->list()->content(), SnippetListView::Content::table);
+    EXPECT_EQ(model->rows().size(), 1);
+
+    model->setSearchText(QStringLiteral("nothing like it"));
+    EXPECT_EQ(field->text(), QStringLiteral("nothing like it"));
+    EXPECT_EQ(window->list()->content(), SnippetListView::Content::noResults);
+
+    field->clear();
+    EXPECT_EQ(model->searchText(), QString());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base"));
+
+    // The Find key brings the focus to the field.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->sidebar()->setFocus();
+    QTest::keySequence(window.get(), QKeySequence::Find);
+    EXPECT_TRUE(field->hasFocus());
+}
+
+TEST_F(MainWindowTest, EachAppearanceHandsTheModelTheWindowsOpeners)
+{
+    const std::unique_ptr<MainWindow> window = makeWindow();
+    EXPECT_FALSE(model->openWindow);
+    window->show();
+    ASSERT_TRUE(model->openWindow);
+    ASSERT_TRUE(model->openSettings);
+    model->openWindow(QStringLiteral("packages"));
+    model->openSettings();
+    EXPECT_EQ(opened, QStringList {"packages"});
+    EXPECT_EQ(settingsOpened, 1);
+
+    // Another window took them over meanwhile; coming back on screen takes them back.
+    window->hide();
+    QStringList elsewhere;
+    model->openWindow = [&](const QString& identifier) { elsewhere.append(identifier); };
+    window->show();
+    model->openWindow(QStringLiteral("apps"));
+    EXPECT_EQ(opened, (QStringList {"packages", "apps"}));
+    EXPECT_TRUE(elsewhere.isEmpty());
+}
+
+TEST_F(MainWindowTest, AWindowWithoutOpenersOfItsOwnUsesTheModels)
+{
+    QStringList viaModel;
+    model->openWindow = [&](const QString& identifier) { viaModel.append(identifier); };
+    MainWindow window(*model, {nullptr, nullptr, workspace});
+    window.show();
+    window.commands()->appsAction()->trigger();
+    EXPECT_EQ(viaModel, QStringList {"apps"});
+}
+
+TEST_F(MainWindowTest, AtLaunchTheWindowClosesItselfOnceWhenAskedTo)
+{
+    struct Case {
+        bool showsAtLaunch;
+        bool wasReopened;
+        bool staysOpen;
+    };
+    for (const Case& c : {Case {true, false, true}, Case {false, false, false}, Case {false, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "shows at launch " << c.showsAtLaunch << ", reopened " << c.wasReopened);
+        model = parts.makeModel();
+        model->preferences().setShowsMainWindowAtLaunch(c.showsAtLaunch);
+        model->wasReopened = c.wasReopened;
+        const std::unique_ptr<MainWindow> window = makeWindow();
+        window->show();
+        EXPECT_TRUE(model->hasHandledLaunchWindow);
+        // The window closes after its first appearance, not within it.
+        EXPECT_TRUE(window->isVisible());
+        settle();
+        EXPECT_EQ(window->isVisible(), c.staysOpen);
+
+        // Opened again later, it stays.
+        window->show();
+        settle();
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, TheModelsFailuresAreShownInTheTavrinAlertUntilDismissed)
+{
+    // A message from before the window came up is shown when it does.
+    model->setAlertMessage(QStringLiteral("The template folder could not be copied."));
+    const std::unique_ptr<MainWindow> window = makeWindow();
+    EXPECT_EQ(window->alert(), nullptr);
+    window->show();
+    ASSERT_NE(window->alert(), nullptr);
+    EXPECT_EQ(window->alert()->windowTitle(), QStringLiteral("Tavrin"));
+    EXPECT_EQ(window->alert()->text(), QStringLiteral("The template folder could not be copied."));
+    ASSERT_EQ(window->alert()->buttons().size(), 1);
+    EXPECT_EQ(window->alert()->buttons().first()->text().remove(u'&'), QStringLiteral("OK"));
+
+    // A newer message replaces the one shown.
+    model->setAlertMessage(QStringLiteral("The set could not be created."));
+    EXPECT_EQ(window->alert()->text(), QStringLiteral("The set could not be created."));
+
+    window->alert()->buttons().first()->click();
+    EXPECT_EQ(model->alertMessage(), std::nullopt);
+    EXPECT_EQ(window->alert(), nullptr);
+
+    // The next failure opens the alert again; Escape dismisses it too.
+    model->setAlertMessage(QStringLiteral("Again."));
+    ASSERT_NE(window->alert(), nullptr);
+    QTest::keyClick(window->alert(), Qt::Key_Escape);
+    EXPECT_EQ(model->alertMessage(), std::nullopt);
+    EXPECT_EQ(window->alert(), nullptr);
+
+    // A message the model takes back takes the alert down.
+    model->setAlertMessage(QStringLiteral("Briefly."));
+    ASSERT_NE(window->alert(), nullptr);
+    model->setAlertMessage(std::nullopt);
+    EXPECT_EQ(window->alert(), nullptr);
+}
+
+TEST_F(MainWindowTest, ThePanesKeepTheirWidthsAndTheListTakesTheRest)
+{
+    load({set("base.yml", {item("match/base.yml", 0, {":a"})})});
+    const std::unique_ptr<MainWindow> window = makeWindow();
+    EXPECT_EQ(window->minimumSize(), QSize(1040, 560));
+    EXPECT_EQ(window->splitter()->count(), 3);
+    EXPECT_EQ(window->splitter()->widget(0), window->sidebar());
+    EXPECT_EQ(window->splitter()->widget(1), window->list());
+    EXPECT_EQ(window->splitter()->widget(2), window->detail());
+
+    window->resize(1600, 800);
+    window->show();
+    QList<int> sizes = window->splitter()->sizes();
+    EXPECT_GE(sizes[0], 190);
+    EXPECT_LE(sizes[0], 320);
+    EXPECT_GE(sizes[2], 320);
+    EXPECT_LE(sizes[2], 420);
+    EXPECT_GE(sizes[1], 640);
+
+    // At the smallest size every pane still has its minimum.
+    window->resize(window->minimumSize());
+    QCoreApplication::processEvents();
+    sizes = window->splitter()->sizes();
+    EXPECT_GE(sizes[0], 190);
+    EXPECT_GE(sizes[1], 460);
+    EXPECT_GE(sizes[2], 320);
+}
+
+} // namespace
