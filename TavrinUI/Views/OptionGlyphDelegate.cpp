@@ -44,11 +44,15 @@ void OptionGlyphDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (!glyphs)
         return;
     const QRect area = markArea(option.rect);
+    // On a selected row the marks take the selection's text colour.
+    QPalette palette = option.palette;
+    if (option.state & QStyle::State_Selected)
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::HighlightedText));
     painter->save();
     painter->setClipRect(area);
     const QList<QRect> boxes = OptionGlyphView::layoutRow(*glyphs, area);
     for (qsizetype i = 0; i < boxes.size(); ++i)
-        OptionGlyphView::paint(*painter, boxes[i], (*glyphs)[i], option.palette);
+        OptionGlyphView::paint(*painter, boxes[i], (*glyphs)[i], palette);
     painter->restore();
 }
 

@@ -11,7 +11,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr int markPixels = 9;
+constexpr int markPixels = 10;
 constexpr int warningPixels = 11;
 constexpr int badgePadding = 3;
 constexpr int badgeMinimumWidth = 18;

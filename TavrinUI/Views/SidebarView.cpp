@@ -3,13 +3,55 @@
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace tavrin {
 
 namespace {
 
 constexpr int setIDRole = Qt::UserRole;
+
+// Rows with room around their names, as a sidebar has: the selection
+// still spans the whole row.
+class InsetDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int horizontal = 10;
+    static constexpr int vertical = 3;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem inset = option;
+        initStyleOption(&inset, index);
+        const QString text = inset.text;
+        inset.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &inset, painter, widget);
+
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->setFont(inset.font);
+        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                                 : inset.palette.color(QPalette::Text));
+        if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.isValid() && !selected)
+            painter->setPen(foreground.value<QBrush>().color());
+        const QRect textArea = option.rect.adjusted(horizontal, 0, -horizontal, 0);
+        painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(inset.font).elidedText(text, Qt::ElideRight, textArea.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        return {size.width() + 2 * horizontal, size.height() + 2 * vertical};
+    }
+};
 
 struct Section {
     const char* header;
@@ -42,7 +84,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     QPalette sidebarPalette = palette();
     sidebarPalette.setColor(QPalette::Base, sidebarPalette.color(QPalette::Window));
     setPalette(sidebarPalette);
-    setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 6px; }"));
+    setItemDelegate(new InsetDelegate(this));
 
     connect(&m_model, &AppModel::setsChanged, this, &SidebarView::rebuild);
     connect(&m_model, &AppModel::selectedSetIDChanged, this, &SidebarView::showSelection);

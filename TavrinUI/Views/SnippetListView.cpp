@@ -7,7 +7,6 @@
 #include "TavrinUI/Views/SnippetTable.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -53,12 +52,11 @@ SnippetListView::SnippetListView(AppModel& model, std::shared_ptr<Workspace> wor
     m_stack->addWidget(m_unavailable);
     m_stack->addWidget(m_table);
 
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    auto* divider = new QWidget;
     divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
     QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::WindowText, dividerPalette.color(QPalette::Mid));
+    dividerPalette.setColor(QPalette::Window, dividerPalette.color(QPalette::Window).darker(112));
     divider->setPalette(dividerPalette);
 
     auto* statusBar = new QWidget;

@@ -30,7 +30,7 @@ StatusPill::StatusPill(QWidget* parent)
 void StatusPill::setStatus(EngineStatus status, std::optional<EngineVersion> version)
 {
     m_status = status;
-    setToolTip(toolTip(status, version));
+    setToolTip(toolTipFor(status, version));
     setAccessibleName(QStringLiteral("Espanso status: ") + label(status));
     updateGeometry();
     update();
@@ -60,7 +60,7 @@ QColor StatusPill::colour(EngineStatus status, const QPalette& palette)
     return ViewStyle::secondary(palette);
 }
 
-QString StatusPill::toolTip(EngineStatus status, const std::optional<EngineVersion>& version)
+QString StatusPill::toolTipFor(EngineStatus status, const std::optional<EngineVersion>& version)
 {
     if (status == EngineStatus::notInstalled)
         return QStringLiteral("The espanso program was not found. Abbreviations can be viewed but will not expand.");

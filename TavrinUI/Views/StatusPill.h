@@ -24,7 +24,7 @@ public:
     static QString label(EngineStatus status);
     // Green, orange, orange, the secondary colour, red.
     static QColor colour(EngineStatus status, const QPalette& palette);
-    static QString toolTip(EngineStatus status, const std::optional<EngineVersion>& version);
+    static QString toolTipFor(EngineStatus status, const std::optional<EngineVersion>& version);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
