@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -37,6 +38,27 @@ void applyWidths(QWidget& pane, const PaneWidths& widths)
     pane.setMinimumWidth(widths.minimum);
     pane.setMaximumWidth(widths.maximum);
 }
+
+// A splitter that lets the window place its panes after every resize,
+// once the splitter has placed them its own way.
+class PaneSplitter : public QSplitter {
+public:
+    explicit PaneSplitter(std::function<void()> resized)
+        : QSplitter(Qt::Horizontal)
+        , m_resized(std::move(resized))
+    {
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QSplitter::resizeEvent(event);
+        m_resized();
+    }
+
+private:
+    std::function<void()> m_resized;
+};
 
 QString counted(qsizetype count, const QString& one, const QString& many)
 {
@@ -60,17 +82,20 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     applyWidths(*m_list, listWidths);
     applyWidths(*m_detail, detailWidths);
 
-    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter = new PaneSplitter([this] { fitPanes(); });
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(1);
     m_splitter->addWidget(m_sidebar);
     m_splitter->addWidget(m_list);
     m_splitter->addWidget(m_detail);
-    // Spare width goes to the list.
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setStretchFactor(2, 0);
+    m_sidebarWidth = sidebarWidths.ideal;
+    m_detailWidth = detailWidths.ideal;
     m_splitter->setSizes({sidebarWidths.ideal, listWidths.ideal, detailWidths.ideal});
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = m_splitter->sizes();
+        m_sidebarWidth = sizes[0];
+        m_detailWidth = sizes[2];
+    });
     setCentralWidget(m_splitter);
     setMinimumSize(1040, 560);
 
@@ -158,6 +183,21 @@ void MainWindow::showEvent(QShowEvent* event)
     // A window shown again after being minimised has not come back on screen.
     if (!event->spontaneous())
         appear();
+}
+
+void MainWindow::fitPanes()
+{
+    const QList<int> sizes = m_splitter->sizes();
+    const int total = sizes[0] + sizes[1] + sizes[2];
+    int sidebar = std::clamp(m_sidebarWidth, sidebarWidths.minimum, sidebarWidths.maximum);
+    int detail = std::clamp(m_detailWidth, detailWidths.minimum, detailWidths.maximum);
+    int shortfall = listWidths.minimum - (total - sidebar - detail);
+    if (shortfall > 0) {
+        const int fromDetail = std::min(shortfall, detail - detailWidths.minimum);
+        detail -= fromDetail;
+        sidebar -= std::min(shortfall - fromDetail, sidebar - sidebarWidths.minimum);
+    }
+    m_splitter->setSizes({sidebar, total - sidebar - detail, detail});
 }
 
 void MainWindow::appear()

@@ -76,6 +76,10 @@ private:
     // Puts the alert up, changes its text or takes it down, as the model's
     // alert message says.
     void showAlert();
+    // Gives the sidebar and the item pane the widths last chosen for them,
+    // narrowed (the item pane first) as far as the list needs for its
+    // minimum; the list takes the rest.
+    void fitPanes();
 
     AppModel& m_model;
     Environment m_environment;
@@ -87,6 +91,10 @@ private:
     QLineEdit* m_searchField;
     MainWindowToolbar* m_commands;
     QPointer<QMessageBox> m_alert;
+    // The widths the sidebar and the item pane are to have when there is
+    // room: their ideal ones until the user drags a divider.
+    int m_sidebarWidth;
+    int m_detailWidth;
 };
 
 } // namespace tavrin

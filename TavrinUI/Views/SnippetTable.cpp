@@ -19,7 +19,8 @@ constexpr ColumnWidth initialWidths[] = {
     {SnippetTableModel::abbreviation, 110},
     {SnippetTableModel::expansion, 200},
     {SnippetTableModel::description, 130},
-    {SnippetTableModel::options, 76},
+    // Wide enough for four or five marks side by side.
+    {SnippetTableModel::options, 110},
 };
 
 constexpr int fixedRowHeight = 24;

@@ -223,22 +223,38 @@ TEST_F(MainWindowTest, ThePanesKeepTheirWidthsAndTheListTakesTheRest)
     EXPECT_EQ(window->splitter()->widget(1), window->list());
     EXPECT_EQ(window->splitter()->widget(2), window->detail());
 
+    // With room to spare the side panes have their ideal widths and the
+    // list takes the rest.
     window->resize(1600, 800);
     window->show();
+    QCoreApplication::processEvents();
     QList<int> sizes = window->splitter()->sizes();
-    EXPECT_GE(sizes[0], 190);
-    EXPECT_LE(sizes[0], 320);
-    EXPECT_GE(sizes[2], 320);
-    EXPECT_LE(sizes[2], 420);
-    EXPECT_GE(sizes[1], 640);
+    EXPECT_EQ(sizes[0], 220);
+    EXPECT_EQ(sizes[2], 380);
+    EXPECT_GT(sizes[1], 900);
 
-    // At the smallest size every pane still has its minimum.
+    // At the smallest size the item pane gives up width before the list
+    // goes below its minimum; every pane keeps its own minimum.
     window->resize(window->minimumSize());
     QCoreApplication::processEvents();
     sizes = window->splitter()->sizes();
     EXPECT_GE(sizes[0], 190);
     EXPECT_GE(sizes[1], 460);
     EXPECT_GE(sizes[2], 320);
+    EXPECT_LT(sizes[2], 380);
+
+    // Widths the user drags to are kept when the window grows again.
+    window->resize(1600, 800);
+    QCoreApplication::processEvents();
+    window->splitter()->setSizes({300, 900, 400});
+    const QList<int> dragged = window->splitter()->sizes();
+    Q_EMIT window->splitter()->splitterMoved(dragged[0], 1);
+    window->resize(1700, 800);
+    QCoreApplication::processEvents();
+    sizes = window->splitter()->sizes();
+    EXPECT_EQ(sizes[0], dragged[0]);
+    EXPECT_EQ(sizes[2], dragged[2]);
+    EXPECT_NE(dragged[0], 220);
 }
 
 } // namespace
