@@ -11,12 +11,15 @@ AppModel::AppModel(AppEnvironment environment, Services services, QObject* paren
     , m_environment(std::move(environment))
     , m_runner(std::move(services.runner))
     , m_locator(std::move(services.locator))
-    , m_discard(std::move(services.discard))
+    , m_trash(services.trash ? std::move(services.trash) : Trash::user())
+    , m_makeFolderWatch(std::move(services.makeFolderWatch))
+    , m_files(services.files ? std::move(services.files) : FileSystem::posix())
     , m_defaults(std::move(services.defaults))
     , m_isSecureInputOn(services.isSecureInputOn ? std::move(services.isSecureInputOn) : [] { return false; })
     , m_ownBundleID(std::move(services.ownBundleID))
     , m_clock(services.clock ? std::move(services.clock) : std::make_shared<SystemClock>())
 {
+    m_recentUses = loadQuickSearchRecents(*m_defaults);
     m_preferences = new AppPreferences(m_defaults, this);
     m_alertMessage = m_environment.templateProblem;
 }
@@ -100,12 +103,15 @@ void AppModel::setSelectedSetID(std::optional<QString> id)
 
 void AppModel::setSelectedSnippetID(std::optional<Snippet::ID> id)
 {
+    const std::optional<Snippet::ID> previous = m_selectedSnippetID;
     assign(m_selectedSnippetID, std::move(id), &AppModel::selectedSnippetIDChanged);
+    selectionDidChange(previous);
 }
 
 void AppModel::setSearchText(QString text)
 {
     assign(m_searchText, std::move(text), &AppModel::searchTextChanged);
+    searchTextDidChange();
 }
 
 void AppModel::setSortOrder(QList<RowSortKey> order)
@@ -249,6 +255,14 @@ void AppModel::setEngineLog(std::optional<EngineLog> log)
     Q_EMIT engineLogChanged();
 }
 
+QList<RecentUse> AppModel::loadQuickSearchRecents(const SettingsStore& defaults)
+{
+    const std::optional<QString> stored = defaults.text(QStringLiteral("quickSearchRecents"));
+    if (!stored)
+        return {};
+    return RecentUse::fromStoredForm(stored->toUtf8()).value_or(QList<RecentUse> {});
+}
+
 std::optional<EnvironmentVariables> AppModel::clientEnvironment() const
 {
     if (!m_environment.configFolderOverride)
@@ -265,7 +279,7 @@ std::optional<ConfigWriter> AppModel::writer() const
 {
     if (!m_configFolder)
         return std::nullopt;
-    return ConfigWriter(*m_configFolder);
+    return ConfigWriter(*m_configFolder, ConfigWriter::defaultBackupLimit, m_files);
 }
 
 QList<SnippetSet> AppModel::sets(SnippetSet::Kind kind) const

@@ -2,12 +2,17 @@
 
 #include "ConfigStore/AppConfigEditor.h"
 #include "ConfigStore/ConfigFile.h"
+#include "ConfigStore/ConfigSnapshot.h"
+#include "ConfigStore/ConfigWatcher.h"
 #include "ConfigStore/ConfigWriter.h"
+#include "ConfigStore/MatchFileCache.h"
 #include "ConfigStore/Sidecar.h"
 #include "EspansoCLI/CommandRunner.h"
 #include "EspansoCLI/EngineLog.h"
 #include "EspansoCLI/EspansoClient.h"
 #include "EspansoCLI/EspansoLocator.h"
+#include "Platform/FolderWatch.h"
+#include "Platform/Trash.h"
 #include "SnippetModel/DuplicateIndex.h"
 #include "SnippetModel/DynamicContentMemory.h"
 #include "SnippetModel/EngineStatus.h"
@@ -29,7 +34,9 @@
 #include "TavrinUI/StatisticsSource.h"
 #include "TavrinUI/TextStash.h"
 
+#include <QFuture>
 #include <QObject>
+#include <QPointer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -58,24 +65,27 @@ class AppModel : public QObject {
     Q_OBJECT
 
 public:
-    // Disposes of a set or config file that the user deletes, given its
-    // absolute path: the application's moves it to the Trash.
-    using Discard = AppConfigEditor::Discard;
-
     // What the model is given to reach the world outside it, so that tests
     // run it headless with fakes.
     struct Services {
         std::shared_ptr<CommandRunner> runner;
         // A ready-made finder of espanso; without one, each load builds its own.
         std::optional<EspansoLocator> locator;
-        // None: the users of discard move the file to the Trash.
-        Discard discard;
+        // Where set and config files that the user deletes go. None: the
+        // user's Trash.
+        std::shared_ptr<Trash> trash;
+        // The folder watch of each config folder the model watches. None:
+        // inotify.
+        std::function<std::unique_ptr<FolderWatch>()> makeFolderWatch;
+        // The file calls of the loader and the writer. None: the system's.
+        std::shared_ptr<FileSystem> files;
         std::shared_ptr<SettingsStore> defaults;
         // Whether another program holds secure keyboard input. None: Linux
         // has no such state, so it is always off.
         std::function<bool()> isSecureInputOn;
-        // Tavrin's own application (on Linux its class, "tavrin"), whose
-        // per-application config switches Espanso off in Tavrin's windows.
+        // Tavrin's own application, whose per-application config switches
+        // Espanso off in Tavrin's windows: on Linux its class, which the
+        // application passes as AppConfigEditor::ownAppClass ("tavrin").
         std::optional<QString> ownBundleID;
         // None: the system clock.
         std::shared_ptr<ModelClock> clock;
@@ -91,7 +101,10 @@ public:
     const AppEnvironment& environment() const { return m_environment; }
     const std::shared_ptr<CommandRunner>& runner() const { return m_runner; }
     const std::optional<EspansoLocator>& locator() const { return m_locator; }
-    const Discard& discard() const { return m_discard; }
+    Trash& trash() const { return *m_trash; }
+    const std::shared_ptr<FileSystem>& files() const { return m_files; }
+    // Parsed match files, shared by every load and reload for the model's life.
+    const std::shared_ptr<MatchFileCache>& matchFileCache() const { return m_matchFileCache; }
     const std::shared_ptr<SettingsStore>& defaults() const { return m_defaults; }
     const std::optional<QString>& ownBundleID() const { return m_ownBundleID; }
     ModelClock& clock() const { return *m_clock; }
@@ -183,6 +196,9 @@ public:
     // Tavrin's own Quick Search uses, newest first.
     const QList<RecentUse>& recentUses() const { return m_recentUses; }
     void setRecentUses(QList<RecentUse> uses);
+    // The uses kept in the settings store under "quickSearchRecents" (their
+    // JSON text); none when the entry is missing or can't be read whole.
+    static QList<RecentUse> loadQuickSearchRecents(const SettingsStore& defaults);
 
     // Windows, sheets and alerts.
     // The failure sentence shown in an alert while it is present.
@@ -267,6 +283,62 @@ public:
     std::optional<QStringList> shownAliases(const Snippet& snippet, const SnippetSet& set,
                                             const std::optional<TriggerForm>& form) const;
 
+    // Loading.
+    // Finds espanso, asks it for its version and folders, opens its log,
+    // chooses the config folder (the override, else Espanso's answer, else
+    // the first fallback that is a folder), reads the folder off the GUI
+    // thread and applies it, watches a newly chosen folder, makes sure
+    // Tavrin's own per-application config exists and refreshes the engine
+    // status. Never fails: what it can't find stays empty. A call while a
+    // load runs returns at once.
+    QCoro::Task<> load();
+    // Reads the config folder again on the GUI thread and applies it: the
+    // step after Tavrin's own file operations. Nothing without a folder.
+    void reload();
+    // Every write of the model's own to the config folder is counted here,
+    // right after it, so that a read of the folder that began before the
+    // write never shows the older picture: it is replaced by a fresh read.
+    void noteOwnWrite() { ++m_ownWrites; }
+
+    // The folder watch: reloads the folder after changes made outside
+    // Tavrin. A burst of changes, and changes while a reload runs, give one
+    // more reload. Stops the watch of another folder; none stops watching.
+    void startWatching(const std::optional<QString>& folder);
+    // Repairs the selection and the edit state after a picture of the
+    // folder was applied: a selection that no longer exists moves to the
+    // first set and row; the open item is reopened from disk when it changed
+    // there, or put in conflict when it also has unsaved changes.
+    void reconcileSelection();
+
+    // Per-application configs.
+    // The files of config/ other than the default file that carry an
+    // application filter, by path in code-point order.
+    QList<ConfigFile> appConfigs() const;
+    // The first app config that certainly applies to Tavrin's own windows.
+    std::optional<ConfigFile> ownAppConfig() const;
+    // The editor of config/ files; none without a config folder.
+    std::optional<AppConfigEditor> appConfigEditor() const;
+    // Creates Tavrin's own per-application config, which switches Espanso
+    // off in Tavrin's windows, when a folder is loaded and none applies to
+    // Tavrin yet; a failure is silent and the next load tries again.
+    void ensureOwnAppConfig();
+    // Moves a file or folder inside the config folder to the Trash.
+    TrashResult<QString> discard(const QString& path) const;
+
+    // The item being edited.
+    // Opens the selected item in the editor, or clears the edit state when
+    // nothing (or another item than the unsaved new one) is selected.
+    void beginEditing();
+    // Closes the item that was selected, when it is the one open.
+    void finishEditing(const std::optional<Snippet::ID>& previous);
+    // The draft or the trigger form differs from its saved copy.
+    bool hasUnsavedChanges() const;
+    // The first set with a file at that path relative to the config folder.
+    const SnippetSet* setContaining(const QString& path) const;
+    std::optional<Snippet> selectedSnippet() const;
+    // The trigger form of a loaded item, with its set's affixes and its case note.
+    std::optional<TriggerForm> triggerForm(const Snippet& snippet) const;
+
     // The engine status, as the tray companion and the status pill show it.
     // Asks espanso whether it runs and reads the log's new events; without
     // a program found it asks nothing. Never fails.
@@ -321,6 +393,30 @@ Q_SIGNALS:
     void setBeingExportedChanged();
 
 private:
+    // A read of the folder, noted when it begins: the picture it gives is
+    // applied only if no newer one is shown and none of the model's own
+    // writes happened since.
+    struct FolderRead {
+        quint64 ticket;
+        quint64 ownWrites;
+    };
+    FolderRead beginRead() { return {++m_readTickets, m_ownWrites}; }
+    void finishRead(const FolderRead& read, const ConfigSnapshot& snapshot);
+    // Sets, config files, notes and the duplicate index in one step, then
+    // the selection repaired.
+    void applySnapshot(const ConfigSnapshot& snapshot);
+    EspansoLocator locatorForLoad() const;
+    // Reads the folder on a thread of the pool; the loader gets only values:
+    // the folder and the cache, which has its own lock.
+    QFuture<ConfigSnapshot> readInBackground() const;
+    void folderDidChange(quint64 watch);
+    QCoro::Task<> reloadAfterOutsideChange(quint64 watch);
+
+    // Run after every write of searchText: keeps the selected item among the rows.
+    void searchTextDidChange();
+    // Run after every write of selectedSnippetID, with the value before it.
+    void selectionDidChange(const std::optional<Snippet::ID>& previous);
+
     // Run after every write of selectedSetID, with the value before it: while
     // the search is empty, selects the first row of a newly selected set.
     void selectedSetDidChange(const std::optional<QString>& previous);
@@ -344,12 +440,15 @@ private:
     AppEnvironment m_environment;
     std::shared_ptr<CommandRunner> m_runner;
     std::optional<EspansoLocator> m_locator;
-    Discard m_discard;
+    std::shared_ptr<Trash> m_trash;
+    std::function<std::unique_ptr<FolderWatch>()> m_makeFolderWatch;
+    std::shared_ptr<FileSystem> m_files;
     std::shared_ptr<SettingsStore> m_defaults;
     std::function<bool()> m_isSecureInputOn;
     std::optional<QString> m_ownBundleID;
     std::shared_ptr<ModelClock> m_clock;
     AppPreferences* m_preferences = nullptr; // a child of the model
+    std::shared_ptr<MatchFileCache> m_matchFileCache = std::make_shared<MatchFileCache>();
 
     // Observed state, with its initial values.
     QList<SnippetSet> m_sets;
@@ -396,7 +495,21 @@ private:
     std::optional<QString> m_setBeingExported;
 
     // Private plain state.
+    // True while the model moves the selection itself: the selection
+    // handler then neither closes nor opens an item.
+    bool m_isAdjustingSelection = false;
     quint64 m_snapshotGeneration = 0;
+    quint64 m_readTickets = 0;
+    quint64 m_appliedReadTicket = 0;
+    quint64 m_ownWrites = 0;
+    // The running folder watch, a child of the model; each watch started
+    // gets a new number, so that a reload of a stopped watch is dropped.
+    QPointer<ConfigWatcher> m_watcher;
+    quint64 m_watchNumber = 0;
+    // The watch whose reload is running (0: none), and whether a change came
+    // in meanwhile: one more reload then follows, however many changes came.
+    quint64 m_reloadingWatch = 0;
+    bool m_isWatchReloadPending = false;
     mutable ListCache m_listCache; // reading the rows fills it
 };
 

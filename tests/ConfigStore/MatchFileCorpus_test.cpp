@@ -1,37 +1,12 @@
 #include "ConfigStore/MatchFileParser.h"
-#include "tests/support/Fixtures.h"
+#include "tests/ConfigStore/CorpusFiles.h"
 #include "tests/support/QtPrinters.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
 
 namespace {
-
-// The match files of the corpus: users' match folders, their templates and
-// Hub packages. Config files, manifests and source markers are not match files.
-QStringList corpusMatchFiles()
-{
-    QStringList files;
-    for (const QString& file : test::fixtureFiles(QStringLiteral("corpus"), {QStringLiteral(".yml"), QStringLiteral(".yaml")})) {
-        const QString name = file.section(u'/', -1);
-        if (!file.contains(QStringLiteral("/config/")) && !name.startsWith(QStringLiteral("_manifest"))
-            && !name.startsWith(QStringLiteral("_pkgsource")) && !name.startsWith(QStringLiteral("espanso_config_")))
-            files << file;
-    }
-    return files;
-}
-
-QString decoded(const QString& file)
-{
-    QFile input(file);
-    EXPECT_TRUE(input.open(QIODevice::ReadOnly)) << file.toStdString();
-    QString text = QString::fromUtf8(input.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
 
 bool isDashLine(const QString& line)
 {
@@ -51,11 +26,11 @@ Snippet content(Snippet snippet)
 
 TEST(MatchFileCorpus, EveryMatchFileParsesAndItsItemRangesHoldExactlyTheItems)
 {
-    const QStringList files = corpusMatchFiles();
+    const QStringList files = test::corpusMatchFiles();
     ASSERT_GE(files.size(), 20);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        const QString text = decoded(file);
+        const QString text = test::decodedText(file);
         const std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(text, QStringLiteral("match/corpus.yml"));
         ASSERT_TRUE(parsed.has_value()) << parsed.error().message.toStdString();
         EXPECT_TRUE(parsed->problems.isEmpty());

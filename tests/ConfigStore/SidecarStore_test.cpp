@@ -1,6 +1,6 @@
 #include "ConfigStore/SidecarStore.h"
 #include "tests/support/FaultyFileSystem.h"
-#include "tests/support/QtPrinters.h"
+#include "tests/ConfigStore/EditPrinters.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>

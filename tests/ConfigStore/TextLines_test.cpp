@@ -1,6 +1,6 @@
 #include "ConfigStore/TextLines.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/QtPrinters.h"
+#include "tests/ConfigStore/EditPrinters.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -47,6 +47,23 @@ TEST_F(AppModelStateTest, ANewModelIsEmptyAndHasDoneNothing)
     EXPECT_TRUE(parts.defaults->writtenKeys().isEmpty());
 }
 
+TEST_F(AppModelStateTest, RecentUsesAreReadFromTheStoreWholeOrNotAtAll)
+{
+    parts.defaults->plant("quickSearchRecents",
+                          QStringLiteral(R"([{"file":"match\/base.yml","trigger":":a","date":790000000.5},)"
+                                         R"({"trigger":":b","date":790000001,"file":"match\/work.yml","extra":1}])"));
+    const auto model = parts.makeModel();
+    ASSERT_EQ(model->recentUses().size(), 2);
+    EXPECT_EQ(model->recentUses()[0].file, QStringLiteral("match/base.yml"));
+    EXPECT_EQ(model->recentUses()[1].trigger, QStringLiteral(":b"));
+
+    parts.defaults->plant("quickSearchRecents", QStringLiteral(R"([{"file":"match/base.yml","trigger":":a"}])"));
+    EXPECT_TRUE(parts.makeModel()->recentUses().isEmpty());
+    parts.defaults->plant("quickSearchRecents", QStringLiteral("garbage"));
+    EXPECT_TRUE(parts.makeModel()->recentUses().isEmpty());
+    EXPECT_EQ(parts.defaults->value("quickSearchRecents"), QVariant(QStringLiteral("garbage")));
+}
+
 TEST_F(AppModelStateTest, AFailedTemplateCopyIsTheAlert)
 {
     AppEnvironment environment;

@@ -1,0 +1,293 @@
+#include "ConfigStore/MatchFileEditor.h"
+
+#include "ConfigStore/YAMLPreview.h"
+#include "SnippetModel/Hashing.h"
+
+namespace tavrin {
+
+namespace {
+
+bool isTriggerKey(const QString& name)
+{
+    return name == u"trigger" || name == u"triggers";
+}
+
+EditError writtenUnsafely()
+{
+    return EditError::verificationFailed(QStringLiteral("The change could not be written safely. The file was left as it is."));
+}
+
+// Rewrites, key by key, what the draft changed against the item as read,
+// and the key named `forced` (when not empty) whether it changed or not.
+class KeyRewriter {
+public:
+    KeyRewriter(const MatchDraft& old, const MatchDraft& draft, const MatchLayout& layout,
+                QList<MatchFileEditor::Chunk>& chunks, QString forced)
+        : m_old(old)
+        , m_draft(draft)
+        , m_layout(layout)
+        , m_chunks(chunks)
+        , m_column(layout.indent + 2)
+        , m_forced(std::move(forced))
+    {
+    }
+
+    std::expected<void, EditError> run()
+    {
+        for (const auto step : {&KeyRewriter::triggers, &KeyRewriter::pattern, &KeyRewriter::expansion,
+                                &KeyRewriter::formFields, &KeyRewriter::variables, &KeyRewriter::label,
+                                &KeyRewriter::searchTerms}) {
+            if (std::expected<void, EditError> done = (this->*step)(); !done)
+                return done;
+        }
+        options();
+        return {};
+    }
+
+private:
+    std::optional<ScalarStyle> styleOf(const QString& key) const { return MatchFileEditor::style(key, m_layout.keys); }
+    bool forced(QStringView key) const { return m_forced == key; }
+
+    std::expected<void, EditError> set(const QString& key, std::expected<QStringList, EditError> lines)
+    {
+        if (!lines)
+            return std::unexpected(lines.error());
+        MatchFileEditor::setChunk(key, *lines, m_chunks);
+        return {};
+    }
+
+    void remove(const QString& key) { MatchFileEditor::setChunk(key, std::nullopt, m_chunks); }
+
+    std::expected<void, EditError> triggers()
+    {
+        if (equalTexts(m_old.triggers, m_draft.triggers) && !forced(u"trigger") && !forced(u"triggers"))
+            return {};
+        return MatchFileEditor::setTriggers(m_draft.triggers, m_chunks, m_column, styleOf(QStringLiteral("trigger")));
+    }
+
+    std::expected<void, EditError> pattern()
+    {
+        if (!m_old.regex || !m_draft.regex || (equalTexts(*m_old.regex, *m_draft.regex) && !forced(u"regex")))
+            return {};
+        const QString key = QStringLiteral("regex");
+        return set(key, MatchFileEditor::textValue(key, *m_draft.regex, styleOf(key), m_column));
+    }
+
+    std::expected<void, EditError> expansion()
+    {
+        const Expansion& before = m_old.expansion;
+        const Expansion& after = m_draft.expansion;
+        const QString key = MatchFileEditor::expansionKey(after);
+        if (MatchFileEditor::sameExpansionKey(before, after)) {
+            // Text and missing share "replace": an item that had no
+            // expansion key gets one even when the new text is empty.
+            if (before.kind == after.kind && equalTexts(before.text(), after.text()) && !forced(key))
+                return {};
+            return set(key, MatchFileEditor::textValue(key, after.text(), styleOf(key), m_column));
+        }
+        std::expected<QStringList, EditError> lines = MatchFileEditor::textValue(key, after.text(), std::nullopt, m_column);
+        if (!lines)
+            return std::unexpected(lines.error());
+        const QString oldKey = MatchFileEditor::expansionKey(before);
+        for (MatchFileEditor::Chunk& chunk : m_chunks) {
+            if (chunk.name == oldKey) {
+                chunk.name = key;
+                chunk.core = *lines;
+                return {};
+            }
+        }
+        MatchFileEditor::setChunk(key, *lines, m_chunks);
+        return {};
+    }
+
+    std::expected<void, EditError> formFields()
+    {
+        const QString key = QStringLiteral("form_fields");
+        if (m_old.formFields == m_draft.formFields && !forced(key))
+            return {};
+        if (m_draft.formFields.isEmpty()) {
+            remove(key);
+            return {};
+        }
+        return set(key, YAMLPreview::paramLines(ParamValue::map(m_draft.formFields), key, m_column));
+    }
+
+    std::expected<void, EditError> variables()
+    {
+        const QString key = QStringLiteral("vars");
+        if (m_old.variables == m_draft.variables && !forced(key))
+            return {};
+        if (m_draft.variables.isEmpty()) {
+            remove(key);
+            return {};
+        }
+        const auto old = std::find_if(m_chunks.cbegin(), m_chunks.cend(),
+                                      [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == key; });
+        // A forced block is written anew: its old lines are what could not stay.
+        const bool hasOld = old != m_chunks.cend() && !forced(key);
+        return set(key, YAMLPreview::variablesLines(m_draft.variables, key,
+                                                    hasOld ? std::optional(m_old.variables) : std::nullopt,
+                                                    hasOld ? old->core : QStringList(), m_column));
+    }
+
+    std::expected<void, EditError> label()
+    {
+        const QString key = QStringLiteral("label");
+        if (equalTexts(m_old.label, m_draft.label) && !forced(key))
+            return {};
+        if (m_draft.label.isEmpty()) {
+            remove(key);
+            return {};
+        }
+        return set(key, MatchFileEditor::textValue(key, m_draft.label, styleOf(key), m_column));
+    }
+
+    std::expected<void, EditError> searchTerms()
+    {
+        const QString key = QStringLiteral("search_terms");
+        if (equalTexts(m_old.searchTerms, m_draft.searchTerms) && !forced(key))
+            return {};
+        if (m_draft.searchTerms.isEmpty()) {
+            remove(key);
+            return {};
+        }
+        return set(key, YAMLPreview::list(m_draft.searchTerms, key, m_column));
+    }
+
+    void options()
+    {
+        for (const MatchFileEditor::FlagChange& flag : MatchFileEditor::flagChanges(m_old.options, m_draft.options)) {
+            if (flag.before == flag.after && !forced(flag.key))
+                continue;
+            if (flag.after)
+                MatchFileEditor::setChunk(flag.key, QStringList {flag.key + QStringLiteral(": true")}, m_chunks);
+            else
+                remove(flag.key);
+        }
+        word(QStringLiteral("uppercase_style"), m_old.options.uppercaseStyle, m_draft.options.uppercaseStyle);
+        word(QStringLiteral("force_mode"), m_old.options.forceMode, m_draft.options.forceMode);
+    }
+
+    // An option written as one of a few words.
+    template<typename Enum>
+    void word(const QString& key, std::optional<Enum> before, std::optional<Enum> after)
+    {
+        if (before == after && !forced(key))
+            return;
+        if (!after)
+            remove(key);
+        else
+            MatchFileEditor::setChunk(key, QStringList {key + QStringLiteral(": ") + textOf(*after)}, m_chunks);
+    }
+
+    const MatchDraft& m_old;
+    const MatchDraft& m_draft;
+    const MatchLayout& m_layout;
+    QList<MatchFileEditor::Chunk>& m_chunks;
+    const int m_column;
+    const QString m_forced;
+};
+
+// The spliced file holds the same items, the edited one reads back as the
+// draft, and nothing outside the item changed.
+std::expected<void, EditError> verifyReplacement(const ParsedMatchFile& old, const ParsedMatchFile& changed, int index,
+                                                 const MatchDraft& draft)
+{
+    const Snippet* edited = changed.snippet(index);
+    if (changed.snippets.size() != old.snippets.size() || changed.itemCount != old.itemCount || !edited
+        || !(MatchDraft::from(*edited) == draft) || !edited->unknownKeys.isEmpty()
+        || changed.globalVariableList != old.globalVariableList
+        || changed.globalVariablesAreComplete != old.globalVariablesAreComplete)
+        return std::unexpected(writtenUnsafely());
+    return MatchFileEditor::verifyOthersUnchanged(old, changed, index);
+}
+
+// The text with the item's keys rewritten from the draft and spliced in,
+// as bytes, when it parses and passes the comparison. A forced key is
+// rewritten whether it changed or not, and the text then ends in a line break.
+std::expected<QByteArray, EditError> rewritten(TextLines text, const ParsedMatchFile& old, int index,
+                                               const MatchLayout& layout, const MatchDraft& before,
+                                               const MatchDraft& draft, const QString& path, const QString& forced)
+{
+    QList<MatchFileEditor::Chunk> chunks = MatchFileEditor::chunks(text.lines, layout);
+    if (std::expected<void, EditError> done = KeyRewriter(before, draft, layout, chunks, forced).run(); !done)
+        return std::unexpected(done.error());
+    text.replaceLines(layout.range, MatchFileEditor::joinChunks(chunks, layout.indent));
+    if (!forced.isEmpty())
+        text.endings.last() = text.preferredEnding;
+
+    std::expected<ParsedMatchFile, EditError> changed = MatchFileEditor::loadForEdit(text, path);
+    if (!changed)
+        return std::unexpected(changed.error());
+    if (std::expected<void, EditError> verified = verifyReplacement(old, *changed, index, draft); !verified)
+        return std::unexpected(verified.error());
+    return text.data();
+}
+
+} // namespace
+
+std::expected<void, EditError> MatchFileEditor::setTriggers(const QStringList& triggers, QList<Chunk>& chunks, int column,
+                                                            std::optional<ScalarStyle> style)
+{
+    const auto first = std::find_if(chunks.cbegin(), chunks.cend(), [](const Chunk& chunk) { return isTriggerKey(chunk.name); });
+    const qsizetype position = first == chunks.cend() ? 0 : first - chunks.cbegin();
+
+    std::expected<QStringList, EditError> core = triggers.size() == 1
+        ? textValue(QStringLiteral("trigger"), triggers.first(), style, column)
+        : YAMLPreview::list(triggers, QStringLiteral("triggers"), column);
+    if (!core)
+        return std::unexpected(core.error());
+
+    QStringList trailing;
+    for (const Chunk& chunk : chunks) {
+        if (isTriggerKey(chunk.name))
+            trailing += chunk.trailing;
+    }
+    chunks.removeIf([](const Chunk& chunk) { return isTriggerKey(chunk.name); });
+    Chunk replacement {triggers.size() == 1 ? QStringLiteral("trigger") : QStringLiteral("triggers"), *core, trailing};
+    chunks.insert(std::min(position, chunks.size()), std::move(replacement));
+    return {};
+}
+
+std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, const MatchDraft& draft,
+                                                                  const QByteArray& bytes, const QString& path)
+{
+    if (const std::optional<QString> problem = draft.problem())
+        return std::unexpected(EditError::invalidDraft(*problem));
+    std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
+    if (!text)
+        return std::unexpected(text.error());
+    std::expected<ParsedMatchFile, EditError> old = loadForEdit(*text, path);
+    if (!old)
+        return std::unexpected(old.error());
+
+    const Snippet* snippet = old->snippet(index);
+    if (!snippet)
+        return std::unexpected(EditError::notEditable(QStringLiteral("The item is no longer in the file.")));
+    // A draft that changes nothing changes no byte, whatever YAML the item uses.
+    const MatchDraft before = MatchDraft::from(*snippet);
+    if (before == draft)
+        return bytes;
+    const auto layout = old->layouts.constFind(index);
+    if (snippet->needsAdvancedYAML || layout == old->layouts.constEnd())
+        return std::unexpected(
+            EditError::notEditable(QStringLiteral("This item uses YAML the form can't change. Use the YAML tab.")));
+    if (before.isRegex() != draft.isRegex()) {
+        return std::unexpected(EditError::notEditable(
+            QStringLiteral("An abbreviation can't be turned into a regular-expression rule, or the other way round.")));
+    }
+
+    std::expected<QByteArray, EditError> result = rewritten(*text, *old, index, *layout, before, draft, path, {});
+    // The writer's values read back as written when a line break ends each
+    // of their lines; an old value that ends a file without a final line
+    // break may read back only there. When that stops the edit of the item
+    // ending such a file, its last key is written anew and given the break.
+    if (!result && layout->range.last == text->lines.size() && text->endings.last().isEmpty()) {
+        if (std::expected<QByteArray, EditError> terminated =
+                rewritten(*text, *old, index, *layout, before, draft, path, layout->keys.last().name))
+            return terminated;
+    }
+    return result;
+}
+
+} // namespace tavrin

@@ -1,0 +1,123 @@
+#include "TavrinUI/AppModel.h"
+
+#include "ConfigStore/ConfigLoader.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace tavrin {
+
+QFuture<ConfigSnapshot> AppModel::readInBackground() const
+{
+    return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files)] {
+        return loader.load();
+    });
+}
+
+EspansoLocator AppModel::locatorForLoad() const
+{
+    if (m_locator)
+        return *m_locator;
+    EspansoLocator locator;
+    locator.override = m_environment.binaryOverride ? m_environment.binaryOverride : m_preferences->binaryURL();
+    locator.searchPath = qEnvironmentVariable("PATH");
+    locator.isExecutable = &EspansoLocator::isExecutableFile;
+    return locator;
+}
+
+QCoro::Task<> AppModel::load()
+{
+    if (m_isLoading)
+        co_return;
+    setIsLoading(true);
+    QPointer<AppModel> self(this);
+
+    const EspansoLocator locator = locatorForLoad();
+    const std::optional<QString> found = locator.locate();
+    setBinary(found);
+    setBinaryWasChosen(found && locator.override && *found == *locator.override);
+    setClient(found ? std::optional(EspansoClient(*found, m_runner, clientEnvironment(), Seconds(5))) : std::nullopt);
+
+    std::optional<EnginePaths> paths;
+    if (m_client) {
+        const EspansoClient client = *m_client;
+        const CommandOutcome<EngineVersion> version = co_await client.version();
+        if (!self)
+            co_return;
+        setEngineVersion(version ? std::optional(*version) : std::nullopt);
+        const CommandOutcome<EnginePaths> reported = co_await client.paths();
+        if (!self)
+            co_return;
+        if (reported)
+            paths = *reported;
+    } else {
+        setEngineVersion(std::nullopt);
+    }
+    setEngineLog(paths && paths->runtime ? std::optional(EngineLog::inRuntimeFolder(*paths->runtime)) : std::nullopt);
+
+    // Neither the override nor Espanso's answer needs to exist yet.
+    std::optional<QString> folder = m_environment.configFolderOverride;
+    if (!folder && paths)
+        folder = paths->config;
+    for (qsizetype i = 0; !folder && i < m_environment.fallbackConfigFolders.size(); ++i) {
+        if (QFileInfo(m_environment.fallbackConfigFolders[i]).isDir())
+            folder = m_environment.fallbackConfigFolders[i];
+    }
+    const bool folderChanged = folder != m_configFolder;
+    setConfigFolder(folder);
+
+    const FolderRead read = beginRead();
+    if (folder) {
+        const ConfigSnapshot snapshot = co_await readInBackground();
+        if (!self)
+            co_return;
+        finishRead(read, snapshot);
+    } else {
+        finishRead(read, ConfigSnapshot());
+    }
+
+    if (folderChanged)
+        startWatching(m_configFolder);
+    ensureOwnAppConfig();
+    co_await refreshEngineStatus();
+    if (!self)
+        co_return;
+    setIsLoading(false);
+    setHasLoaded(true);
+}
+
+void AppModel::reload()
+{
+    if (!m_configFolder)
+        return;
+    const FolderRead read = beginRead();
+    finishRead(read, ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files).load());
+}
+
+void AppModel::finishRead(const FolderRead& read, const ConfigSnapshot& snapshot)
+{
+    // A read that began before a newer one was applied shows an older picture.
+    if (read.ticket < m_appliedReadTicket)
+        return;
+    // One of the model's own writes happened while the read ran: the picture
+    // may lack it, so the folder is read again, now, with the write in it.
+    if (read.ownWrites != m_ownWrites) {
+        reload();
+        return;
+    }
+    m_appliedReadTicket = read.ticket;
+    applySnapshot(snapshot);
+}
+
+void AppModel::applySnapshot(const ConfigSnapshot& snapshot)
+{
+    setSets(snapshot.sets);
+    setConfigFiles(snapshot.configFiles);
+    setSidecar(snapshot.sidecar);
+    setDuplicates(DuplicateIndex(m_sets));
+    reconcileSelection();
+}
+
+} // namespace tavrin

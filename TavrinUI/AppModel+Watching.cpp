@@ -1,0 +1,111 @@
+#include "TavrinUI/AppModel.h"
+
+#include <QCoroFuture>
+#include <QDir>
+
+namespace tavrin {
+
+namespace {
+
+bool lists(const QList<SnippetRow>& rows, const std::optional<Snippet::ID>& id)
+{
+    return id && std::any_of(rows.begin(), rows.end(), [&](const SnippetRow& row) { return row.id == *id; });
+}
+
+std::optional<Snippet::ID> firstOf(const QList<SnippetRow>& rows)
+{
+    return rows.isEmpty() ? std::nullopt : std::optional(rows.first().id);
+}
+
+} // namespace
+
+void AppModel::startWatching(const std::optional<QString>& folder)
+{
+    // A reload of the stopped watch that is still running is dropped when it ends.
+    ++m_watchNumber;
+    m_reloadingWatch = 0;
+    m_isWatchReloadPending = false;
+    if (m_watcher) {
+        m_watcher->stop();
+        m_watcher->deleteLater();
+    }
+    if (!folder)
+        return;
+    auto* watcher = new ConfigWatcher(QDir::cleanPath(*folder), m_makeFolderWatch ? m_makeFolderWatch() : nullptr,
+                                      ConfigWatcher::defaultLatency, this);
+    const quint64 number = m_watchNumber;
+    connect(watcher, &ConfigWatcher::changed, this, [this, number] { folderDidChange(number); });
+    m_watcher = watcher;
+    // A folder that can't be watched sends nothing: outside changes then
+    // arrive with the next load or reload.
+    watcher->start();
+}
+
+void AppModel::folderDidChange(quint64 watch)
+{
+    if (watch != m_watchNumber)
+        return;
+    if (m_reloadingWatch == watch) {
+        m_isWatchReloadPending = true;
+        return;
+    }
+    reloadAfterOutsideChange(watch);
+}
+
+QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
+{
+    m_reloadingWatch = watch;
+    QPointer<AppModel> self(this);
+    do {
+        m_isWatchReloadPending = false;
+        if (!m_configFolder)
+            break;
+        const FolderRead read = beginRead();
+        const ConfigSnapshot snapshot = co_await readInBackground();
+        if (!self || watch != m_watchNumber)
+            co_return;
+        finishRead(read, snapshot);
+    } while (m_isWatchReloadPending);
+    m_reloadingWatch = 0;
+}
+
+void AppModel::reconcileSelection()
+{
+    m_isAdjustingSelection = true;
+    if (!selectedSet())
+        setSelectedSetID(m_sets.isEmpty() ? std::nullopt : std::optional(m_sets.first().id));
+    const QList<SnippetRow> listed = rows();
+    if (!lists(listed, m_selectedSnippetID))
+        setSelectedSnippetID(firstOf(listed));
+    m_isAdjustingSelection = false;
+
+    // Unsaved edits of an item that is no longer selected are not written.
+    if (m_selectedSnippetID != m_editingID || !m_draft || !m_savedDraft) {
+        beginEditing();
+        return;
+    }
+    // A new item has no source on disk to compare.
+    if (isEditingNewItem())
+        return;
+    const std::optional<Snippet> onDisk = snippet(m_selectedSnippetID);
+    const std::optional<QString> source = onDisk ? std::optional(onDisk->source) : std::nullopt;
+    if (source == m_editingSource)
+        return;
+    // Changed outside Tavrin: the user's edits survive and the editor offers
+    // to keep them or load the file's version; without edits the item is
+    // simply reopened as the file now holds it.
+    if (hasUnsavedChanges())
+        setSaveState(SaveState::conflict());
+    else
+        beginEditing();
+}
+
+void AppModel::searchTextDidChange()
+{
+    const QList<SnippetRow> listed = rows();
+    if (lists(listed, m_selectedSnippetID))
+        return;
+    setSelectedSnippetID(firstOf(listed));
+}
+
+} // namespace tavrin

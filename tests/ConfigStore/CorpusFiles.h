@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace tavrin::test {
+
+// The match files of the corpus: users' match folders, their templates and
+// Hub packages. Config files, manifests and source markers are not match files.
+QStringList corpusMatchFiles();
+
+// A file's bytes; fails the current test when it can't be read.
+QByteArray fileBytes(const QString& path);
+
+// A file's text as the parser is given it: UTF-8 without the byte-order mark.
+QString decodedText(const QString& path);
+
+} // namespace tavrin::test

@@ -1,0 +1,267 @@
+#include "ConfigStore/MatchFileEditor.h"
+#include "ConfigStore/MatchFileParser.h"
+#include "tests/ConfigStore/CorpusFiles.h"
+#include "tests/ConfigStore/EditPrinters.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+namespace {
+
+const QString path = QStringLiteral("match/corpus.yml");
+
+struct CorpusFile {
+    QString name;
+    QByteArray bytes;
+    TextLines text;
+    ParsedMatchFile parsed;
+};
+
+QList<CorpusFile> corpus()
+{
+    QList<CorpusFile> files;
+    for (const QString& name : test::corpusMatchFiles()) {
+        const QByteArray bytes = test::fileBytes(name);
+        std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
+        EXPECT_TRUE(text.has_value()) << name.toStdString();
+        std::expected<ParsedMatchFile, EditError> parsed = text ? MatchFileEditor::loadForEdit(*text, path)
+                                                                : std::unexpected(text.error());
+        EXPECT_TRUE(parsed.has_value()) << name.toStdString();
+        if (text && parsed)
+            files.append({name, bytes, *text, *parsed});
+    }
+    EXPECT_GE(files.size(), 20);
+    return files;
+}
+
+// One item in a file to edit it in.
+struct EditSite {
+    QString where;
+    QByteArray bytes;
+    TextLines text;
+    ParsedMatchFile parsed;
+    int index = 0;
+};
+
+std::optional<EditSite> siteIn(QString where, QByteArray bytes, int index)
+{
+    std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
+    std::expected<ParsedMatchFile, EditError> parsed = text ? MatchFileEditor::loadForEdit(*text, path) : std::unexpected(text.error());
+    EXPECT_TRUE(parsed.has_value()) << where.toStdString();
+    if (!parsed)
+        return std::nullopt;
+    return EditSite {std::move(where), std::move(bytes), *text, *parsed, index};
+}
+
+// Editing one item parses its whole file, so every item of a file with
+// thousands of them is edited in a window of that file instead: the lines
+// up to "matches:", then the item with the items before and after it and
+// everything between them, up to the end of the file for the last item.
+constexpr int windowedItemCount = 100;
+
+QByteArray window(const CorpusFile& file, int index)
+{
+    const QMap<int, LineRange>& ranges = file.parsed.itemRanges;
+    const int head = file.parsed.matchesKeyLine.value_or(0);
+    const int first = ranges.contains(index - 1) ? ranges[index - 1].first : head + 1;
+    const int last = ranges.contains(index + 1) && ranges.contains(index + 2) ? ranges[index + 1].last
+                                                                              : static_cast<int>(file.text.lines.size());
+    TextLines part = file.text;
+    part.lines = file.text.lines.mid(0, head) + file.text.lines.mid(first - 1, last - first + 1);
+    part.endings = file.text.endings.mid(0, head) + file.text.endings.mid(first - 1, last - first + 1);
+    return part.data();
+}
+
+QList<EditSite> editSites()
+{
+    QList<EditSite> sites;
+    for (const CorpusFile& file : corpus()) {
+        const bool windowed = file.parsed.itemCount > windowedItemCount;
+        for (const Snippet& snippet : file.parsed.snippets) {
+            const int index = snippet.id.index;
+            const QString where = file.name + QStringLiteral(", item ") + QString::number(index);
+            std::optional<EditSite> site = windowed ? siteIn(where, window(file, index), index > 0 ? 1 : 0)
+                                                    : siteIn(where, file.bytes, index);
+            if (site)
+                sites.append(std::move(*site));
+        }
+    }
+    return sites;
+}
+
+const Snippet* snippetAt(const ParsedMatchFile& file, int index)
+{
+    const auto found = std::find_if(file.snippets.begin(), file.snippets.end(), [&](const Snippet& s) { return s.id.index == index; });
+    return found == file.snippets.end() ? nullptr : &*found;
+}
+
+struct Change {
+    const char* name;
+    // Changes the draft; false when the change does not apply to the item.
+    std::function<bool(MatchDraft&)> apply;
+};
+
+bool cycleKind(MatchDraft& draft)
+{
+    switch (draft.expansion.kind) {
+    case Expansion::Kind::text: draft.setKind(ExpansionKind::markdown); return true;
+    case Expansion::Kind::markdown: draft.setKind(ExpansionKind::html); return true;
+    case Expansion::Kind::html: draft.setKind(ExpansionKind::text); return true;
+    default: return false;
+    }
+}
+
+const QList<Change>& changes()
+{
+    static const QList<Change> list {
+        {"longer text", [](MatchDraft& d) { d.setExpansionText(d.expansionText() + " (edited)"); return true; }},
+        {"second line", [](MatchDraft& d) { d.setExpansionText(d.expansionText() + "\nsecond line\n"); return true; }},
+        {"awkward text", [](MatchDraft& d) { d.setExpansionText("yes: #\t'\"\\ \u2028 \u0085 \u0090 end "); return true; }},
+        {"trigger", [](MatchDraft& d) { d.setTrigger(d.trigger() + "x"); return true; }},
+        {"alias", [](MatchDraft& d) {
+             if (d.isRegex())
+                 return false;
+             d.triggers.append(":edited-alias");
+             return true;
+         }},
+        {"single trigger", [](MatchDraft& d) {
+             if (d.isRegex())
+                 return false;
+             d.triggers = {":only"};
+             return true;
+         }},
+        {"label", [](MatchDraft& d) { d.label = d.label.isEmpty() ? QStringLiteral("Edited: label") : QString(); return true; }},
+        {"search terms", [](MatchDraft& d) {
+             d.searchTerms = d.searchTerms.isEmpty() ? QStringList {"edited", "two words"} : QStringList();
+             return true;
+         }},
+        {"flags", [](MatchDraft& d) {
+             d.options.word = !d.options.word;
+             d.options.paragraph = !d.options.paragraph;
+             d.options.propagateCase = !d.options.propagateCase;
+             return true;
+         }},
+        {"styles", [](MatchDraft& d) {
+             d.options.uppercaseStyle = d.options.uppercaseStyle ? std::nullopt : std::optional(UppercaseStyle::capitalize);
+             d.options.forceMode = d.options.forceMode ? std::nullopt : std::optional(ForceMode::clipboard);
+             return true;
+         }},
+        {"kind", cycleKind},
+        {"new variable", [](MatchDraft& d) {
+             d.variables.append({"edited_var", "echo", {{"echo", ParamValue::string("it's: new")}, {"n", ParamValue::integer(3)}}, {}});
+             return true;
+         }},
+        {"changed variable", [](MatchDraft& d) {
+             if (d.variables.isEmpty())
+                 return false;
+             d.variables.first().params.append({"edited", ParamValue::list({ParamValue::boolean(true), ParamValue::other("~")})});
+             return true;
+         }},
+        {"no variables", [](MatchDraft& d) {
+             if (d.variables.isEmpty())
+                 return false;
+             d.variables.clear();
+             return true;
+         }},
+        {"everything", [](MatchDraft& d) {
+             d.setExpansionText("all\nchanged");
+             d.setTrigger(d.trigger() + "y");
+             d.label = "All";
+             d.options.word = !d.options.word;
+             d.searchTerms = {"all"};
+             return true;
+         }},
+    };
+    return list;
+}
+
+// The lines and endings before `first` and after `last` (1-based) of the
+// old text are those at the start and the end of the new one.
+void expectOnlyLinesChanged(const TextLines& old, const TextLines& changed, LineRange range)
+{
+    const qsizetype before = range.first - 1;
+    const qsizetype after = old.lines.size() - range.last;
+    ASSERT_GE(changed.lines.size(), before + after);
+    EXPECT_EQ(changed.lines.mid(0, before), old.lines.mid(0, before));
+    EXPECT_EQ(changed.endings.mid(0, before), old.endings.mid(0, before));
+    EXPECT_EQ(changed.lines.mid(changed.lines.size() - after), old.lines.mid(range.last));
+    EXPECT_EQ(changed.endings.mid(changed.endings.size() - after), old.endings.mid(range.last));
+    EXPECT_EQ(changed.hasByteOrderMark, old.hasByteOrderMark);
+}
+
+TEST(MatchFileEditorCorpus, EveryItemCutIntoChunksIsPutBackByteForByte)
+{
+    int items = 0;
+    for (const CorpusFile& file : corpus()) {
+        SCOPED_TRACE(file.name.toStdString());
+        for (const MatchLayout& layout : file.parsed.layouts) {
+            const QList<MatchFileEditor::Chunk> chunks = MatchFileEditor::chunks(file.text.lines, layout);
+            EXPECT_EQ(chunks.size(), layout.keys.size());
+            EXPECT_EQ(MatchFileEditor::joinChunks(chunks, layout.indent),
+                      file.text.lines.mid(layout.range.first - 1, layout.range.count()))
+                << "item at line " << layout.range.first;
+            ++items;
+        }
+    }
+    EXPECT_GT(items, 500);
+}
+
+TEST(MatchFileEditorCorpus, AnUnchangedDraftGivesIdenticalBytesForEveryItem)
+{
+    int items = 0;
+    for (const EditSite& site : editSites()) {
+        const Snippet* snippet = snippetAt(site.parsed, site.index);
+        ASSERT_NE(snippet, nullptr) << site.where.toStdString();
+        EXPECT_EQ(MatchFileEditor::replaceItem(site.index, MatchDraft::from(*snippet), site.bytes, path), site.bytes)
+            << site.where.toStdString();
+        ++items;
+    }
+    EXPECT_GT(items, 3000);
+}
+
+// One change at a time, over every item of the corpus.
+class MatchFileEditorCorpusChange : public ::testing::TestWithParam<qsizetype> {};
+
+TEST_P(MatchFileEditorCorpusChange, ChangesOnlyTheItemsLinesAndReadsBack)
+{
+    const Change& change = changes()[GetParam()];
+    const std::expected<QByteArray, EditError> notEditable =
+        std::unexpected(EditError::notEditable(QStringLiteral("This item uses YAML the form can't change. Use the YAML tab.")));
+    int written = 0;
+    for (const EditSite& site : editSites()) {
+        SCOPED_TRACE(site.where.toStdString());
+        const Snippet& snippet = *snippetAt(site.parsed, site.index);
+        MatchDraft draft = MatchDraft::from(snippet);
+        if (!change.apply(draft) || draft.problem() || draft == MatchDraft::from(snippet))
+            continue;
+        const std::expected<QByteArray, EditError> result = MatchFileEditor::replaceItem(site.index, draft, site.bytes, path);
+        if (snippet.needsAdvancedYAML) {
+            EXPECT_EQ(result, notEditable);
+            continue;
+        }
+        // Every edit the form can make to an item it may change is written.
+        ASSERT_TRUE(result.has_value()) << result.error().message().toStdString();
+        ++written;
+        const std::expected<TextLines, EditError> text = TextLines::decoding(*result);
+        ASSERT_TRUE(text.has_value());
+        expectOnlyLinesChanged(site.text, *text, site.parsed.layouts[site.index].range);
+
+        const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(*text, path);
+        ASSERT_TRUE(reread.has_value());
+        const Snippet* edited = snippetAt(*reread, site.index);
+        ASSERT_NE(edited, nullptr);
+        EXPECT_EQ(MatchDraft::from(*edited), draft);
+        // The form can change it again.
+        EXPECT_FALSE(edited->needsAdvancedYAML);
+    }
+    EXPECT_GT(written, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, MatchFileEditorCorpusChange, ::testing::Range<qsizetype>(0, changes().size()),
+                         [](const ::testing::TestParamInfo<qsizetype>& info) {
+                             return QString::fromLatin1(changes()[info.param].name).replace(u' ', u'_').toStdString();
+                         });
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "tests/TavrinUI/ModelTesting.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using test::await;
+using test::settle;
+using test::waitUntil;
+
+namespace {
+
+QByteArray matchFile(const QStringList& triggers)
+{
+    QByteArray text = "matches:\n";
+    for (const QString& trigger : triggers)
+        text += "  - trigger: \"" + trigger.toUtf8() + "\"\n    replace: \"text of " + trigger.toUtf8() + "\"\n";
+    return text;
+}
+
+struct WatchingTest : ::testing::Test {
+    test::FolderModelParts parts;
+    std::unique_ptr<AppModel> model;
+
+    void SetUp() override
+    {
+        parts.write("match/base.yml", matchFile({":a", ":b", ":c"}));
+        parts.write("match/work.yml", matchFile({":w"}));
+        model = parts.makeModel();
+        await(model->load());
+        ASSERT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 0}));
+    }
+
+    // Another program changes a file; the watch reports it and the model reloads.
+    void changeOutside(const QString& path, const QByteArray& bytes)
+    {
+        parts.write(path, bytes);
+        parts.changed(path);
+        settle();
+    }
+
+    void removeOutside(const QString& path)
+    {
+        parts.remove(path);
+        parts.changed(path);
+        settle();
+    }
+
+    // An edit of the open item that is not saved yet.
+    void editDraft()
+    {
+        MatchDraft edited = *model->draft();
+        edited.expansion.payload = QStringLiteral("typed but not saved");
+        model->setDraft(edited);
+        ASSERT_TRUE(model->hasUnsavedChanges());
+    }
+};
+
+TEST_F(WatchingTest, ABurstOfChangesGivesOneReloadAndTavrinsOwnFilesNone)
+{
+    QSignalSpy applied(model.get(), &AppModel::duplicatesChanged);
+    parts.watch.deliver({parts.scratch.pathOf("cf/.tavrin/metadata.json"), parts.scratch.pathOf("cf/match/x.tmp")});
+    settle();
+    EXPECT_EQ(applied.count(), 0);
+
+    parts.write("match/work.yml", matchFile({":w", ":v"}));
+    for (int i = 0; i < 5; ++i)
+        parts.changed("match/work.yml");
+    settle();
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_EQ(model->sets()[1].snippets.size(), 2);
+}
+
+TEST_F(WatchingTest, ChangesDuringAReloadGiveOneMoreReload)
+{
+    QSignalSpy applied(model.get(), &AppModel::duplicatesChanged);
+    const int readsBefore = parts.files->backgroundReads();
+    parts.files->close();
+    parts.changed("match/work.yml");
+    ASSERT_TRUE(waitUntil([&] { return parts.files->arrivals() == 1; }));
+    for (int i = 0; i < 3; ++i) {
+        parts.write("match/work.yml", matchFile({":w", QStringLiteral(":v%1").arg(i)}));
+        parts.changed("match/work.yml");
+        QCoreApplication::processEvents(); // each change reaches the model while the reload runs
+    }
+    parts.files->open();
+    settle();
+    EXPECT_EQ(parts.files->backgroundReads() - readsBefore, 2);
+    EXPECT_EQ(applied.count(), 2);
+    EXPECT_EQ(model->sets()[1].snippets[1].triggers, QStringList {":v2"});
+}
+
+TEST_F(WatchingTest, DeletingTheSelectedSetsFileSelectsTheFirstSetAndRow)
+{
+    model->setSelectedSetID(QStringLiteral("work.yml"));
+    ASSERT_EQ(model->editingID(), (Snippet::ID {"match/work.yml", 0}));
+    removeOutside("match/work.yml");
+    EXPECT_EQ(model->selectedSetID(), QStringLiteral("base.yml"));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 0}));
+    EXPECT_EQ(model->editingID(), (Snippet::ID {"match/base.yml", 0}));
+
+    removeOutside("match/base.yml");
+    EXPECT_EQ(model->selectedSetID(), std::nullopt);
+    EXPECT_EQ(model->selectedSnippetID(), std::nullopt);
+    EXPECT_EQ(model->draft(), std::nullopt);
+}
+
+TEST_F(WatchingTest, AnOutsideEditOfTheOpenItemWithUnsavedChangesIsAConflict)
+{
+    editDraft();
+    const std::optional<MatchDraft> mine = model->draft();
+    const std::optional<QString> source = model->editingSource();
+    changeOutside("match/base.yml", matchFile({":a2", ":b", ":c"}));
+    EXPECT_EQ(model->saveState(), SaveState::conflict());
+    EXPECT_EQ(model->draft(), mine);
+    EXPECT_EQ(model->editingSource(), source);
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 0}));
+}
+
+TEST_F(WatchingTest, AnOutsideEditOfTheOpenItemWithoutUnsavedChangesReopensIt)
+{
+    changeOutside("match/base.yml", matchFile({":a2", ":b", ":c"}));
+    EXPECT_EQ(model->saveState(), SaveState::idle());
+    EXPECT_EQ(model->draft()->triggers, QStringList {":a2"});
+    EXPECT_EQ(model->savedDraft(), model->draft());
+    EXPECT_TRUE(model->editingSource()->contains(":a2"));
+}
+
+TEST_F(WatchingTest, AnOutsideEditOfAnotherItemLeavesTheEditAlone)
+{
+    editDraft();
+    const std::optional<MatchDraft> mine = model->draft();
+    changeOutside("match/base.yml", matchFile({":a", ":b", ":c2"}));
+    EXPECT_EQ(model->saveState(), SaveState::idle());
+    EXPECT_EQ(model->draft(), mine);
+    EXPECT_EQ(model->editingID(), (Snippet::ID {"match/base.yml", 0}));
+}
+
+TEST_F(WatchingTest, AnItemInsertedAboveTheOpenOneTakesItsPlace)
+{
+    changeOutside("match/base.yml", matchFile({":new", ":a", ":b", ":c"}));
+    EXPECT_EQ(model->draft()->triggers, QStringList {":new"}); // the item now at index 0
+
+    editDraft();
+    changeOutside("match/base.yml", matchFile({":newer", ":new", ":a", ":b", ":c"}));
+    EXPECT_EQ(model->saveState(), SaveState::conflict());
+}
+
+TEST_F(WatchingTest, AnUnsavedNewItemIsNeverInConflict)
+{
+    MatchDraft fresh;
+    fresh.triggers = {":fresh"};
+    fresh.expansion = Expansion::of(Expansion::Kind::text, QStringLiteral("typed"));
+    model->setDraft(fresh);
+    model->setSavedDraft(MatchDraft {});
+    model->setEditingSource(std::nullopt);
+    model->setEditingID(Snippet::ID {"match/base.yml", -1});
+    model->setSelectedSnippetID(Snippet::ID {"match/base.yml", -1});
+    ASSERT_EQ(model->draft(), fresh);
+
+    changeOutside("match/base.yml", matchFile({":a2", ":b"}));
+    EXPECT_EQ(model->saveState(), SaveState::idle());
+    EXPECT_EQ(model->draft(), fresh);
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", -1}));
+}
+
+TEST_F(WatchingTest, ASearchKeepsTheSelectedItemWhileItMatches)
+{
+    model->setSearchText(QStringLiteral("text"));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 0}));
+    model->setSearchText(QStringLiteral(":w"));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/work.yml", 0}));
+    EXPECT_EQ(model->editingID(), (Snippet::ID {"match/work.yml", 0}));
+    model->setSearchText(QStringLiteral(":w"));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/work.yml", 0}));
+    // The same text written again is still checked against the selection.
+    model->setSelectedSnippetID(Snippet::ID {"match/base.yml", 1});
+    model->setSearchText(QStringLiteral(":w"));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/work.yml", 0}));
+    model->setSearchText(QStringLiteral("nothing like it"));
+    EXPECT_EQ(model->selectedSnippetID(), std::nullopt);
+    EXPECT_EQ(model->draft(), std::nullopt);
+}
+
+TEST_F(WatchingTest, AnotherFoldersLoadEndsTheOldWatchAndDropsItsReload)
+{
+    QList<FakeFolderWatch> watches;
+    AppModel::Services services = parts.services();
+    services.makeFolderWatch = [&watches] {
+        watches.append(FakeFolderWatch());
+        return std::make_unique<FakeFolderWatch>(watches.last());
+    };
+    AppModel switching({}, services);
+    await(switching.load());
+    ASSERT_EQ(watches.size(), 1);
+
+    parts.files->close();
+    watches[0].deliver({parts.scratch.pathOf("cf/match/base.yml")});
+    ASSERT_TRUE(waitUntil([&] { return parts.files->arrivals() == 1; }));
+    parts.scratch.write("other/match/other.yml", matchFile({":o"}));
+    parts.reportFolder(parts.scratch.pathOf("other"));
+    await(switching.load());
+    parts.files->open();
+    settle();
+    ASSERT_EQ(watches.size(), 2);
+    EXPECT_FALSE(watches[0].state().isRunning);
+    EXPECT_EQ(switching.sets().size(), 1);
+    EXPECT_EQ(switching.sets().first().id, QStringLiteral("other.yml"));
+
+    QSignalSpy applied(&switching, &AppModel::duplicatesChanged);
+    watches[0].deliver({parts.scratch.pathOf("cf/match/base.yml")});
+    settle();
+    EXPECT_EQ(applied.count(), 0);
+}
+
+TEST(ModelTeardown, AModelDestroyedWithTasksPendingNeitherCrashesNorWrites)
+{
+    test::FolderModelParts parts;
+    parts.write("match/base.yml", matchFile({":a"}));
+
+    // While espanso answers.
+    parts.runner->setDelay(std::chrono::milliseconds(10));
+    auto waiting = parts.makeModel();
+    QCoro::Task<> first = waiting->load();
+    waiting.reset();
+    ASSERT_TRUE(waitUntil([&] { return first.isReady(); }));
+    parts.runner->setDelay(std::chrono::milliseconds(0));
+
+    // While the folder is read.
+    auto reading = parts.makeModel();
+    parts.files->close();
+    QCoro::Task<> second = reading->load();
+    ASSERT_TRUE(waitUntil([&] { return parts.files->arrivals() == 1; }));
+    reading.reset();
+    parts.files->open();
+    ASSERT_TRUE(waitUntil([&] { return second.isReady(); }));
+    settle();
+    EXPECT_FALSE(parts.exists("config/tavrin.yml"));
+    EXPECT_EQ(parts.runner->calls().size(), 3); // version; then version and path; no status
+
+    // While the watch reloads.
+    auto watching = parts.makeModel();
+    await(watching->load());
+    parts.files->close();
+    parts.changed("match/base.yml");
+    ASSERT_TRUE(waitUntil([&] { return parts.files->arrivals() == 2; }));
+    watching.reset();
+    parts.files->open();
+    settle();
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Platform/FileSystem.h"
+
+#include <QString>
+#include <condition_variable>
+#include <mutex>
+
+namespace tavrin::test {
+
+// The system's file calls, except that listing a folder whose path contains
+// a chosen part, off the test's own thread, waits while the gate is closed:
+// a test holds a background read of the config folder half way, changes
+// things (reads on its own thread pass), then lets the read go on. Safe to
+// use from the loader's thread and the test's at once.
+class GatedFileSystem final : public FileSystem {
+public:
+    explicit GatedFileSystem(QString gatedPart);
+
+    void close();
+    void open();
+    // How many listings found the gate closed so far.
+    int arrivals() const;
+    // How many listings off the test's thread passed through, held or not:
+    // each background read of the config folder lists config/ once.
+    int backgroundReads() const;
+
+    FileResult<int> openDescriptor(const QString& path, OpenFlags flags, quint32 mode) override;
+    FileResult<QByteArray> read(int descriptor, qint64 limit) override;
+    FileResult<void> write(int descriptor, QByteArrayView bytes) override;
+    FileResult<void> fsync(int descriptor) override;
+    FileResult<void> close(int descriptor) override;
+    FileResult<void> fchmod(int descriptor, quint32 mode) override;
+    FileResult<void> chmod(const QString& path, quint32 mode) override;
+    FileResult<FileStatus> stat(const QString& path) override;
+    FileResult<FileStatus> lstat(const QString& path) override;
+    FileResult<FileStatus> fstat(int descriptor) override;
+    FileResult<void> rename(const QString& from, const QString& to) override;
+    FileResult<void> renameNoReplace(const QString& from, const QString& to) override;
+    FileResult<void> link(const QString& existing, const QString& newPath) override;
+    FileResult<void> unlink(const QString& path) override;
+    FileResult<void> mkdir(const QString& path, quint32 mode) override;
+    FileResult<void> removeFolder(const QString& path) override;
+    FileResult<QString> realpath(const QString& path) override;
+    FileResult<QString> readlink(const QString& path) override;
+    FileResult<QStringList> listFolder(const QString& path) override;
+
+private:
+    std::shared_ptr<FileSystem> m_real = FileSystem::posix();
+    const QString m_gatedPart;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_isClosed = false;
+    int m_arrivals = 0;
+    int m_backgroundReads = 0;
+};
+
+} // namespace tavrin::test
