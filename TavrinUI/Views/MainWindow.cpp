@@ -175,6 +175,9 @@ QString MainWindow::subtitleFor(const AppModel& model)
 
 void MainWindow::applicationDidBecomeActive()
 {
+    // Until the first load is done, the load the window started is enough.
+    if (m_model.hasLoaded())
+        m_model.load();
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -214,6 +217,8 @@ void MainWindow::appear()
             QTimer::singleShot(0, this, &QWidget::close);
     }
     showAlert();
+    // A load while one runs returns at once.
+    m_model.load();
 }
 
 void MainWindow::openWindow(const QString& window)

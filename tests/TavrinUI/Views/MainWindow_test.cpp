@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 
@@ -22,7 +23,9 @@ using test::set;
 
 namespace {
 
-struct MainWindowTest : test::ViewTest {
+// The window's appearances load the folder: the model's parts are a
+// config folder on disk, which espanso's scripted answers name.
+struct MainWindowTest : test::ViewTestWith<test::FolderModelParts> {
     QStringList opened;
     int settingsOpened = 0;
 
@@ -35,8 +38,9 @@ struct MainWindowTest : test::ViewTest {
         return std::make_unique<MainWindow>(*model, std::move(environment));
     }
 
-    // Lets the window's deferred steps (closing itself at launch) run.
-    static void settle() { QCoreApplication::processEvents(); }
+    // Lets the window's deferred steps (closing itself at launch) and the
+    // loads it started run to their end.
+    static void settle() { test::settle(); }
 };
 
 TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
@@ -52,8 +56,8 @@ TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
     QList<SnippetSet> sets = model->sets();
     sets[1].snippets = {item("match/broken.yml", 0, {":x"})};
     model->setSets(sets);
+    // Not shown, so that no load replaces these sets.
     const std::unique_ptr<MainWindow> window = makeWindow();
-    window->show();
 
     struct Case {
         std::optional<QString> selected;
@@ -84,16 +88,18 @@ TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
         EXPECT_EQ(window->windowTitle(), c.title);
         EXPECT_EQ(window->heading()->titleLabel()->text(), c.title);
         EXPECT_EQ(window->heading()->subtitleLabel()->text(), c.subtitle);
-        EXPECT_EQ(window->heading()->subtitleLabel()->isVisible(), !c.subtitle.isEmpty());
+        EXPECT_EQ(window->heading()->subtitleLabel()->isHidden(), c.subtitle.isEmpty());
     }
 }
 
 TEST_F(MainWindowTest, SearchFieldAndModelFollowEachOther)
 {
-    load({set("base.yml", {item("match/base.yml", 0, {":sig"}, "Best regards"), item("match/base.yml", 1, {":a"})})});
-    model->setSelectedSetID(QStringLiteral("base.yml"));
+    parts.write("match/base.yml", "matches:\n  - trigger: \":sig\"\n    replace: Best regards\n"
+                                  "  - trigger: \":a\"\n    replace: ay\n");
     const std::unique_ptr<MainWindow> window = makeWindow();
     window->show();
+    ASSERT_TRUE(test::waitUntil([&] { return model->hasLoaded(); }));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base"));
     QLineEdit* field = window->searchField();
     EXPECT_EQ(field->placeholderText(), QStringLiteral("Search"));
 
@@ -117,6 +123,32 @@ TEST_F(MainWindowTest, SearchFieldAndModelFollowEachOther)
     window->sidebar()->setFocus();
     QTest::keySequence(window.get(), QKeySequence::Find);
     EXPECT_TRUE(field->hasFocus());
+}
+
+TEST_F(MainWindowTest, TheFirstAppearanceLoadsTheFolderAndLaterActivationsLoadItAgain)
+{
+    parts.write("match/base.yml", "matches:\n  - trigger: \":a\"\n    replace: ay\n");
+    const std::unique_ptr<MainWindow> window = makeWindow();
+    QSignalSpy loads(model.get(), &AppModel::isLoadingChanged);
+    // Before the first load has finished, becoming active starts none.
+    window->applicationDidBecomeActive();
+    EXPECT_EQ(loads.count(), 0);
+
+    window->show();
+    EXPECT_TRUE(model->isLoading());
+    EXPECT_EQ(window->list()->content(), SnippetListView::Content::loading);
+    ASSERT_TRUE(test::waitUntil([&] { return model->hasLoaded(); }));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base"));
+    EXPECT_EQ(window->heading()->subtitleLabel()->text(), QStringLiteral("1 abbreviation"));
+    EXPECT_EQ(window->list()->content(), SnippetListView::Content::table);
+    EXPECT_EQ(window->sidebar()->topLevelItemCount(), 1);
+
+    parts.write("match/work.yml", "matches:\n  - trigger: \":w\"\n    replace: work\n");
+    window->applicationDidBecomeActive();
+    EXPECT_TRUE(model->isLoading());
+    ASSERT_TRUE(test::waitUntil([&] { return !model->isLoading(); }));
+    EXPECT_EQ(model->sets().size(), 2);
+    EXPECT_NE(window->sidebar()->rowOf("work.yml"), nullptr);
 }
 
 TEST_F(MainWindowTest, EachAppearanceHandsTheModelTheWindowsOpeners)

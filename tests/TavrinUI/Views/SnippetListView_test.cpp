@@ -169,13 +169,14 @@ TEST_F(SnippetListViewTest, TheTableAndTheModelSelectTheSameItem)
     EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 0}));
     EXPECT_EQ(selectedRow(), 1);
 
-    // A search that hides the selected item shows no selection; the model keeps it.
+    // A search that hides the selected item moves the model's selection to
+    // the first result, and the table with it.
     model->setSearchText(QStringLiteral("see"));
     EXPECT_EQ(table.rows().rowCount(), 1);
-    EXPECT_EQ(selectedRow(), -1);
-    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 0}));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 2}));
+    EXPECT_EQ(selectedRow(), 0);
     model->setSearchText({});
-    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_EQ(selectedRow(), 2);
 
     // A click below the last row clears both.
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(20, table.viewport()->height() - 5));
@@ -199,8 +200,13 @@ TEST_F(SnippetListViewTest, TheTableReloadsOnlyForOtherRowsAndSelectsTheFirstOfA
     EXPECT_EQ(table.selectionModel()->selectedRows().first().row(), 0);
     table.showRows({first, second}, Snippet::ID {"match/base.yml", 4});
     EXPECT_EQ(resets.count(), 1);
-    // Showing the model's state never writes back to it.
-    EXPECT_EQ(model->selectedSnippetID(), std::nullopt);
+
+    // An item that is not listed is shown as no selection, and showing the
+    // model's state never writes back to it.
+    model->setSelectedSnippetID(Snippet::ID {"match/base.yml", 0});
+    table.showRows({first, second}, model->selectedSnippetID());
+    EXPECT_TRUE(table.selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 0}));
 }
 
 TEST_F(SnippetListViewTest, CellsShowTheRowsTextsWithAliasesAsTooltip)

@@ -29,9 +29,11 @@ inline SnippetSet package(const QString& name, QList<Snippet> snippets, int file
 }
 
 // A headless model the views are built on, and a workspace that records
-// what the views hand to the desktop.
-struct ViewTest : ::testing::Test {
-    ModelParts parts;
+// what the views hand to the desktop. The model's parts are ModelParts, or
+// FolderModelParts where the views start loads of a folder on disk.
+template<typename Parts = ModelParts>
+struct ViewTestWith : ::testing::Test {
+    Parts parts;
     std::unique_ptr<AppModel> model = parts.makeModel();
     std::shared_ptr<FakeWorkspace> workspace = std::make_shared<FakeWorkspace>();
 
@@ -44,5 +46,7 @@ struct ViewTest : ::testing::Test {
         model->setHasLoaded(true);
     }
 };
+
+using ViewTest = ViewTestWith<>;
 
 } // namespace tavrin::test
