@@ -135,8 +135,7 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
 
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) { m_model.setSearchText(text); });
     connect(&m_model, &AppModel::searchTextChanged, this, &MainWindow::showSearchText);
-    for (auto signal : {&AppModel::searchTextChanged, &AppModel::selectedSetIDChanged, &AppModel::setsChanged,
-                        &AppModel::sidecarChanged})
+    for (auto signal : {&AppModel::searchTextChanged, &AppModel::selectedSetIDChanged, &AppModel::setsChanged})
         connect(&m_model, signal, this, &MainWindow::refreshTitle);
     connect(&m_model, &AppModel::alertMessageChanged, this, &MainWindow::showAlert);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

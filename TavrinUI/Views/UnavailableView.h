@@ -21,12 +21,6 @@ public:
         // No title: no button.
         QString actionTitle;
         std::function<void()> action;
-
-        bool operator==(const Content& other) const
-        {
-            return title == other.title && symbol == other.symbol && description == other.description
-                && actionTitle == other.actionTitle;
-        }
     };
 
     explicit UnavailableView(QWidget* parent = nullptr);
