@@ -39,8 +39,15 @@ struct MainWindowTest : test::ViewTestWith<test::FolderModelParts> {
     }
 
     // Lets the window's deferred steps (closing itself at launch) and the
-    // loads it started run to their end.
-    static void settle() { test::settle(); }
+    // loads it started run to their end: a load left waiting for espanso's
+    // answer would never end.
+    void settle() const
+    {
+        EXPECT_TRUE(test::waitUntil([&] { return !model->isLoading(); }));
+        test::settle();
+    }
+
+    void TearDown() override { settle(); }
 };
 
 TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
