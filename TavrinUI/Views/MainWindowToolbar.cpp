@@ -37,6 +37,9 @@ MainWindowToolbar::MainWindowToolbar(AppModel& model, QToolBar& toolbar, Openers
                                                    &MainWindowToolbar::revealConfigFolder);
     m_openInExternalEditor = m_actionMenu->addAction(QStringLiteral("Open in External Editor"), this,
                                                      &MainWindowToolbar::openInExternalEditor);
+    m_actionMenu->addSeparator();
+    // Its failure goes to the model's engine message, never to an alert.
+    m_restartEspanso = m_actionMenu->addAction(QStringLiteral("Restart Espanso"), this, [this] { m_model.restartEngine(); });
     m_actionButton = new QToolButton(&toolbar);
     m_actionButton->setText(QStringLiteral("Action"));
     m_actionButton->setIcon(symbolIcon(QStringLiteral("ellipsis.circle")));
@@ -77,6 +80,7 @@ void MainWindowToolbar::updateEnabling()
     m_revealConfigFolder->setEnabled(m_model.configFolder().has_value());
     const SnippetSet* set = m_model.selectedSet();
     m_openInExternalEditor->setEnabled(set && !set->files.isEmpty());
+    m_restartEspanso->setEnabled(m_model.engineStatus() != EngineStatus::notInstalled);
 }
 
 void MainWindowToolbar::updatePill()

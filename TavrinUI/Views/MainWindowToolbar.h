@@ -38,6 +38,7 @@ public:
     QMenu* actionMenu() const { return m_actionMenu; }
     QAction* revealConfigFolderAction() const { return m_revealConfigFolder; }
     QAction* openInExternalEditorAction() const { return m_openInExternalEditor; }
+    QAction* restartEspansoAction() const { return m_restartEspanso; }
     StatusPill* statusPill() const { return m_pill; }
 
 private:
@@ -58,6 +59,7 @@ private:
     QMenu* m_actionMenu;
     QAction* m_revealConfigFolder;
     QAction* m_openInExternalEditor;
+    QAction* m_restartEspanso;
     StatusPill* m_pill;
 };
 

@@ -109,7 +109,7 @@ SnippetListView::Content SnippetListView::contentFor(const AppModel& model)
     return isSearching ? Content::noResults : Content::emptySet;
 }
 
-UnavailableView::Content SnippetListView::explanation(const AppModel& model, Content content, Workspace& workspace)
+UnavailableView::Content SnippetListView::explanation(AppModel& model, Content content, Workspace& workspace)
 {
     switch (content) {
     case Content::noFolder:
@@ -132,10 +132,17 @@ UnavailableView::Content SnippetListView::explanation(const AppModel& model, Con
         }
         return explained;
     }
-    case Content::emptySet:
-        // The button for a new item comes with the model's new-item command.
-        return {QStringLiteral("No Abbreviations"), QStringLiteral("text.cursor"), QStringLiteral("This set is empty."),
-                {}, {}};
+    case Content::emptySet: {
+        UnavailableView::Content explained {QStringLiteral("No Abbreviations"), QStringLiteral("text.cursor"),
+                                            QStringLiteral("This set is empty."), {}, {}};
+        const SnippetSet* set = model.selectedSet();
+        if (set && !model.isSearching() && !set->isPackage() && !set->isUnreadable()) {
+            explained.actionTitle = set->kind == SnippetSet::Kind::regularExpressions ? QStringLiteral("New Rule")
+                                                                                      : QStringLiteral("New Abbreviation");
+            explained.action = [&model] { model.beginNewItem(); };
+        }
+        return explained;
+    }
     case Content::noResults:
         return {QStringLiteral("No Results for \u201c") + model.searchText() + QStringLiteral("\u201d"),
                 QStringLiteral("magnifyingglass"), QStringLiteral("Check the spelling or try a new search."), {}, {}};

@@ -39,8 +39,9 @@ public:
 
     static Content contentFor(const AppModel& model);
     // The explanation shown for every content but the table and the
-    // spinner; its actions open files through the workspace.
-    static UnavailableView::Content explanation(const AppModel& model, Content content, Workspace& workspace);
+    // spinner; its actions start a new item in the model or open files
+    // through the workspace.
+    static UnavailableView::Content explanation(AppModel& model, Content content, Workspace& workspace);
 
     Content content() const { return m_content; }
     SnippetTable* table() const { return m_table; }

@@ -46,8 +46,10 @@ UnavailableView::UnavailableView(QWidget* parent)
     ViewStyle::makeSecondary(*m_description);
     m_button->hide();
     connect(m_button, &QPushButton::clicked, this, [this] {
-        if (m_content.action)
-            m_content.action();
+        // A copy: what the action changes may give the view new content,
+        // and the action with it, while it runs.
+        if (const std::function<void()> action = m_content.action)
+            action();
     });
 }
 

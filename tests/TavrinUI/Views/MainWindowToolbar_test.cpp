@@ -54,7 +54,7 @@ TEST_F(MainWindowToolbarTest, ButtonsOpenTheirWindows)
     EXPECT_EQ(commands.actionButton()->text(), QStringLiteral("Action"));
     EXPECT_EQ(commands.actionButton()->toolTip(), QString());
     EXPECT_EQ(commands.actionButton()->menu(), commands.actionMenu());
-    EXPECT_EQ(menuTitles(), (QStringList {"Reveal Config Folder", "Open in External Editor"}));
+    EXPECT_EQ(menuTitles(), (QStringList {"Reveal Config Folder", "Open in External Editor", "---", "Restart Espanso"}));
 }
 
 TEST_F(MainWindowToolbarTest, CommandsAreEnabledByTheFolderAndTheSelectedSet)
@@ -132,6 +132,27 @@ TEST_F(MainWindowToolbarTest, ThePillShowsEspansosStateAndVersion)
     const int running = commands.statusPill()->sizeHint().width();
     model->setEngineStatus(EngineStatus::notInstalled);
     EXPECT_GT(commands.statusPill()->sizeHint().width(), running);
+}
+
+TEST_F(MainWindowToolbarTest, RestartIsOfferedWheneverEspansoWasFound)
+{
+    QAction& restart = *commands.restartEspansoAction();
+    // The model starts out with no program found yet: not running.
+    EXPECT_TRUE(restart.isEnabled());
+    model->setEngineStatus(EngineStatus::notInstalled);
+    EXPECT_FALSE(restart.isEnabled());
+    model->setEngineStatus(EngineStatus::running);
+    EXPECT_TRUE(restart.isEnabled());
+
+    // With a program the model runs "espanso restart"; its failure stays in
+    // the engine message and raises no alert.
+    model->setClient(EspansoClient(QStringLiteral("/opt/espanso/espanso"), parts.runner, std::nullopt, Seconds(5)));
+    parts.runner->setReply({"restart"}, CommandResult {1, {}, QStringLiteral("unable to restart\n")});
+    restart.trigger();
+    ASSERT_TRUE(test::waitUntil([&] { return model->engineMessage().has_value(); }));
+    EXPECT_EQ(parts.runner->calls().first().arguments, QStringList {"restart"});
+    EXPECT_EQ(model->alertMessage(), std::nullopt);
+    test::settle();
 }
 
 } // namespace

@@ -67,11 +67,13 @@ TEST_F(SnippetListViewTest, ShowsTheFirstStateThatApplies)
     EXPECT_TRUE(list->table()->isVisible());
     EXPECT_FALSE(list->unavailableView()->isVisible());
 
-    for (const char* empty : {"empty.yml", "packages/empty-package"}) {
-        model->setSelectedSetID(QString::fromUtf8(empty));
-        EXPECT_EQ(list->content(), Content::emptySet) << empty;
-        EXPECT_EQ(shown(*list), QStringLiteral("No Abbreviations|This set is empty.")) << empty;
-    }
+    // An empty set of the user's own offers a new item; a package does not.
+    model->setSelectedSetID(QStringLiteral("empty.yml"));
+    EXPECT_EQ(list->content(), Content::emptySet);
+    EXPECT_EQ(shown(*list), QStringLiteral("No Abbreviations|This set is empty.|New Abbreviation"));
+    model->setSelectedSetID(QStringLiteral("packages/empty-package"));
+    EXPECT_EQ(list->content(), Content::emptySet);
+    EXPECT_EQ(shown(*list), QStringLiteral("No Abbreviations|This set is empty."));
 
     model->setSearchText(QStringLiteral("zebra"));
     EXPECT_EQ(list->content(), Content::noResults);
@@ -81,6 +83,23 @@ TEST_F(SnippetListViewTest, ShowsTheFirstStateThatApplies)
     EXPECT_EQ(list->content(), Content::emptySet);
     model->setSearchText(QStringLiteral("regards"));
     EXPECT_EQ(list->content(), Content::table);
+}
+
+TEST_F(SnippetListViewTest, TheNewItemButtonStartsAnItemOfTheSetsKind)
+{
+    SnippetSet rules = set("rules.yml", {}, SnippetSet::Kind::regularExpressions);
+    load({set("empty.yml", {}), rules});
+    const std::unique_ptr<SnippetListView> list = makeList();
+    model->setSelectedSetID(QStringLiteral("rules.yml"));
+    EXPECT_EQ(shown(*list), QStringLiteral("No Abbreviations|This set is empty.|New Rule"));
+
+    model->setSelectedSetID(QStringLiteral("empty.yml"));
+    list->unavailableView()->actionButton()->click();
+    // The unsaved new item is listed, and selected, in its set.
+    EXPECT_TRUE(model->isEditingNewItem());
+    EXPECT_EQ(list->content(), Content::table);
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/empty.yml", -1}));
+    EXPECT_EQ(list->table()->rows().rowCount(), 1);
 }
 
 TEST_F(SnippetListViewTest, AnUnreadableSetSaysWhereAndWhyUnlessSearching)
