@@ -437,6 +437,38 @@ public:
     void scanEngineLog();
     // Derives engineStatus from the stored answers without asking anyone.
     void updateEngineStatus();
+    // The status in one line, as the tray menu shows it.
+    QString engineStatusTitle() const;
+    // Starts the status watch, once per model: a pass that refreshes the
+    // status once the first load has finished, then a wait of the interval
+    // from the end of that pass. Later calls change nothing; the watch ends
+    // with the model.
+    void startEngineWatch(std::chrono::milliseconds interval);
+    bool hasEngineWatch() const { return m_engineTask.has_value(); }
+
+    // Engine control. Each runs its espanso command and refreshes the
+    // status afterwards; a failure's sentence stays in engineMessage until
+    // a command succeeds. None raises an alert. Without a program found
+    // they only say so.
+    QCoro::Task<> pauseExpansions();
+    QCoro::Task<> resumeExpansions();
+    QCoro::Task<> restartEngine();
+    QCoro::Task<> startEngine();
+    // A failed espanso command as the one sentence the user sees.
+    static QString message(const CommandError& error);
+    // Brings the main window forward through openWindow, when one is installed.
+    void showMainWindow();
+    // Shows an item in the main window: clears the search, selects its set
+    // and then the item, and brings the window forward. An item of no
+    // loaded set changes nothing.
+    void reveal(const Snippet::ID& id);
+    // Tavrin was launched again while it runs: with no window on screen,
+    // the main window opens.
+    void handleReopen(bool hasVisibleWindows);
+
+    // The sets a new item from Quick Define can go to: readable sets of
+    // abbreviations with a file, in the order of sets.
+    QList<SnippetSet> quickDefineSets() const;
 
 Q_SIGNALS:
     void setsChanged();
@@ -537,6 +569,9 @@ private:
     void applyConfirmation(const EngineConfirmation& outcome);
     static QCoro::Task<bool> waitForReloadLine(EngineLog log, quint64 after, std::shared_ptr<ModelClock> clock,
                                                std::stop_token cancellation);
+    QCoro::Task<> watchEngine(std::chrono::milliseconds interval, std::stop_token stop);
+    using EngineCommand = QCoro::Task<CommandOutcome<void>> (EspansoClient::*)(std::stop_token) const;
+    QCoro::Task<> controlEngine(EngineCommand command, bool isPausedAfter);
 
     // Stores the value and announces it, when it differs from the one held.
     template<typename T>
@@ -629,6 +664,9 @@ private:
     // The pending autosave and the running reload confirmation.
     TaskSlot m_autosaveTask;
     TaskSlot m_confirmationTask;
+
+    // Stops the status watch when the model goes.
+    std::optional<std::stop_source> m_engineTask;
 };
 
 } // namespace tavrin
