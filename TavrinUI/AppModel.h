@@ -555,10 +555,6 @@ private:
     void reportDroppedChanges(const QString& reason);
     // Why the last save did not write the open item.
     QString unsavedReason() const;
-    // The index of the open item among the items of its file as they are
-    // now: the item with the source the edit began from, else the item with
-    // the triggers it was opened with, the one nearest its old index.
-    std::optional<int> findOpenItem(const QList<Snippet>& items) const;
     // The case note of the item being saved, under its set.
     std::function<void(Sidecar&)> caseNoteChange(const std::optional<QString>& setID) const;
     // A save that failed: conflict when the file changed, else the sentence.
