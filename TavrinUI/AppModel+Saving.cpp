@@ -91,6 +91,8 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
         bytes = *std::move(replaced);
     }
 
+    // Noted before the write, so that the reload line the write causes comes after it.
+    const std::optional<quint64> logPosition = m_engineLog ? m_engineLog->position() : std::nullopt;
     if (const std::expected<void, EditError> written = writer->write(bytes, file, *old); !written)
         return saveFailed(written.error());
     noteOwnWrite();
@@ -117,12 +119,18 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
     m_isAdjustingSelection = false;
     const std::optional<Snippet> item = snippet(written);
     setEditingSource(item ? std::optional(item->source) : std::nullopt);
-    if (changedFile)
+    if (changedFile) {
         setSaveState(SaveState::saved(EngineConfirmation::checking()));
-    else
+        confirmReload(file, logPosition);
+    } else if (m_confirmationTask.isRunning()) {
+        // The bytes of an earlier save, which Espanso is still being asked
+        // about: its answer holds for these too.
+        setSaveState(SaveState::saved(EngineConfirmation::checking()));
+    } else {
         // The file already held these bytes, so Espanso has them: there is
-        // no reload to wait for.
+        // no reload to wait for, and nothing to ask.
         setSaveState(SaveState::saved(EngineConfirmation::reloaded()));
+    }
     return true;
 }
 

@@ -59,7 +59,7 @@ TEST_F(SavingItems, SeveralEditsWithinTheDelayGiveOneWrite)
     EXPECT_EQ(written.count(), 1);
     EXPECT_TRUE(parts.read("match/base.yml").contains("replace: \"one\""));
     EXPECT_FALSE(model->hasUnsavedChanges());
-    EXPECT_EQ(model->saveState(), SaveState::saved(EngineConfirmation::checking()));
+    EXPECT_EQ(model->saveState().kind, SaveState::Kind::saved);
 }
 
 TEST_F(SavingItems, TheDelayIsThePreferenceUnlessOverridden)
