@@ -106,14 +106,18 @@ bool AppModel::hasUnsavedChanges() const
 
 void AppModel::reportDroppedChanges(const QString& reason)
 {
-    if (!hasUnsavedChanges())
-        return;
+    if (hasUnsavedChanges())
+        setAlertMessage(notSavedSentence(reason));
+}
+
+QString AppModel::notSavedSentence(const QString& reason) const
+{
     // The name the item has in its file, else the one typed.
     QString name = m_savedDraft ? m_savedDraft->trigger() : QString();
     if (name.isEmpty() && m_draft)
         name = m_draft->trigger();
     const QString item = name.isEmpty() ? QStringLiteral("the new item") : QStringLiteral("“%1”").arg(name);
-    setAlertMessage(QStringLiteral("Your changes to %1 were not saved: %2").arg(item, reason));
+    return QStringLiteral("Your changes to %1 were not saved: %2").arg(item, reason);
 }
 
 QString AppModel::unsavedReason() const

@@ -476,6 +476,19 @@ public:
     // items; the empty preview for an unknown set or unchanged affixes.
     AffixPreview affixPreview(const QString& setID, const QString& prefix, const QString& suffix) const;
 
+    // Moving and copying items between sets.
+    // Appends a copy of each item to the first file of the target set, by
+    // file path and then index, and for a move takes the items out of their
+    // files: one undoable change, "Move to Set" or "Copy to Set". The
+    // items' case notes go with them. Items already in the target file, the
+    // unsaved new item, items of no loaded set and, on a move, items of
+    // packages are left alone. Nothing happens, and the alert says why,
+    // while the open item has changes that can't be saved. True when every
+    // file was written; when a source could not be written after the
+    // target was, what was written stays undoable and the alert says where
+    // the items are.
+    bool transferItems(const QList<Snippet::ID>& items, const QString& targetSetID, bool copy);
+
 Q_SIGNALS:
     void setsChanged();
     void configFilesChanged();
@@ -559,6 +572,8 @@ private:
     // Tells the user that the unsaved changes of the open item are being
     // dropped, and why, when it has any.
     void reportDroppedChanges(const QString& reason);
+    // "Your changes to “:a” were not saved: " and the reason.
+    QString notSavedSentence(const QString& reason) const;
     // Why the last save did not write the open item.
     QString unsavedReason() const;
     // The case note of the item being saved, under its set.

@@ -1,0 +1,133 @@
+#include "TavrinUI/AppModel.h"
+
+#include "TavrinUI/TransferPlan.h"
+
+namespace tavrin {
+
+namespace {
+
+QString quotedNames(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(QStringLiteral("“%1”").arg(name));
+    return quoted.join(QStringLiteral(", "));
+}
+
+// The writer's sentences end in the system's reason, without a full stop.
+QString asSentence(const QString& text)
+{
+    return text.endsWith(u'.') ? text : text + u'.';
+}
+
+} // namespace
+
+bool AppModel::transferItems(const QList<Snippet::ID>& items, const QString& targetSetID, bool copy)
+{
+    const std::optional<ConfigWriter> writer = this->writer();
+    if (!writer)
+        return false;
+    const auto target = std::find_if(m_sets.cbegin(), m_sets.cend(), [&](const SnippetSet& set) { return set.id == targetSetID; });
+    if (target == m_sets.cend() || target->isPackage() || target->isUnreadable() || target->files.isEmpty())
+        return false;
+    const QString targetFile = target->files.first().path;
+    const QString targetName = target->name;
+
+    const bool saved = saveNow();
+
+    QList<Snippet::ID> chosen;
+    for (const Snippet::ID& id : items) {
+        // Only items of a loaded set travel: an identifier dropped from
+        // elsewhere names no file Tavrin shows.
+        const SnippetSet* source = setContaining(id.file);
+        if (id.file == targetFile || id.index < 0 || !source || !snippet(id) || (!copy && source->isPackage()))
+            continue;
+        chosen.append(id);
+    }
+    if (chosen.isEmpty())
+        return false;
+    // The transfer ends the edit of the open item, so changes it could not
+    // save would be lost with it: they stay in the editor instead.
+    if (!saved) {
+        setAlertMessage(notSavedSentence(unsavedReason()) + (copy ? QStringLiteral(" Nothing was copied.")
+                                                                  : QStringLiteral(" Nothing was moved.")));
+        return false;
+    }
+
+    // Case notes go with the items to the target set, under the
+    // abbreviation their trigger form shows.
+    QStringList caseNoteKeys;
+    for (const Snippet::ID& id : chosen) {
+        const std::optional<Snippet> item = snippet(id);
+        const SnippetSet* source = setContaining(id.file);
+        if (!item || item->isRegex() || !source)
+            continue;
+        const TriggerForm form = TriggerForm::fromTriggers(item->triggers, source->info.prefix, source->info.suffix, false);
+        if (!m_sidecar.isCaseInsensitive(form.abbreviation, source->id))
+            continue;
+        const TriggerForm noted = TriggerForm::fromTriggers(item->triggers, source->info.prefix, source->info.suffix, true);
+        if (noted.isCaseInsensitive)
+            caseNoteKeys.append(noted.abbreviation);
+    }
+
+    const std::expected<TransferPlan, EditError> plan
+        = TransferPlan::make(chosen, targetFile, copy, [&](const QString& path) { return writer->read(path); });
+    if (!plan) {
+        reload();
+        setAlertMessage(plan.error().message());
+        return false;
+    }
+
+    const std::optional<quint64> logPosition = m_engineLog ? m_engineLog->position() : std::nullopt;
+    if (const std::expected<void, EditError> written = writer->write(plan->target.after, targetFile, plan->target.before);
+        !written) {
+        reload();
+        setAlertMessage(written.error().message());
+        return false;
+    }
+    noteOwnWrite();
+    FileChange change {{plan->target}, std::nullopt,
+                       copy ? QStringLiteral("Copy to Set") : QStringLiteral("Move to Set")};
+
+    // Once the target holds the copies, a source that can't be written
+    // keeps its items too. What was written stays one undoable change, and
+    // the alert says where the items are.
+    std::optional<QString> failure;
+    QStringList unwritten;
+    for (const FileVersion& source : plan->sources) {
+        if (!failure) {
+            const std::expected<void, EditError> written = writer->write(source.after, source.path, source.before);
+            if (written) {
+                noteOwnWrite();
+                change.files.append(source);
+                continue;
+            }
+            failure = asSentence(written.error().message());
+        }
+        const SnippetSet* set = setContaining(source.path);
+        unwritten.append(set ? set->name : source.path);
+    }
+
+    change.notes = updateSidecar([&](Sidecar& notes) {
+        for (const QString& key : caseNoteKeys)
+            notes.setCaseInsensitive(true, key, targetSetID);
+    });
+    registerUndo(std::move(change));
+
+    m_isAdjustingSelection = true;
+    setEditingID(std::nullopt);
+    m_isAdjustingSelection = false;
+    reload();
+    beginEditing();
+    setSaveState(SaveState::saved(EngineConfirmation::checking()));
+    confirmReload(targetFile, logPosition);
+
+    if (failure) {
+        setAlertMessage(QStringLiteral("%1 The items were copied to “%2” but not removed from %3, so they are in both places now.")
+                            .arg(*failure, targetName, quotedNames(unwritten)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace tavrin
