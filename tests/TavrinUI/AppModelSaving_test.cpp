@@ -225,13 +225,33 @@ TEST_F(SavingItems, TheFirstSaveOfANewItemAppendsItAndLaterOnesEditIt)
     EXPECT_EQ(parseLeniently(parts.read("match/base.yml"), base)->snippets.size(), 4);
 }
 
-TEST_F(SavingItems, AFailedSaveBeforeANewItemIsAnnounced)
+// The open item is saved before another item or a new one opens; when that
+// save fails, the changes are dropped and the alert says so.
+TEST_F(SavingItems, AFailedSaveOnTheWayToAnotherItemIsAnnounced)
 {
-    typeExpansion(QStringLiteral("mine"));
-    parts.write("match/base.yml", plainItems({":a2", ":b", ":c"}));
-    model->beginNewItem();
-    EXPECT_EQ(model->editingID(), (Snippet::ID {base, -1}));
-    EXPECT_EQ(model->alertMessage(), QStringLiteral("Your changes to “:a” were not saved: The file was changed by another program."));
+    struct Case {
+        const char* name;
+        std::function<void(AppModel&)> moveOn;
+        Snippet::ID opened;
+    };
+    const QList<Case> cases {
+        {"another item", [](AppModel& m) { m.setSelectedSnippetID(Snippet::ID {base, 1}); }, {base, 1}},
+        {"a new item", [](AppModel& m) { m.beginNewItem(); }, {base, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parts.write("match/base.yml", plainItems({":a", ":b", ":c"}));
+        model->reload();
+        model->setSelectedSnippetID(Snippet::ID {base, 0});
+        model->setAlertMessage(std::nullopt);
+        typeExpansion(QStringLiteral("mine"));
+        parts.write("match/base.yml", plainItems({":a2", ":b", ":c"}));
+        c.moveOn(*model);
+        EXPECT_EQ(model->editingID(), c.opened);
+        EXPECT_EQ(model->alertMessage(),
+                  QStringLiteral("Your changes to “:a” were not saved: The file was changed by another program."));
+        EXPECT_EQ(parts.read("match/base.yml"), plainItems({":a2", ":b", ":c"}));
+    }
 }
 
 TEST_F(SavingItems, TheCaseNoteFollowsTheAbbreviationAndGoesIntoTheUndoRecord)
