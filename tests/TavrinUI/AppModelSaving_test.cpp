@@ -160,8 +160,9 @@ TEST_F(SavingItems, KeepMineWritesOverTheItemTheEditBeganFrom)
         EXPECT_EQ(triggers, c.expected);
         EXPECT_EQ(file->snippets[c.index].expansion.payload, QStringLiteral("mine"));
         for (const Snippet& item : file->snippets) {
-            if (item.id.index != c.index)
+            if (item.id.index != c.index) {
                 EXPECT_NE(item.expansion.payload, QStringLiteral("mine"));
+            }
         }
         EXPECT_EQ(model->editingID(), (Snippet::ID {base, c.index}));
         EXPECT_EQ(model->selectedSnippetID(), model->editingID());
@@ -336,8 +337,8 @@ TEST(SavingCorpus, AnEditThroughTheModelChangesOnlyThatItemsLines)
 {
     test::FolderModelParts parts;
     const QString corpus = QStringLiteral("corpus/dotfiles/PauliusU__dotfiles/espanso/");
-    for (const QString& file : {"config/default.yml", "config/vscode.yml", "match/base.yml", "match/date-time.yml"})
-        parts.scratch.copyFixture(corpus + file, "cf/" + file);
+    for (const char* file : {"config/default.yml", "config/vscode.yml", "match/base.yml", "match/date-time.yml"})
+        parts.scratch.copyFixture(corpus + file, QStringLiteral("cf/") + file);
     std::unique_ptr<AppModel> model = parts.makeModel();
     test::await(model->load());
     test::settle();
