@@ -45,6 +45,16 @@ TEST_F(SavingItems, EachSaveIsOneUndoRecordWhoseBytesFollowOnFromTheLast)
     EXPECT_TRUE(model->redoStack().isEmpty());
 }
 
+TEST_F(SavingItems, RevealingAnotherItemSavesTheOpenOneFirst)
+{
+    typeExpansion(QStringLiteral("kept"));
+    model->reveal(Snippet::ID {base, 2});
+    test::settle();
+    EXPECT_TRUE(parts.read("match/base.yml").contains("replace: \"kept\""));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {base, 2}));
+    EXPECT_EQ(model->undoStack().size(), 1);
+}
+
 TEST_F(SavingItems, SeveralEditsWithinTheDelayGiveOneWrite)
 {
     QSignalSpy written(model.get(), &AppModel::undoStackChanged);
