@@ -25,7 +25,7 @@ QString doubleQuotedScalar(QStringView text)
         case u'"': quoted += u"\\\""; continue;
         case u'\\': quoted += u"\\\\"; continue;
         case u'\u00A0': quoted += u"\\xa0"; continue;
-        case u'\u2028': case u'\u2029': case u'\uFFFE': case u'\uFFFF':
+        case u'\u2028': case u'\u2029': case u'\uFEFF': case u'\uFFFE': case u'\uFFFF':
             quoted += QStringLiteral("\\u") + hexadecimal(unit, 4);
             continue;
         default: break;

@@ -12,7 +12,8 @@ namespace tavrin {
 // among them), U+2028 and U+2029 are escaped too, since a reader folds the
 // line separators inside a quoted scalar and refuses the other controls;
 // and so are the non-characters U+FFFE and U+FFFF, which no YAML text may
-// hold as they are.
+// hold as they are, and U+FEFF, which a reader may take for a byte-order
+// mark and which no one can see in the file.
 QString doubleQuotedScalar(QStringView text);
 
 } // namespace tavrin

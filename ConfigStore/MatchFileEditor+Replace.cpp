@@ -17,15 +17,6 @@ EditError writtenUnsafely()
     return EditError::verificationFailed(QStringLiteral("The change could not be written safely. The file was left as it is."));
 }
 
-const Snippet* snippetAt(const ParsedMatchFile& file, int index)
-{
-    for (const Snippet& snippet : file.snippets) {
-        if (snippet.id.index == index)
-            return &snippet;
-    }
-    return nullptr;
-}
-
 // Rewrites, key by key, what the draft changed against the item as read,
 // and the key named `forced` (when not empty) whether it changed or not.
 class KeyRewriter {
@@ -202,7 +193,7 @@ private:
 std::expected<void, EditError> verifyReplacement(const ParsedMatchFile& old, const ParsedMatchFile& changed, int index,
                                                  const MatchDraft& draft)
 {
-    const Snippet* edited = snippetAt(changed, index);
+    const Snippet* edited = changed.snippet(index);
     if (changed.snippets.size() != old.snippets.size() || changed.itemCount != old.itemCount || !edited
         || !(MatchDraft::from(*edited) == draft) || !edited->unknownKeys.isEmpty()
         || changed.globalVariableList != old.globalVariableList
@@ -270,7 +261,7 @@ std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, con
     if (!old)
         return std::unexpected(old.error());
 
-    const Snippet* snippet = snippetAt(*old, index);
+    const Snippet* snippet = old->snippet(index);
     if (!snippet)
         return std::unexpected(EditError::notEditable(QStringLiteral("The item is no longer in the file.")));
     // A draft that changes nothing changes no byte, whatever YAML the item uses.

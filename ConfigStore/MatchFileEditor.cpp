@@ -50,6 +50,30 @@ bool holdsOnlySpaces(QStringView line)
     return true;
 }
 
+EditError alteredOtherItems()
+{
+    return EditError::verificationFailed(QStringLiteral("The change would have altered other items. The file was left as it is."));
+}
+
+// An item as read, apart from where it stands.
+Snippet placeless(Snippet snippet)
+{
+    snippet.id.index = 0;
+    snippet.sourceRange.reset();
+    return snippet;
+}
+
+QList<Snippet> placelessItems(const ParsedMatchFile& file, int skipped)
+{
+    QList<Snippet> items;
+    items.reserve(file.snippets.size());
+    for (const Snippet& snippet : file.snippets) {
+        if (snippet.id.index != skipped)
+            items.append(placeless(snippet));
+    }
+    return items;
+}
+
 QStringList otherSources(const ParsedMatchFile& file, int editedIndex)
 {
     QStringList sources;
@@ -171,9 +195,28 @@ std::expected<void, EditError> MatchFileEditor::verifyOthersUnchanged(const Pars
 {
     if (otherSources(old, editedIndex) != otherSources(changed, editedIndex) || old.imports != changed.imports
         || old.globalVariableNames != changed.globalVariableNames) {
-        return std::unexpected(EditError::verificationFailed(
-            QStringLiteral("The change would have altered other items. The file was left as it is.")));
+        return std::unexpected(alteredOtherItems());
     }
+    return {};
+}
+
+std::expected<MatchFileEditor::EditableFile, EditError> MatchFileEditor::decodeForEdit(const QByteArray& bytes,
+                                                                                     const QString& path)
+{
+    std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
+    if (!text)
+        return std::unexpected(text.error());
+    std::expected<ParsedMatchFile, EditError> parsed = loadForEdit(*text, path);
+    if (!parsed)
+        return std::unexpected(parsed.error());
+    return EditableFile {std::move(*text), std::move(*parsed)};
+}
+
+std::expected<void, EditError> MatchFileEditor::verifyOtherItemsReadBack(const ParsedMatchFile& old, int oldSkipped,
+                                                                         const ParsedMatchFile& changed, int newSkipped)
+{
+    if (placelessItems(old, oldSkipped) != placelessItems(changed, newSkipped))
+        return std::unexpected(alteredOtherItems());
     return {};
 }
 

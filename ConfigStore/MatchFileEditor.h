@@ -9,6 +9,7 @@
 #include "SnippetModel/MatchDraft.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QStringList>
 #include <expected>
 #include <optional>
@@ -48,6 +49,20 @@ public:
         bool operator==(const FlagChange&) const = default;
     };
 
+    // A file's bytes decoded and parsed for an edit.
+    struct EditableFile {
+        TextLines text;
+        ParsedMatchFile parsed;
+    };
+
+    // The bytes of a file that gained an item, and the new item's index.
+    struct NewItem {
+        QByteArray bytes;
+        int index = 0;
+
+        bool operator==(const NewItem&) const = default;
+    };
+
     // The edit protocol shared by every operation.
 
     // Where a key an item does not have yet goes among the keys it has; a
@@ -70,6 +85,15 @@ public:
     // the old parse does not have (a new item).
     static std::expected<void, EditError> verifyOthersUnchanged(const ParsedMatchFile& old, const ParsedMatchFile& changed,
                                                                 int editedIndex);
+    // Decodes the bytes and parses them with loadForEdit.
+    static std::expected<EditableFile, EditError> decodeForEdit(const QByteArray& bytes, const QString& path);
+    // Every item but the one at `oldSkipped` in the old parse and the one at
+    // `newSkipped` in the new (-1: none) reads back as it was, in order: the
+    // same text and the same meaning, which an anchor redefined elsewhere or
+    // a lost final line break can change while the text stays. Positions
+    // may differ (an item added or removed before them).
+    static std::expected<void, EditError> verifyOtherItemsReadBack(const ParsedMatchFile& old, int oldSkipped,
+                                                                   const ParsedMatchFile& changed, int newSkipped);
 
     // Rewriting an item from an edited draft.
 
@@ -92,6 +116,50 @@ public:
     static QString expansionKey(const Expansion& expansion);
     static bool sameExpansionKey(const Expansion& a, const Expansion& b);
     static QList<FlagChange> flagChanges(const SnippetOptions& before, const SnippetOptions& after);
+
+    // Other item operations.
+
+    // A match file without items: "matches: []" and a line feed.
+    static const QString& emptyFileText();
+
+    // The file with the draft written as a new item at the end of the list.
+    static std::expected<NewItem, EditError> addItem(const MatchDraft& draft, const QByteArray& bytes, const QString& path);
+    // The target file with the source's item, and the comments above it,
+    // copied to the end of its list. The source is never changed: a move is
+    // this copy followed by removeItem on the source.
+    static std::expected<NewItem, EditError> copyItem(int index, const QByteArray& sourceBytes, const QString& sourcePath,
+                                                      const QByteArray& targetBytes, const QString& targetPath);
+    // The file with a copy of the item's lines right below it, at index + 1.
+    static std::expected<NewItem, EditError> duplicateItem(int index, const QByteArray& bytes, const QString& path);
+    // The file without the item and the comments above it.
+    static std::expected<QByteArray, EditError> removeItem(int index, const QByteArray& bytes, const QString& path);
+    // Each item named by an index gets that complete list of triggers; all
+    // change in one result, or none does.
+    static std::expected<QByteArray, EditError> renameTriggers(const QMap<int, QStringList>& triggers, const QByteArray& bytes,
+                                                               const QString& path);
+    // The file's "global_vars" replaced by the complete new list; unchanged
+    // variables keep their lines.
+    static std::expected<QByteArray, EditError> setGlobalVariables(const QList<SnippetVariable>& variables,
+                                                                   const QByteArray& bytes, const QString& path);
+    // The item's lines replaced by YAML the user typed, as typed.
+    static std::expected<QByteArray, EditError> replaceItemLines(int index, const QString& yaml, const QByteArray& bytes,
+                                                                 const QString& path);
+    // Whether a whole file's text, typed by the user, can be read.
+    static std::expected<void, EditError> validateFile(const QString& text, const QString& path);
+    // The bytes of a new match file holding the drafts as its items.
+    static std::expected<QByteArray, EditError> writeItems(const QList<MatchDraft>& drafts, const QString& path);
+
+    // Whether the file puts blank lines between its items: the last
+    // element's block (its comments, else its lines) follows a blank line.
+    static bool lastItemFollowsBlankLine(const ParsedMatchFile& file, const TextLines& text);
+    // The indentation of an item appended to the list: the last element's,
+    // or 2 for an empty list; none when the last element's lines are unknown.
+    static std::optional<int> appendedItemIndent(const ParsedMatchFile& file, const TextLines& text);
+    // Inserts the lines of a new element after the list's last element, or
+    // makes the list they begin; false when the list is written in a way
+    // that can't be extended by lines. `terminate` gives the last new line
+    // a line break even where it ends a file that had none at its end.
+    static bool appendToList(QStringList lines, const ParsedMatchFile& file, TextLines& text, bool terminate);
 };
 
 } // namespace tavrin

@@ -1,6 +1,15 @@
 #include "ConfigStore/ParsedMatchFile.h"
 
+#include <algorithm>
+
 namespace tavrin {
+
+const Snippet* ParsedMatchFile::snippet(int index) const
+{
+    const auto found = std::find_if(snippets.begin(), snippets.end(),
+                                    [index](const Snippet& snippet) { return snippet.id.index == index; });
+    return found == snippets.end() ? nullptr : &*found;
+}
 
 bool ParsedMatchFile::operator==(const ParsedMatchFile& other) const
 {

@@ -31,6 +31,10 @@ struct ParsedMatchFile {
     std::optional<int> matchesKeyLine;
     int itemCount = 0; // elements under "matches:", items and skipped ones together
 
+    // The item at the element index; none for a skipped element or an index
+    // the list does not have.
+    const Snippet* snippet(int index) const;
+
     bool operator==(const ParsedMatchFile& other) const;
 };
 

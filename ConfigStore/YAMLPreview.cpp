@@ -1,8 +1,8 @@
 #include "ConfigStore/YAMLPreview.h"
 
+#include "ConfigStore/DoubleQuotedScalar.h"
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/YamlDocument.h"
-#include "ConfigStore/YamlQuoting.h"
 #include "ConfigStore/YamlTag.h"
 #include "SnippetModel/UnicodeText.h"
 
@@ -248,7 +248,7 @@ std::expected<QStringList, EditError> ParamWriter::map(const QList<ParamEntry>& 
 
 QString YAMLPreview::doubleQuoted(QStringView text)
 {
-    return yamlDoubleQuoted(text);
+    return doubleQuotedScalar(text);
 }
 
 bool YAMLPreview::canBePlain(QStringView text)

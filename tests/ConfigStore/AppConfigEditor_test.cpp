@@ -2,7 +2,7 @@
 #include "ConfigStore/AppFilter.h"
 #include "ConfigStore/ConfigEvaluator.h"
 #include "tests/support/FaultyFileSystem.h"
-#include "tests/support/QtPrinters.h"
+#include "tests/ConfigStore/EditPrinters.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "ConfigStore/DoubleQuotedScalar.h"
 #include "ConfigStore/ConfigFileParser.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/QtPrinters.h"
+#include "tests/ConfigStore/EditPrinters.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

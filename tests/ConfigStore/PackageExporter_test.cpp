@@ -3,7 +3,7 @@
 #include "ConfigStore/YamlDocument.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/QtPrinters.h"
+#include "tests/ConfigStore/EditPrinters.h"
 #include "SnippetModel/UnicodeText.h"
 #include "tests/support/ScratchFolder.h"
 
