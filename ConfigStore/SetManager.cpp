@@ -1,5 +1,6 @@
 #include "ConfigStore/SetManager.h"
 
+#include "ConfigStore/MatchFileEditor.h"
 #include "ConfigStore/PackageExporter.h"
 #include "SnippetModel/UnicodeText.h"
 
@@ -92,6 +93,24 @@ FileResult<void> renameThroughTemporaryName(FileSystem& files, const QString& fo
 }
 
 } // namespace
+
+std::expected<SetManager::Outcome, EditError> SetManager::createSet(const QString& name) const
+{
+    return createFile(name, MatchFileEditor::emptyFileText().toUtf8());
+}
+
+std::expected<SetManager::Outcome, EditError> SetManager::createSet(const QString& name, const QList<Snippet>& items) const
+{
+    QList<MatchDraft> drafts;
+    drafts.reserve(items.size());
+    for (const Snippet& item : items)
+        drafts.append(MatchDraft::from(item));
+    const std::expected<QByteArray, EditError> text
+        = MatchFileEditor::writeItems(drafts, PackageExporter::slug(name) + QStringLiteral(".yml"));
+    if (!text)
+        return std::unexpected(text.error());
+    return createFile(name, *text);
+}
 
 std::expected<SetManager::Outcome, EditError> SetManager::createFile(const QString& name, const QByteArray& data) const
 {

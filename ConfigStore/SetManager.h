@@ -3,8 +3,10 @@
 #include "ConfigStore/ConfigWriter.h"
 #include "ConfigStore/EditError.h"
 #include "Platform/TrashError.h"
+#include "SnippetModel/Snippet.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <expected>
@@ -39,7 +41,10 @@ struct SetManager {
     ConfigWriter writer;
     Discard discard;
 
+    // A new set file without items.
     std::expected<Outcome, EditError> createSet(const QString& name) const;
+    // A new set file holding the items, written from their drafts.
+    std::expected<Outcome, EditError> createSet(const QString& name, const QList<Snippet>& items) const;
     // A new file in match/ named after the slug of the name, with "-2",
     // "-3"… when that name or its "_" twin is taken; never over a file.
     std::expected<Outcome, EditError> createFile(const QString& name, const QByteArray& data) const;

@@ -87,6 +87,23 @@ TEST_F(SetManagerTest, NewFilesAreNamedBySlugAndNeverTakeAnotherSetsName)
     }
 }
 
+TEST_F(SetManagerTest, NewSetsAreEmptyOrHoldTheItemsGiven)
+{
+    EXPECT_EQ(manager.createSet("Work"), (Outcome {"work.yml", {}}));
+    EXPECT_EQ(folder.read("match/work.yml"), QByteArray("matches: []\n", 12));
+
+    Snippet item;
+    item.triggers = {":hi"};
+    item.expansion = Expansion::of(Expansion::Kind::text, "Hello, World");
+    EXPECT_EQ(manager.createSet("Work", {item}), (Outcome {"work-2.yml", {}}));
+    EXPECT_EQ(folder.read("match/work-2.yml"), "matches:\n  - trigger: \":hi\"\n    replace: Hello, World\n");
+
+    // An item that can't be written leaves no file behind.
+    Snippet empty;
+    EXPECT_EQ(manager.createSet("Work", {item, empty}).error().kind(), EditError::Kind::invalidDraft);
+    EXPECT_EQ(matchFiles(), (QStringList {"work-2.yml", "work.yml"}));
+}
+
 TEST_F(SetManagerTest, CreatingMakesTheMatchFolderOrSaysWhyItCouldNot)
 {
     ASSERT_FALSE(folder.exists("match"));
