@@ -278,9 +278,9 @@ std::expected<QStringList, EditError> SetManager::fixReferences(const QString& o
             const bool emptied = !renamed && reference.isWholeList
                 && std::all_of(reference.list->elements().begin(), reference.list->elements().end(),
                                [&](const YamlNode* entry) { return changedEntries.contains(entry); });
-            const bool listed = std::any_of(emptiedLists.begin(), emptiedLists.end(),
-                                            [&](const Reference* r) { return r->list == reference.list; });
-            if (emptied && !listed)
+            const bool known = std::any_of(emptiedLists.begin(), emptiedLists.end(),
+                                           [&](const Reference* r) { return r->list == reference.list; });
+            if (emptied && !known)
                 emptiedLists.append(&reference);
         }
         std::stable_partition(emptiedLists.begin(), emptiedLists.end(),
