@@ -79,8 +79,14 @@ void AppModel::reconcileSelection()
         setSelectedSnippetID(firstOf(listed));
     m_isAdjustingSelection = false;
 
-    // Unsaved edits of an item that is no longer selected are not written.
-    if (m_selectedSnippetID != m_editingID || !m_draft || !m_savedDraft) {
+    // Unsaved edits of an item that is no longer selected are not written;
+    // the user is told so.
+    if (m_selectedSnippetID != m_editingID) {
+        reportDroppedChanges(QStringLiteral("The item was removed or moved by another program."));
+        beginEditing();
+        return;
+    }
+    if (!m_draft || !m_savedDraft) {
         beginEditing();
         return;
     }
@@ -94,9 +100,10 @@ void AppModel::reconcileSelection()
     // Changed outside Tavrin: the user's edits survive and the editor offers
     // to keep them or load the file's version; without edits the item is
     // simply reopened as the file now holds it.
-    if (hasUnsavedChanges())
+    if (hasUnsavedChanges()) {
+        m_autosaveTask.cancel();
         setSaveState(SaveState::conflict());
-    else
+    } else
         beginEditing();
 }
 

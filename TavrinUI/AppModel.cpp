@@ -24,7 +24,11 @@ AppModel::AppModel(AppEnvironment environment, Services services, QObject* paren
     m_alertMessage = m_environment.templateProblem;
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel()
+{
+    if (m_engineTask)
+        m_engineTask->request_stop();
+}
 
 void AppModel::setSets(QList<SnippetSet> sets)
 {

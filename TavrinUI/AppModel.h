@@ -13,6 +13,7 @@
 #include "EspansoCLI/EspansoLocator.h"
 #include "Platform/FolderWatch.h"
 #include "Platform/Trash.h"
+#include "SnippetModel/CaseMode.h"
 #include "SnippetModel/DuplicateIndex.h"
 #include "SnippetModel/DynamicContentMemory.h"
 #include "SnippetModel/EngineStatus.h"
@@ -25,6 +26,8 @@
 #include "SnippetModel/UsageReport.h"
 #include "TavrinUI/AppEnvironment.h"
 #include "TavrinUI/AppPreferences.h"
+#include "TavrinUI/DraftChange.h"
+#include "TavrinUI/FileChange.h"
 #include "TavrinUI/ListCache.h"
 #include "TavrinUI/ModelClock.h"
 #include "TavrinUI/PackagesTab.h"
@@ -32,6 +35,7 @@
 #include "TavrinUI/SaveState.h"
 #include "TavrinUI/SettingsStore.h"
 #include "TavrinUI/StatisticsSource.h"
+#include "TavrinUI/TaskSlot.h"
 #include "TavrinUI/TextStash.h"
 
 #include <QFuture>
@@ -182,6 +186,10 @@ public:
     // The sample text typed into the regular-expression tester, per item.
     const std::unordered_map<Snippet::ID, QString>& regexSamples() const { return m_regexSamples; }
     void setRegexSamples(std::unordered_map<Snippet::ID, QString> samples);
+
+    // Whole-file undo records, the newest last.
+    const QList<FileChange>& undoStack() const { return m_undoStack; }
+    const QList<FileChange>& redoStack() const { return m_redoStack; }
 
     // Statistics.
     StatisticsPeriod statisticsPeriod() const { return m_statisticsPeriod; }
@@ -338,6 +346,88 @@ public:
     std::optional<Snippet> selectedSnippet() const;
     // The trigger form of a loaded item, with its set's affixes and its case note.
     std::optional<TriggerForm> triggerForm(const Snippet& snippet) const;
+    // Applies a change to the draft, shows whether it can be saved and
+    // restarts the autosave. Nothing without a draft or while the selected
+    // item can't be edited in the form; a change that leaves the draft as it
+    // was restarts nothing.
+    void editDraft(const DraftChange& change);
+    // Why the selected item can't be edited in the form: it belongs to a
+    // package, or only its YAML can change it.
+    std::optional<QString> editBlockReason() const;
+    // The case handling shown for the draft.
+    CaseMode caseMode() const;
+    // Changes the case handling of the draft and of its triggers, and saves at once.
+    void setCaseMode(CaseMode mode);
+    // Edits the trigger form and writes the triggers it stands for into the draft.
+    void editTriggerForm(const std::function<void(TriggerForm&)>& change);
+    void setTriggerCaseMode(CaseMode mode);
+    void setAbbreviation(const QString& abbreviation);
+    void setAliases(const QStringList& aliases);
+    // The names of the other switched-on sets that use one of the draft's
+    // triggers, each once, in the order of the sets.
+    QStringList setsSharingDraftTriggers() const;
+    // Opens an empty new item in the set (none: the selected one), after
+    // saving the open item. Nothing while searching, or in a package, an
+    // unreadable set or a set without a file.
+    void beginNewItem(const std::optional<QString>& setID = std::nullopt);
+    bool canAddItem() const;
+    // Duplicate and Delete.
+    bool canChangeSelectedItem() const;
+    // The YAML tab of one item.
+    bool canEditSelectedItemYAML() const;
+
+    // Dynamic content of the open item.
+    // Puts a new expansion text into the draft, keeping its kind: variables
+    // and form fields the text no longer refers to go into contentMemory,
+    // and come back from it when the text refers to them again.
+    void replaceExpansionText(MatchDraft& draft, const QString& text);
+    // Switches the open item between text, Markdown, HTML and a picture,
+    // setting aside what the other kind needs, and saves at once.
+    void setExpansionKind(ExpansionKind kind);
+
+    // Saving.
+    // Saves the open item once the autosave delay has passed without
+    // another edit.
+    void scheduleAutosave();
+    // Saves the open item now, when it has unsaved changes. True when
+    // nothing is left unsaved.
+    bool saveNow();
+    // Writes the draft into the file as the item at the index (-1: a new
+    // item, appended). Without force the item in the file must still be the
+    // one the edit began from; in any case the file must still hold the
+    // bytes just read. True when the file was written.
+    bool write(const MatchDraft& draft, const QString& file, int index, bool force);
+    // "Keep Mine": writes the draft over the item it was opened from, found
+    // again in the changed file.
+    void keepMyVersion();
+    // "Load from Disk": drops the draft and opens the item as the file now
+    // holds it.
+    void takeTheirVersion();
+    // Applies the change to the notes and saves them; their bytes before
+    // and after, or none when nothing changed or the notes could not be saved
+    // (the alert then says why).
+    std::optional<FileChange::Notes> updateSidecar(const std::function<void(Sidecar&)>& change);
+    // Pushes a change the model wrote onto the undo stack and empties the
+    // redo stack. Bytes equal to those of the record before share its buffer.
+    void registerUndo(FileChange change);
+    // Parses the file the model just wrote into its set, or reloads the
+    // whole folder when that is not possible.
+    void applyWrittenFile(const QString& path, const QByteArray& data);
+
+    // Reload confirmation: asks Espanso whether it took the file just written
+    // (its path relative to the config folder), looking for the reload line
+    // after the log position noted before the write. Stops the confirmation
+    // of an earlier save.
+    void confirmReload(const QString& file, std::optional<quint64> logPosition);
+    // What Espanso says: its match list (a rejection shows its first error
+    // line), then, for a set that is on, whether it runs and whether its log
+    // shows a reload after the position within reloadWait, counted on the
+    // clock. Never fails.
+    static QCoro::Task<EngineConfirmation> probeReload(std::optional<EspansoClient> client,
+                                                       std::optional<EngineLog> log, std::optional<quint64> after,
+                                                       bool setIsOff, std::shared_ptr<ModelClock> clock,
+                                                       std::stop_token cancellation = {});
+    static constexpr std::chrono::seconds reloadWait {3};
 
     // The engine status, as the tray companion and the status pill show it.
     // Asks espanso whether it runs and reads the log's new events; without
@@ -347,6 +437,38 @@ public:
     void scanEngineLog();
     // Derives engineStatus from the stored answers without asking anyone.
     void updateEngineStatus();
+    // The status in one line, as the tray menu shows it.
+    QString engineStatusTitle() const;
+    // Starts the status watch, once per model: a pass that refreshes the
+    // status once the first load has finished, then a wait of the interval
+    // from the end of that pass. Later calls change nothing; the watch ends
+    // with the model.
+    void startEngineWatch(std::chrono::milliseconds interval);
+    bool hasEngineWatch() const { return m_engineTask.has_value(); }
+
+    // Engine control. Each runs its espanso command and refreshes the
+    // status afterwards; a failure's sentence stays in engineMessage until
+    // a command succeeds. None raises an alert. Without a program found
+    // they only say so.
+    QCoro::Task<> pauseExpansions();
+    QCoro::Task<> resumeExpansions();
+    QCoro::Task<> restartEngine();
+    QCoro::Task<> startEngine();
+    // A failed espanso command as the one sentence the user sees.
+    static QString message(const CommandError& error);
+    // Brings the main window forward through openWindow, when one is installed.
+    void showMainWindow();
+    // Shows an item in the main window: clears the search, selects its set
+    // and then the item, and brings the window forward. An item of no
+    // loaded set changes nothing.
+    void reveal(const Snippet::ID& id);
+    // Tavrin was launched again while it runs: with no window on screen,
+    // the main window opens.
+    void handleReopen(bool hasVisibleWindows);
+
+    // The sets a new item from Quick Define can go to: readable sets of
+    // abbreviations with a file, in the order of sets.
+    QList<SnippetSet> quickDefineSets() const;
 
 Q_SIGNALS:
     void setsChanged();
@@ -377,6 +499,8 @@ Q_SIGNALS:
     void editingSourceChanged();
     void editingIDChanged();
     void regexSamplesChanged();
+    void undoStackChanged();
+    void redoStackChanged();
     void statisticsPeriodChanged();
     void usageReportChanged();
     void statisticsSourceChanged();
@@ -424,6 +548,30 @@ private:
     // Counts the pictures of sets, notes and duplicates the model has held;
     // the list cache is valid for one count.
     void snapshotChanged() { ++m_snapshotGeneration; }
+
+    QCoro::Task<> watchEngine(std::chrono::milliseconds interval, std::stop_token stop);
+    using EngineCommand = QCoro::Task<CommandOutcome<void>> (EspansoClient::*)(std::stop_token) const;
+    QCoro::Task<> controlEngine(EngineCommand command, bool isPausedAfter);
+    // The edit state.
+    // Tells the user that the unsaved changes of the open item are being
+    // dropped, and why, when it has any.
+    void reportDroppedChanges(const QString& reason);
+    // Why the last save did not write the open item.
+    QString unsavedReason() const;
+    // The index of the open item among the items of its file as they are
+    // now: the item with the source the edit began from, else the item with
+    // the triggers it was opened with, the one nearest its old index.
+    std::optional<int> findOpenItem(const QList<Snippet>& items) const;
+    // The case note of the item being saved, under its set.
+    std::function<void(Sidecar&)> caseNoteChange(const std::optional<QString>& setID) const;
+    // A save that failed: conflict when the file changed, else the sentence.
+    bool saveFailed(const EditError& error);
+    QCoro::Task<> autosaveAfter(std::chrono::milliseconds delay, std::stop_token stop);
+    QCoro::Task<> confirm(std::optional<EspansoClient> client, std::optional<EngineLog> log,
+                          std::optional<quint64> after, bool setIsOff, std::stop_token stop);
+    void applyConfirmation(const EngineConfirmation& outcome);
+    static QCoro::Task<bool> waitForReloadLine(EngineLog log, quint64 after, std::shared_ptr<ModelClock> clock,
+                                               std::stop_token cancellation);
 
     // Stores the value and announces it, when it differs from the one held.
     template<typename T>
@@ -479,6 +627,8 @@ private:
     std::optional<QString> m_editingSource;
     std::optional<Snippet::ID> m_editingID;
     std::unordered_map<Snippet::ID, QString> m_regexSamples;
+    QList<FileChange> m_undoStack;
+    QList<FileChange> m_redoStack;
     StatisticsPeriod m_statisticsPeriod = StatisticsPeriod::today;
     UsageReport m_usageReport;
     StatisticsSource m_statisticsSource = StatisticsSource::database;
@@ -511,6 +661,12 @@ private:
     quint64 m_reloadingWatch = 0;
     bool m_isWatchReloadPending = false;
     mutable ListCache m_listCache; // reading the rows fills it
+
+    // Stops the status watch when the model goes.
+    std::optional<std::stop_source> m_engineTask;
+    // The pending autosave and the running reload confirmation.
+    TaskSlot m_autosaveTask;
+    TaskSlot m_confirmationTask;
 };
 
 } // namespace tavrin

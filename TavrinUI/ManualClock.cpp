@@ -21,6 +21,7 @@ ManualClock::~ManualClock()
 void ManualClock::advance(std::chrono::milliseconds duration)
 {
     m_now = m_now.addMSecs(duration.count());
+    m_moved += duration;
     QList<Sleep> over;
     for (const Sleep& sleep : std::as_const(m_sleeps)) {
         if (sleep.end <= m_now)

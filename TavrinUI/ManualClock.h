@@ -26,6 +26,8 @@ public:
 
     QDateTime now() const override { return m_now; }
     QTimeZone timeZone() const override { return m_timeZone; }
+    // How far the clock was moved since it was made.
+    std::chrono::nanoseconds monotonicNow() const override { return m_moved; }
     QCoro::Task<bool> sleep(std::chrono::milliseconds duration, std::stop_token cancellation) override;
 
 private:
@@ -38,6 +40,7 @@ private:
     void finish(quint64 id, bool elapsed);
 
     QDateTime m_now;
+    std::chrono::nanoseconds m_moved {0};
     QTimeZone m_timeZone;
     QList<Sleep> m_sleeps;
     quint64 m_lastID = 0;

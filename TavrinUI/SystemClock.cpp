@@ -1,6 +1,7 @@
 #include "TavrinUI/SystemClock.h"
 
 #include "EspansoCLI/CancellableSleep.h"
+#include "Platform/BootClock.h"
 
 namespace tavrin {
 
@@ -12,6 +13,11 @@ QDateTime SystemClock::now() const
 QTimeZone SystemClock::timeZone() const
 {
     return QTimeZone::systemTimeZone();
+}
+
+std::chrono::nanoseconds SystemClock::monotonicNow() const
+{
+    return BootClock::now().time_since_epoch();
 }
 
 QCoro::Task<bool> SystemClock::sleep(std::chrono::milliseconds duration, std::stop_token cancellation)

@@ -9,6 +9,8 @@ class SystemClock final : public ModelClock {
 public:
     QDateTime now() const override;
     QTimeZone timeZone() const override;
+    // The boot clock.
+    std::chrono::nanoseconds monotonicNow() const override;
     QCoro::Task<bool> sleep(std::chrono::milliseconds duration, std::stop_token cancellation) override;
 };
 

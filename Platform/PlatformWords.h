@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace tavrin {
+
+// The names of things a Mac has and a Linux desktop calls otherwise, for
+// the visible texts that mention them. Every other word of a text is the
+// text's own.
+struct PlatformWords {
+    static inline const QString thisMac = QStringLiteral("this computer");
+    static inline const QString revealInFinder = QStringLiteral("Show in File Manager");
+    static inline const QString finder = QStringLiteral("file manager");
+    static inline const QString macOSRefused = QStringLiteral("The system refused: ");
+    static inline const QString systemSettings = QStringLiteral("the system settings");
+    static inline const QString menuBar = QStringLiteral("system tray");
+    static inline const QString dockIcon = QStringLiteral("taskbar entry");
+};
+
+} // namespace tavrin

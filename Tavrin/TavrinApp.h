@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Tavrin/WindowRegistry.h"
+
+#include <QObject>
+#include <QSettings>
+#include <memory>
+
+namespace tavrin {
+
+class Companion;
+class CompanionLabel;
+class GlobalShortcuts;
+
+// The running application: the objects everything shares, built once in a
+// fixed order (the start-up environment, the command runner, the one model,
+// the companion that owns it), Tavrin's windows by their identifiers, and
+// its icon in the system tray while the preference asks for it.
+class TavrinApp : public QObject {
+    Q_OBJECT
+
+public:
+    // Sets the names the desktop knows Tavrin by (its application class and
+    // desktop file, "tavrin"); before the application object is made.
+    static void setUpIdentity();
+    // The same names on the application object, once it exists.
+    static void nameApplication();
+
+    // Builds everything and asks for the companion's start once the event
+    // loop runs; opens the main window, which stands first among the
+    // windows.
+    TavrinApp(QObject* parent = nullptr);
+    ~TavrinApp() override;
+
+    Companion& companion() const { return *m_companion; }
+    WindowRegistry& windows() { return m_windows; }
+    // The tray icon while it is shown.
+    CompanionLabel* trayIcon() const { return m_trayIcon.get(); }
+
+    // Another start of Tavrin asked for its windows.
+    void reopen();
+
+    static inline const QString applicationClass = QStringLiteral("tavrin");
+
+private:
+    void openWindow(const QString& identifier);
+    void openSettings();
+    void declareWindows();
+    void showTrayIconAsPreferred();
+
+    // In the order they are needed: the windows and the tray icon are built
+    // on the companion, and go before it.
+    QSettings m_settings;
+    std::unique_ptr<GlobalShortcuts> m_shortcuts;
+    std::unique_ptr<Companion> m_companion;
+    WindowRegistry m_windows;
+    std::unique_ptr<CompanionLabel> m_trayIcon;
+};
+
+} // namespace tavrin

@@ -1,0 +1,72 @@
+#include "TavrinUI/Views/Companion.h"
+
+#include "Platform/GlobalShortcuts.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(companionLog, "tavrin.companion", QtWarningMsg)
+
+Companion::Companion(std::unique_ptr<AppModel> model, GlobalShortcuts& shortcuts, QObject* parent)
+    : QObject(parent)
+    , m_model(std::move(model))
+    , m_shortcuts(shortcuts)
+{
+    m_shortcuts.declare(quickSearchShortcut, quickSearchDefault);
+    m_shortcuts.declare(defineFromClipboardShortcut);
+    m_shortcuts.declare(defineFromSelectionShortcut);
+}
+
+Companion::~Companion() = default;
+
+void Companion::start()
+{
+    if (m_hasStarted)
+        return;
+    m_hasStarted = true;
+
+    const QPointer<Companion> self(this);
+    const std::pair<QString, void (Companion::*)()> actions[] = {
+        {quickSearchShortcut, &Companion::toggleQuickSearch},
+        {defineFromClipboardShortcut, &Companion::newItemFromClipboard},
+        {defineFromSelectionShortcut, &Companion::captureSelection},
+    };
+    for (const auto& [name, action] : actions) {
+        const auto held = m_shortcuts.setAction(name, [self, action] {
+            if (self)
+                (self.data()->*action)();
+        });
+        if (!held)
+            qCInfo(companionLog) << "The shortcut" << name << "is not held:" << held.error().message();
+    }
+
+    m_model->startEngineWatch(engineWatchInterval);
+    QTimer::singleShot(0, this, [this] {
+        if (!m_model->hasLoaded())
+            m_model->load();
+    });
+}
+
+void Companion::toggleQuickSearch()
+{
+    qCInfo(companionLog) << "Quick Search toggled";
+}
+
+void Companion::showQuickSearch()
+{
+    qCInfo(companionLog) << "Quick Search shown";
+}
+
+void Companion::newItemFromClipboard()
+{
+    qCInfo(companionLog) << "New item from the clipboard asked for";
+}
+
+void Companion::captureSelection()
+{
+    qCInfo(companionLog) << "New item from the selection asked for";
+}
+
+} // namespace tavrin
