@@ -187,8 +187,7 @@ bool readsBack(const YamlNode& before, const YamlNode* after, const QSet<const Y
 
 } // namespace
 
-std::expected<QStringList, EditError> SetManager::fixReferences(const QString& oldURL,
-                                                                const std::optional<QString>& newURL) const
+QStringList SetManager::fixReferences(const QString& oldURL, const std::optional<QString>& newURL) const
 {
     FileSystem& files = *writer.files();
     const Location old = Location::of(files, oldURL, true);
@@ -315,10 +314,11 @@ std::expected<QStringList, EditError> SetManager::fixReferences(const QString& o
             remaining.append(path);
             continue;
         }
-        if (!isFullyUpdated)
+        // A file that can't be written still names the old file; the set
+        // file has moved already, and the other config files follow it.
+        const bool isWritten = writer.write(edited.data(), path, *bytes).has_value();
+        if (!isFullyUpdated || !isWritten)
             remaining.append(path);
-        if (std::expected<void, EditError> written = writer.write(edited.data(), path, *bytes); !written)
-            return std::unexpected(written.error());
     }
     return remaining;
 }

@@ -210,10 +210,7 @@ std::expected<SetManager::Outcome, EditError> SetManager::moveFile(const QString
     // certain to survive a power cut.
     (void)files.syncFolder(folderURL);
 
-    const std::expected<QStringList, EditError> remaining = fixReferences(source, destination);
-    if (!remaining)
-        return std::unexpected(remaining.error());
-    return Outcome {setPath.with(newName), *remaining};
+    return Outcome {setPath.with(newName), fixReferences(source, destination)};
 }
 
 std::expected<SetManager::Outcome, EditError> SetManager::deleteSet(const QString& path) const
@@ -225,10 +222,7 @@ std::expected<SetManager::Outcome, EditError> SetManager::deleteSet(const QStrin
         return std::unexpected(EditError::fileSystem(path + QStringLiteral(" could not be moved to the Trash: ")
                                                      + discarded.error().description()));
     }
-    const std::expected<QStringList, EditError> remaining = fixReferences(url, std::nullopt);
-    if (!remaining)
-        return std::unexpected(remaining.error());
-    return Outcome {std::nullopt, *remaining};
+    return Outcome {std::nullopt, fixReferences(url, std::nullopt)};
 }
 
 bool SetManager::nameIsTaken(const QString& name, const QString& folderURL, const std::optional<QString>& ignoring) const

@@ -60,10 +60,10 @@ struct SetManager {
 
     // Rewrites the entries that name the old file (which is gone already)
     // to name the new one, or removes them when there is none; gives the
-    // config files that still name it. Fails only when writing a rewritten
-    // file fails.
-    std::expected<QStringList, EditError> fixReferences(const QString& oldURL,
-                                                        const std::optional<QString>& newURL) const;
+    // config files that still name it: entries that can't be rewritten, a
+    // rewrite that would not read back, a file that can't be written, and
+    // "config" itself when the folder can't be listed.
+    QStringList fixReferences(const QString& oldURL, const std::optional<QString>& newURL) const;
 
     // Whether the folder holds something named like the name without its
     // leading "_", or like that with one "_" in front, or like either but

@@ -404,16 +404,15 @@ TEST_F(SetManagerTest, AConfigFolderThatCanNotBeListedIsReported)
     EXPECT_EQ((SetManager {ConfigWriter(scratch.path()), {}}.renameSet("a.yml", "b")), (Outcome {"b.yml", {}}));
 }
 
-TEST_F(SetManagerTest, AConfigFileThatCanNotBeWrittenEndsTheOperationAfterTheRename)
+TEST_F(SetManagerTest, AConfigFileThatCanNotBeWrittenIsReportedAndTheOthersFollowTheFile)
 {
     folder.write("match/a.yml", "a");
-    folder.write("config/a.yml", "includes:\n  - ../match/a.yml\n");
-    folder.write("config/b.yml", "includes:\n  - ../match/a.yml\n");
+    for (const char* name : {"config/a.yml", "config/b.yml", "config/c.yml"})
+        folder.write(name, "includes:\n  - ../match/a.yml\n");
     files->fail(Call::rename, ENOSPC, "config/b.yml");
-    const auto result = manager.renameSet("a.yml", "c");
-    ASSERT_FALSE(result);
-    EXPECT_TRUE(result.error().message().startsWith("config/b.yml could not be saved: ")) << result.error().message().toStdString();
-    EXPECT_EQ(matchFiles(), QStringList {"c.yml"});
-    EXPECT_EQ(folder.read("config/a.yml"), "includes:\n  - ../match/c.yml\n");
+    EXPECT_EQ(manager.renameSet("a.yml", "d"), (Outcome {"d.yml", {"config/b.yml"}}));
+    EXPECT_EQ(matchFiles(), QStringList {"d.yml"});
+    EXPECT_EQ(folder.read("config/a.yml"), "includes:\n  - ../match/d.yml\n");
     EXPECT_EQ(folder.read("config/b.yml"), "includes:\n  - ../match/a.yml\n");
+    EXPECT_EQ(folder.read("config/c.yml"), "includes:\n  - ../match/d.yml\n");
 }
