@@ -14,16 +14,14 @@ QString fileNameOf(const QString& path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-// The name to store for a set whose file is `path`: none when the file name
-// already gives it.
-std::optional<QString> storedName(const QString& name, const QString& path)
+} // namespace
+
+std::optional<QString> AppModel::storedSetName(const QString& name, const QString& path)
 {
     if (UnicodeText::canonicallyEqual(name, SnippetSet::displayName(fileNameOf(path))))
         return std::nullopt;
     return name;
 }
-
-} // namespace
 
 std::optional<SetManager> AppModel::setManager() const
 {
@@ -113,7 +111,7 @@ bool AppModel::renameSet(const QString& id, const QString& name, bool renameFile
                     return;
                 notes.renameSet(id, *outcome.id);
                 SetInfo info = notes.info(*outcome.id);
-                info.name = storedName(trimmed, *outcome.id);
+                info.name = storedSetName(trimmed, *outcome.id);
                 notes.setInfo(info, *outcome.id);
             },
             [&](const SetManager& manager) { return manager.renameSet(id, trimmed); });
@@ -123,7 +121,7 @@ bool AppModel::renameSet(const QString& id, const QString& name, bool renameFile
     (void)saveNow();
     (void)updateSidecar([&](Sidecar& notes) {
         SetInfo info = notes.info(id);
-        info.name = storedName(trimmed, id);
+        info.name = storedSetName(trimmed, id);
         notes.setInfo(info, id);
     });
     reload();
@@ -216,7 +214,7 @@ void AppModel::recordSetInfo(Sidecar& notes, const std::optional<QString>& id, c
     if (!id)
         return;
     SetInfo info = notes.info(*id);
-    info.name = storedName(name, *id);
+    info.name = storedSetName(name, *id);
     info.holdsRegularExpressions = holdsRegularExpressions ? std::optional(true) : std::nullopt;
     notes.setInfo(info, *id);
 }
@@ -226,7 +224,7 @@ void AppModel::recordSetInfo(Sidecar& notes, const std::optional<QString>& id, c
     if (!id)
         return;
     SetInfo info = notes.info(*id);
-    info.name = storedName(name, *id);
+    info.name = storedSetName(name, *id);
     notes.setInfo(info, *id);
 }
 

@@ -27,12 +27,13 @@ bool AppModel::transferItems(const QList<Snippet::ID>& items, const QString& tar
     const std::optional<ConfigWriter> writer = this->writer();
     if (!writer)
         return false;
-    const auto target = std::find_if(m_sets.cbegin(), m_sets.cend(), [&](const SnippetSet& set) { return set.id == targetSetID; });
-    if (target == m_sets.cend() || target->isPackage() || target->isUnreadable() || target->files.isEmpty())
+    const SnippetSet* target = setWithID(targetSetID);
+    if (!target || target->isPackage() || target->isUnreadable() || target->files.isEmpty())
         return false;
     const QString targetFile = target->files.first().path;
     const QString targetName = target->name;
 
+    // The save may parse a file again, which replaces the sets.
     const bool saved = saveNow();
 
     QList<Snippet::ID> chosen;

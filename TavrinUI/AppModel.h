@@ -469,6 +469,9 @@ public:
     // and whether it differs from the current one.
     static QString renamedFileName(const QString& name, const QString& currentPath);
     static bool renamesFile(const QString& name, const QString& currentPath);
+    // The name to store for a set whose file is at `path`: none when the
+    // file name already gives it.
+    static std::optional<QString> storedSetName(const QString& name, const QString& path);
     // Notes steps for a new set: its name unless the file name gives it, and
     // (the first) whether it holds regular expressions.
     static void recordSetInfo(Sidecar& notes, const std::optional<QString>& id, const QString& name,
@@ -524,6 +527,16 @@ public:
     // What a new prefix and suffix would do to the triggers of the set's
     // items; the empty preview for an unknown set or unchanged affixes.
     AffixPreview affixPreview(const QString& setID, const QString& prefix, const QString& suffix) const;
+    // Saves the Set Info sheet: a changed prefix or suffix first rewrites
+    // every trigger of the set's file in one verified change ("Change
+    // Prefix"), unless the new affixes are to be taken as already there;
+    // then the notes get the info and the name (none when the file name
+    // gives it, the stored one when the typed name is blank); last, when
+    // asked and the name gives another file name, the file is renamed.
+    // Changes to the notes alone can't be undone. None on success, else the
+    // sentence to show.
+    std::optional<QString> saveSetInfo(SetInfo info, const QString& name, const QString& setID, bool adoptAffixes,
+                                       bool renameFile);
 
     // Moving and copying items between sets.
     // Appends a copy of each item to the first file of the target set, by
