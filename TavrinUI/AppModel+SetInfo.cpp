@@ -22,9 +22,7 @@ std::optional<QString> AppModel::saveSetInfo(SetInfo info, const QString& name, 
     const SnippetSet* set = setWithID(setID);
     if (!writer || !set || set->isPackage() || set->files.isEmpty())
         return cantBeChanged;
-    // The reload below ends the edit of the open item.
-    if (!saveNow())
-        reportDroppedChanges(unsavedReason());
+    const bool saved = saveNow();
     set = setWithID(setID); // the save parsed its file again
     if (!set)
         return cantBeChanged;
@@ -62,6 +60,13 @@ std::optional<QString> AppModel::saveSetInfo(SetInfo info, const QString& name, 
     if (rewritten)
         registerUndo(FileChange {{*rewritten}, notes, QStringLiteral("Change Prefix")});
 
+    // The reload ends the edit of the open item: changes it could not save
+    // are announced with their reason, and only once.
+    if (!saved) {
+        reportDroppedChanges(unsavedReason());
+        setSavedDraft(m_draft);
+        setSavedTriggerForm(m_triggerForm);
+    }
     m_isAdjustingSelection = true;
     setEditingID(std::nullopt);
     m_isAdjustingSelection = false;

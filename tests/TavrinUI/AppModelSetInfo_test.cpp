@@ -158,4 +158,20 @@ TEST_F(SetInfoChanges, RenamingTheFileComesAfterTheRewriteAndTakesItsRecordAlong
     EXPECT_TRUE(model->undoStack().isEmpty());
 }
 
+// The reload after the save opens the selected item afresh, so changes of
+// the open item that can't be saved are announced, not dropped in silence.
+TEST_F(SetInfoChanges, ChangesOfTheOpenItemThatCanNotBeSavedAreAnnounced)
+{
+    parts.write(base, plainItems({"a"}));
+    load();
+    select(base, 0);
+    model->editDraft([](MatchDraft& draft) { draft.triggers = {QString()}; });
+    const QString problem = model->saveState().message;
+    ASSERT_FALSE(problem.isEmpty());
+
+    EXPECT_EQ(model->saveSetInfo(infoWith(";"), "", "base.yml", false, false), std::nullopt);
+    EXPECT_EQ(model->alertMessage(), "Your changes to “a” were not saved: " + problem);
+    EXPECT_EQ(model->draft()->triggers, QStringList {";a"});
+}
+
 } // namespace
