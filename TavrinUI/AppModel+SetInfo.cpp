@@ -55,7 +55,8 @@ std::optional<QString> AppModel::saveSetInfo(SetInfo info, const QString& name, 
             rewritten = FileVersion {path, *old, *bytes};
     }
 
-    const std::optional<FileChange::Notes> notes = updateSidecar([&](Sidecar& sidecar) { sidecar.setInfo(info, setID); });
+    const std::optional<FileChange::Notes> notes
+        = updateSidecar([&](Sidecar& sidecar) { sidecar.setInfo(info, setID); });
     // The notes alone can't be undone.
     if (rewritten)
         registerUndo(FileChange {{*rewritten}, notes, QStringLiteral("Change Prefix")});

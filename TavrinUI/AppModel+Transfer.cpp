@@ -63,10 +63,12 @@ bool AppModel::transferItems(const QList<Snippet::ID>& items, const QString& tar
         const SnippetSet* source = setContaining(id.file);
         if (!item || item->isRegex() || !source)
             continue;
-        const TriggerForm form = TriggerForm::fromTriggers(item->triggers, source->info.prefix, source->info.suffix, false);
+        const QString& prefix = source->info.prefix;
+        const QString& suffix = source->info.suffix;
+        const TriggerForm form = TriggerForm::fromTriggers(item->triggers, prefix, suffix, false);
         if (!m_sidecar.isCaseInsensitive(form.abbreviation, source->id))
             continue;
-        const TriggerForm noted = TriggerForm::fromTriggers(item->triggers, source->info.prefix, source->info.suffix, true);
+        const TriggerForm noted = TriggerForm::fromTriggers(item->triggers, prefix, suffix, true);
         if (noted.isCaseInsensitive)
             caseNoteKeys.append(noted.abbreviation);
     }
@@ -80,10 +82,11 @@ bool AppModel::transferItems(const QList<Snippet::ID>& items, const QString& tar
     }
 
     const std::optional<quint64> logPosition = m_engineLog ? m_engineLog->position() : std::nullopt;
-    if (const std::expected<void, EditError> written = writer->write(plan->target.after, targetFile, plan->target.before);
-        !written) {
+    const std::expected<void, EditError> targetWritten
+        = writer->write(plan->target.after, targetFile, plan->target.before);
+    if (!targetWritten) {
         reload();
-        setAlertMessage(written.error().message());
+        setAlertMessage(targetWritten.error().message());
         return false;
     }
     noteOwnWrite();
@@ -124,8 +127,9 @@ bool AppModel::transferItems(const QList<Snippet::ID>& items, const QString& tar
     confirmReload(targetFile, logPosition);
 
     if (failure) {
-        setAlertMessage(QStringLiteral("%1 The items were copied to “%2” but not removed from %3, so they are in both places now.")
-                            .arg(*failure, targetName, quotedNames(unwritten)));
+        setAlertMessage(
+            QStringLiteral("%1 The items were copied to “%2” but not removed from %3, so they are in both places now.")
+                .arg(*failure, targetName, quotedNames(unwritten)));
         return false;
     }
     return true;

@@ -60,7 +60,8 @@ std::expected<TransferPlan, EditError> TransferPlan::make(QList<Snippet::ID> ite
         for (auto item = items.crbegin(); item != items.crend(); ++item) {
             if (UnicodeText::compareCodePoints(item->file, source.path) != 0)
                 continue;
-            std::expected<QByteArray, EditError> removed = MatchFileEditor::removeItem(item->index, source.after, source.path);
+            std::expected<QByteArray, EditError> removed
+                = MatchFileEditor::removeItem(item->index, source.after, source.path);
             if (!removed)
                 return std::unexpected(removed.error());
             source.after = *std::move(removed);
