@@ -135,11 +135,17 @@ TEST_F(SetInfoChanges, TheNameIsStoredOnlyWhereTheFileNameDoesNotGiveIt)
         QString typed;
         std::optional<QString> stored;
     };
+    const QByteArray before = parts.read(base);
+    SetInfo info = baseSet().info;
+    info.defaultExpand = ExpandMode::wordBreak;
     for (const Case& c : {Case {"\t Work Notes ", "Work Notes"}, Case {"", "Work Notes"}, Case {" Base", std::nullopt}}) {
-        EXPECT_EQ(model->saveSetInfo(baseSet().info, c.typed, "base.yml", false, false), std::nullopt);
+        EXPECT_EQ(model->saveSetInfo(info, c.typed, "base.yml", false, false), std::nullopt);
         EXPECT_EQ(model->sidecar().info("base.yml").name, c.stored) << c.typed.toStdString();
     }
-    EXPECT_TRUE(parts.exists(base));
+    EXPECT_EQ(model->sidecar().info("base.yml").defaultExpand, ExpandMode::wordBreak);
+    // Only the notes changed, which can't be undone.
+    EXPECT_EQ(parts.read(base), before);
+    EXPECT_TRUE(model->undoStack().isEmpty());
 }
 
 TEST_F(SetInfoChanges, RenamingTheFileComesAfterTheRewriteAndTakesItsRecordAlong)
