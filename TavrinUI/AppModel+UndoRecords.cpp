@@ -49,4 +49,16 @@ void AppModel::registerUndo(FileChange change)
     }
 }
 
+void AppModel::forgetUndoHistory(const QString& path)
+{
+    const auto namesFile = [&](const FileChange& record) {
+        return std::any_of(record.files.begin(), record.files.end(),
+                           [&](const FileVersion& version) { return version.path == path; });
+    };
+    if (m_undoStack.removeIf(namesFile) > 0)
+        Q_EMIT undoStackChanged();
+    if (m_redoStack.removeIf(namesFile) > 0)
+        Q_EMIT redoStackChanged();
+}
+
 } // namespace tavrin
