@@ -1,6 +1,7 @@
 #include "ConfigStore/MatchFileEditor.h"
 
 #include "ConfigStore/MatchFileParser.h"
+#include "SnippetModel/UnicodeText.h"
 
 namespace tavrin {
 
@@ -8,21 +9,12 @@ namespace {
 
 const QString listKey = QStringLiteral("matches:");
 
-QStringView trimmedSpacesAndTabs(QStringView text)
-{
-    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
-        text = text.sliced(1);
-    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
-        text.chop(1);
-    return text;
-}
-
 // "matches:" with nothing after it but an empty or null value.
 bool holdsEmptyList(QStringView line)
 {
     if (!line.startsWith(listKey))
         return false;
-    const QStringView rest = trimmedSpacesAndTabs(line.sliced(listKey.size()));
+    const QString rest = UnicodeText::trimmedSpaces(line.sliced(listKey.size()));
     return rest.isEmpty() || rest == u"[]" || rest == u"~" || rest == u"null";
 }
 

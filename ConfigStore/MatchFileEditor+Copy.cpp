@@ -3,8 +3,6 @@
 #include "ConfigStore/MatchFileParser.h"
 #include "SnippetModel/Hashing.h"
 
-#include <algorithm>
-
 namespace tavrin {
 
 namespace {
@@ -22,32 +20,19 @@ bool isAlias(QStringView dashLine)
     return at < dashLine.size() && dashLine[at] == u'*';
 }
 
-int leadingSpaces(QStringView line)
-{
-    int count = 0;
-    while (count < line.size() && line[count] == u' ')
-        ++count;
-    return count;
-}
-
-bool isBlank(QStringView line)
-{
-    return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
-}
-
 // The lines moved right (a positive shift) or left by that many spaces;
 // blank lines become empty. None when a line lacks the spaces to lose.
 std::optional<QStringList> shifted(QStringList lines, int shift)
 {
     if (shift == 0)
         return lines;
-    for (QString& line : lines) {
-        if (isBlank(line))
-            line.clear();
+    for (int line = 1; line <= lines.size(); ++line) {
+        if (MatchFileParser::isBlank(line, lines))
+            lines[line - 1].clear();
         else if (shift > 0)
-            line.prepend(QString(shift, u' '));
-        else if (leadingSpaces(line) >= -shift)
-            line.remove(0, -shift);
+            lines[line - 1].prepend(QString(shift, u' '));
+        else if (MatchFileParser::indentation(line, lines) >= -shift)
+            lines[line - 1].remove(0, -shift);
         else
             return std::nullopt;
     }

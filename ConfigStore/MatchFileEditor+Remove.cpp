@@ -1,5 +1,7 @@
 #include "ConfigStore/MatchFileEditor.h"
 
+#include "SnippetModel/UnicodeText.h"
+
 namespace tavrin {
 
 namespace {
@@ -16,11 +18,7 @@ QStringList sourcesWithout(const ParsedMatchFile& file, int index)
 
 bool isBareListKey(QStringView line)
 {
-    while (!line.isEmpty() && (line.front() == u' ' || line.front() == u'\t'))
-        line = line.sliced(1);
-    while (!line.isEmpty() && (line.back() == u' ' || line.back() == u'\t'))
-        line.chop(1);
-    return line == u"matches:";
+    return UnicodeText::trimmedSpaces(line) == u"matches:";
 }
 
 } // namespace

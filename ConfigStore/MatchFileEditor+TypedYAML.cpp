@@ -19,8 +19,10 @@ EditError notOneItem()
 bool isOneItem(const ParsedMatchFile& old, const ParsedMatchFile& changed, int index, int first, int typedCount,
                const QStringList& lines)
 {
+    // A skipped element typed anew becomes an item.
+    const qsizetype items = old.snippets.size() + (old.snippet(index) ? 0 : 1);
     const auto range = changed.itemRanges.constFind(index);
-    if (changed.itemCount != old.itemCount || changed.snippets.size() != old.snippets.size() || !changed.snippet(index)
+    if (changed.itemCount != old.itemCount || changed.snippets.size() != items || !changed.snippet(index)
         || range == changed.itemRanges.constEnd())
         return false;
     const int last = first + typedCount - 1;

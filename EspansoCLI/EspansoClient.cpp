@@ -153,13 +153,6 @@ bool isScpLikeAddress(QStringView text)
     return host.front() != QLatin1Char('-') && std::all_of(host.begin(), host.end(), isHostCharacter);
 }
 
-const QStringList& periodWords()
-{
-    static const QStringList words {QStringLiteral("today"), QStringLiteral("week"), QStringLiteral("month"),
-        QStringLiteral("year"), QStringLiteral("all")};
-    return words;
-}
-
 } // namespace
 
 EspansoClient::EspansoClient(QString executable, std::shared_ptr<CommandRunner> runner,
@@ -254,12 +247,11 @@ QCoro::Task<CommandOutcome<void>> EspansoClient::startService(std::stop_token ca
     co_return withoutResult(outcome);
 }
 
-QCoro::Task<CommandOutcome<QList<StatsEntry>>> EspansoClient::stats(QString periodWord,
+QCoro::Task<CommandOutcome<QList<UsageCount>>> EspansoClient::stats(StatisticsPeriod period,
     std::stop_token cancellation) const
 {
-    if (!periodWords().contains(periodWord))
-        co_return std::unexpected(CommandError::failed(0, QStringLiteral("That statistics period can't be used.")));
-    QStringList arguments {QStringLiteral("stats"), QStringLiteral("--json"), QStringLiteral("--period"), periodWord,
+    QStringList arguments {QStringLiteral("stats"), QStringLiteral("--json"), QStringLiteral("--period"),
+        engineArgumentOf(period),
         QStringLiteral("--count"), QStringLiteral("100000")};
     const auto outcome = co_await run(std::move(arguments), std::nullopt, std::move(cancellation));
     if (!outcome)
@@ -343,7 +335,7 @@ std::optional<QStringList> EspansoClient::installArguments(const QString& name,
     return arguments;
 }
 
-CommandOutcome<QList<StatsEntry>> EspansoClient::decodeStats(const QString& text)
+CommandOutcome<QList<UsageCount>> EspansoClient::decodeStats(const QString& text)
 {
     // Espanso may print log lines before the JSON.
     const qsizetype start = text.indexOf(QLatin1Char('{'));
@@ -358,7 +350,7 @@ CommandOutcome<QList<StatsEntry>> EspansoClient::decodeStats(const QString& text
     const QJsonValue top = document.object().value(QStringLiteral("top"));
     if (!top.isArray())
         return unreadable;
-    QList<StatsEntry> entries;
+    QList<UsageCount> entries;
     for (const QJsonValue element : top.toArray()) {
         const QJsonObject entry = element.toObject();
         const QJsonValue trigger = entry.value(QStringLiteral("trigger"));

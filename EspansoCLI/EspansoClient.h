@@ -2,7 +2,8 @@
 
 #include "EspansoCLI/CommandRunner.h"
 #include "EspansoCLI/EnginePaths.h"
-#include "EspansoCLI/StatsEntry.h"
+#include "SnippetModel/StatisticsPeriod.h"
+#include "SnippetModel/UsageCount.h"
 #include "SnippetModel/EngineVersion.h"
 
 #include <QList>
@@ -49,7 +50,7 @@ struct EspansoClient {
     QCoro::Task<CommandOutcome<void>> startService(std::stop_token cancellation = {}) const;
     // "stats --json --period <word> --count 100000", the word being one of
     // "today", "week", "month", "year" and "all".
-    QCoro::Task<CommandOutcome<QList<StatsEntry>>> stats(QString periodWord, std::stop_token cancellation = {}) const;
+    QCoro::Task<CommandOutcome<QList<UsageCount>>> stats(StatisticsPeriod period, std::stop_token cancellation = {}) const;
     QCoro::Task<CommandOutcome<void>> clearStats(std::stop_token cancellation = {}) const;
     // Refuses a negative number of days.
     QCoro::Task<CommandOutcome<void>> pruneStats(qint64 days, std::stop_token cancellation = {}) const;
@@ -67,7 +68,7 @@ struct EspansoClient {
     static std::optional<QStringList> installArguments(const QString& name,
         const std::optional<QString>& version, const std::optional<QString>& gitURL);
     // Reads the JSON object that starts at the first "{" of the output.
-    static CommandOutcome<QList<StatsEntry>> decodeStats(const QString& text);
+    static CommandOutcome<QList<UsageCount>> decodeStats(const QString& text);
 
     // Any character other than ASCII letters, digits, "-", "." and "_".
     static bool hasForbiddenNameCharacters(QStringView text);

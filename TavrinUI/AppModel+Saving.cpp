@@ -1,27 +1,16 @@
 #include "TavrinUI/AppModel.h"
 
 #include "ConfigStore/MatchFileEditor.h"
-#include "ConfigStore/MatchFileParser.h"
+#include "ConfigStore/SidecarStore.h"
+#include "TavrinUI/LenientMatchFile.h"
+
+#include <QDir>
 
 #include <QPointer>
 
 namespace tavrin {
 
 namespace {
-
-// A match file's bytes parsed as the model reads what it saves: invalid
-// UTF-8 replaced, one byte-order mark dropped as the loader drops it; none
-// when the text does not parse.
-std::optional<ParsedMatchFile> parsedLeniently(const QByteArray& bytes, const QString& path)
-{
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(text, path);
-    if (!parsed)
-        return std::nullopt;
-    return *std::move(parsed);
-}
 
 std::optional<QString> sourceAt(const std::optional<ParsedMatchFile>& file, int index)
 {
@@ -75,34 +64,52 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
     if (!writer)
         return false;
     const std::optional<Snippet::ID> opened = m_editingID;
+    const bool isNew = isEditingNewItem();
     const std::expected<QByteArray, EditError> old = writer->read(file);
     if (!old)
         return saveFailed(old.error());
 
-    // Unless the user chose to keep their version, the item must still be
-    // the one the edit began from: an item that is gone, or a file that no
-    // longer parses, counts as changed.
-    if (!force && sourceAt(parsedLeniently(*old, file), index) != m_editingSource) {
-        setSaveState(SaveState::conflict());
-        return false;
+    QByteArray bytes;
+    int newIndex = index;
+    if (isNew) {
+        std::expected<MatchFileEditor::NewItem, EditError> added = MatchFileEditor::addItem(draft, *old, file);
+        if (!added)
+            return saveFailed(added.error());
+        bytes = std::move(added->bytes);
+        newIndex = added->index;
+    } else {
+        // Unless the user chose to keep their version, the item must still
+        // be the one the edit began from: an item that is gone, or a file
+        // that no longer parses, counts as changed.
+        if (!force && sourceAt(parseLeniently(*old, file), index) != m_editingSource) {
+            setSaveState(SaveState::conflict());
+            return false;
+        }
+        std::expected<QByteArray, EditError> replaced = MatchFileEditor::replaceItem(index, draft, *old, file);
+        if (!replaced)
+            return saveFailed(replaced.error());
+        bytes = *std::move(replaced);
     }
-    const std::expected<QByteArray, EditError> bytes = MatchFileEditor::replaceItem(index, draft, *old, file);
-    if (!bytes)
-        return saveFailed(bytes.error());
-    const int newIndex = index;
 
-    if (const std::expected<void, EditError> written = writer->write(*bytes, file, *old); !written)
+    // Noted before the write, so that the reload line the write causes comes after it.
+    const std::optional<quint64> logPosition = m_engineLog ? m_engineLog->position() : std::nullopt;
+    if (const std::expected<void, EditError> written = writer->write(bytes, file, *old); !written)
         return saveFailed(written.error());
     noteOwnWrite();
-    if (*bytes != *old)
-        registerUndo(FileChange {{FileVersion {file, *old, *bytes}}, std::nullopt,
-                                 QStringLiteral("Edit Abbreviation")});
+    const SnippetSet* set = setContaining(file);
+    const std::optional<FileChange::Notes> notes
+        = updateSidecar(caseNoteChange(set ? std::optional(set->id) : std::nullopt));
+    const bool changedFile = bytes != *old;
+    if (changedFile || notes) {
+        registerUndo(FileChange {{FileVersion {file, *old, bytes}}, notes,
+                                 isNew ? QStringLiteral("New Abbreviation") : QStringLiteral("Edit Abbreviation")});
+    }
 
     // Taken as saved before the file is parsed again, so that a reload that
     // falls back on reading the folder sees nothing unsaved.
     setSavedDraft(draft);
     setSavedTriggerForm(m_triggerForm);
-    applyWrittenFile(file, *bytes);
+    applyWrittenFile(file, bytes);
 
     const Snippet::ID written {file, newIndex};
     m_isAdjustingSelection = true;
@@ -112,8 +119,51 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
     m_isAdjustingSelection = false;
     const std::optional<Snippet> item = snippet(written);
     setEditingSource(item ? std::optional(item->source) : std::nullopt);
-    setSaveState(SaveState::saved(EngineConfirmation::checking()));
+    if (changedFile) {
+        setSaveState(SaveState::saved(EngineConfirmation::checking()));
+        confirmReload(file, logPosition);
+    } else if (m_confirmationTask.isRunning()) {
+        // The bytes of an earlier save, which Espanso is still being asked
+        // about: its answer holds for these too.
+        setSaveState(SaveState::saved(EngineConfirmation::checking()));
+    } else {
+        // The file already held these bytes, so Espanso has them: there is
+        // no reload to wait for, and nothing to ask.
+        setSaveState(SaveState::saved(EngineConfirmation::reloaded()));
+    }
     return true;
+}
+
+// The item's case handling is kept in the notes under the abbreviation its
+// trigger form shows; a renamed abbreviation leaves no note behind.
+std::function<void(Sidecar&)> AppModel::caseNoteChange(const std::optional<QString>& setID) const
+{
+    if (!m_triggerForm || !setID)
+        return [](Sidecar&) {};
+    return [form = *m_triggerForm, saved = m_savedTriggerForm, set = *setID](Sidecar& notes) {
+        if (saved && saved->abbreviation != form.abbreviation)
+            notes.setCaseInsensitive(false, saved->abbreviation, set);
+        notes.setCaseInsensitive(form.isCaseInsensitive, form.abbreviation, set);
+    };
+}
+
+std::optional<FileChange::Notes> AppModel::updateSidecar(const std::function<void(Sidecar&)>& change)
+{
+    if (!m_configFolder)
+        return std::nullopt;
+    Sidecar notes = m_sidecar;
+    change(notes);
+    if (notes == m_sidecar)
+        return std::nullopt;
+    const SidecarStore store(QDir::cleanPath(*m_configFolder), m_files);
+    const std::optional<QByteArray> before = store.currentData();
+    if (const std::expected<void, EditError> saved = store.save(notes.encodedData()); !saved) {
+        setAlertMessage(saved.error().message());
+        return std::nullopt;
+    }
+    noteOwnWrite();
+    setSidecar(std::move(notes));
+    return FileChange::Notes {before, store.currentData()};
 }
 
 bool AppModel::saveFailed(const EditError& error)
@@ -135,7 +185,7 @@ void AppModel::applyWrittenFile(const QString& path, const QByteArray& data)
         return;
     }
     const qsizetype place = found - m_sets.cbegin();
-    std::optional<ParsedMatchFile> parsed = parsedLeniently(data, path);
+    std::optional<ParsedMatchFile> parsed = parseLeniently(data, path);
     if (!parsed) {
         reload();
         return;

@@ -612,19 +612,12 @@ private:
     // the list cache is valid for one count.
     void snapshotChanged() { ++m_snapshotGeneration; }
 
-    QCoro::Task<> watchEngine(std::chrono::milliseconds interval, std::stop_token stop);
-    using EngineCommand = QCoro::Task<CommandOutcome<void>> (EspansoClient::*)(std::stop_token) const;
-    QCoro::Task<> controlEngine(EngineCommand command, bool isPausedAfter);
     // The edit state.
     // Tells the user that the unsaved changes of the open item are being
     // dropped, and why, when it has any.
     void reportDroppedChanges(const QString& reason);
     // Why the last save did not write the open item.
     QString unsavedReason() const;
-    // The index of the open item among the items of its file as they are
-    // now: the item with the source the edit began from, else the item with
-    // the triggers it was opened with, the one nearest its old index.
-    std::optional<int> findOpenItem(const QList<Snippet>& items) const;
     // The case note of the item being saved, under its set.
     std::function<void(Sidecar&)> caseNoteChange(const std::optional<QString>& setID) const;
     // A save that failed: conflict when the file changed, else the sentence.
@@ -635,6 +628,9 @@ private:
     void applyConfirmation(const EngineConfirmation& outcome);
     static QCoro::Task<bool> waitForReloadLine(EngineLog log, quint64 after, std::shared_ptr<ModelClock> clock,
                                                std::stop_token cancellation);
+    QCoro::Task<> watchEngine(std::chrono::milliseconds interval, std::stop_token stop);
+    using EngineCommand = QCoro::Task<CommandOutcome<void>> (EspansoClient::*)(std::stop_token) const;
+    QCoro::Task<> controlEngine(EngineCommand command, bool isPausedAfter);
 
     // Stores the value and announces it, when it differs from the one held.
     template<typename T>
@@ -724,12 +720,12 @@ private:
     quint64 m_reloadingWatch = 0;
     bool m_isWatchReloadPending = false;
     mutable ListCache m_listCache; // reading the rows fills it
-
-    // Stops the status watch when the model goes.
-    std::optional<std::stop_source> m_engineTask;
     // The pending autosave and the running reload confirmation.
     TaskSlot m_autosaveTask;
     TaskSlot m_confirmationTask;
+
+    // Stops the status watch when the model goes.
+    std::optional<std::stop_source> m_engineTask;
 };
 
 } // namespace tavrin

@@ -1,6 +1,6 @@
 #include "ConfigStore/MatchFileEditor.h"
 #include "ConfigStore/MatchFileParser.h"
-#include "tests/ConfigStore/CorpusFiles.h"
+#include "tests/ConfigStore/CorpusEditSites.h"
 #include "tests/ConfigStore/EditPrinters.h"
 
 #include <functional>
@@ -10,92 +10,10 @@ using namespace tavrin;
 
 namespace {
 
-const QString path = QStringLiteral("match/corpus.yml");
+using test::CorpusFile;
+using test::EditSite;
 
-struct CorpusFile {
-    QString name;
-    QByteArray bytes;
-    TextLines text;
-    ParsedMatchFile parsed;
-};
-
-QList<CorpusFile> corpus()
-{
-    QList<CorpusFile> files;
-    for (const QString& name : test::corpusMatchFiles()) {
-        const QByteArray bytes = test::fileBytes(name);
-        std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
-        EXPECT_TRUE(text.has_value()) << name.toStdString();
-        std::expected<ParsedMatchFile, EditError> parsed = text ? MatchFileEditor::loadForEdit(*text, path)
-                                                                : std::unexpected(text.error());
-        EXPECT_TRUE(parsed.has_value()) << name.toStdString();
-        if (text && parsed)
-            files.append({name, bytes, *text, *parsed});
-    }
-    EXPECT_GE(files.size(), 20);
-    return files;
-}
-
-// One item in a file to edit it in.
-struct EditSite {
-    QString where;
-    QByteArray bytes;
-    TextLines text;
-    ParsedMatchFile parsed;
-    int index = 0;
-};
-
-std::optional<EditSite> siteIn(QString where, QByteArray bytes, int index)
-{
-    std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
-    std::expected<ParsedMatchFile, EditError> parsed = text ? MatchFileEditor::loadForEdit(*text, path) : std::unexpected(text.error());
-    EXPECT_TRUE(parsed.has_value()) << where.toStdString();
-    if (!parsed)
-        return std::nullopt;
-    return EditSite {std::move(where), std::move(bytes), *text, *parsed, index};
-}
-
-// Editing one item parses its whole file, so every item of a file with
-// thousands of them is edited in a window of that file instead: the lines
-// up to "matches:", then the item with the items before and after it and
-// everything between them, up to the end of the file for the last item.
-constexpr int windowedItemCount = 100;
-
-QByteArray window(const CorpusFile& file, int index)
-{
-    const QMap<int, LineRange>& ranges = file.parsed.itemRanges;
-    const int head = file.parsed.matchesKeyLine.value_or(0);
-    const int first = ranges.contains(index - 1) ? ranges[index - 1].first : head + 1;
-    const int last = ranges.contains(index + 1) && ranges.contains(index + 2) ? ranges[index + 1].last
-                                                                              : static_cast<int>(file.text.lines.size());
-    TextLines part = file.text;
-    part.lines = file.text.lines.mid(0, head) + file.text.lines.mid(first - 1, last - first + 1);
-    part.endings = file.text.endings.mid(0, head) + file.text.endings.mid(first - 1, last - first + 1);
-    return part.data();
-}
-
-QList<EditSite> editSites()
-{
-    QList<EditSite> sites;
-    for (const CorpusFile& file : corpus()) {
-        const bool windowed = file.parsed.itemCount > windowedItemCount;
-        for (const Snippet& snippet : file.parsed.snippets) {
-            const int index = snippet.id.index;
-            const QString where = file.name + QStringLiteral(", item ") + QString::number(index);
-            std::optional<EditSite> site = windowed ? siteIn(where, window(file, index), index > 0 ? 1 : 0)
-                                                    : siteIn(where, file.bytes, index);
-            if (site)
-                sites.append(std::move(*site));
-        }
-    }
-    return sites;
-}
-
-const Snippet* snippetAt(const ParsedMatchFile& file, int index)
-{
-    const auto found = std::find_if(file.snippets.begin(), file.snippets.end(), [&](const Snippet& s) { return s.id.index == index; });
-    return found == file.snippets.end() ? nullptr : &*found;
-}
+const QString path = test::corpusEditPath;
 
 struct Change {
     const char* name;
@@ -194,7 +112,7 @@ void expectOnlyLinesChanged(const TextLines& old, const TextLines& changed, Line
 TEST(MatchFileEditorCorpus, EveryItemCutIntoChunksIsPutBackByteForByte)
 {
     int items = 0;
-    for (const CorpusFile& file : corpus()) {
+    for (const CorpusFile& file : test::corpusEditFiles()) {
         SCOPED_TRACE(file.name.toStdString());
         for (const MatchLayout& layout : file.parsed.layouts) {
             const QList<MatchFileEditor::Chunk> chunks = MatchFileEditor::chunks(file.text.lines, layout);
@@ -211,8 +129,8 @@ TEST(MatchFileEditorCorpus, EveryItemCutIntoChunksIsPutBackByteForByte)
 TEST(MatchFileEditorCorpus, AnUnchangedDraftGivesIdenticalBytesForEveryItem)
 {
     int items = 0;
-    for (const EditSite& site : editSites()) {
-        const Snippet* snippet = snippetAt(site.parsed, site.index);
+    for (const EditSite& site : test::corpusEditSites()) {
+        const Snippet* snippet = site.parsed.snippet(site.index);
         ASSERT_NE(snippet, nullptr) << site.where.toStdString();
         EXPECT_EQ(MatchFileEditor::replaceItem(site.index, MatchDraft::from(*snippet), site.bytes, path), site.bytes)
             << site.where.toStdString();
@@ -230,9 +148,9 @@ TEST_P(MatchFileEditorCorpusChange, ChangesOnlyTheItemsLinesAndReadsBack)
     const std::expected<QByteArray, EditError> notEditable =
         std::unexpected(EditError::notEditable(QStringLiteral("This item uses YAML the form can't change. Use the YAML tab.")));
     int written = 0;
-    for (const EditSite& site : editSites()) {
+    for (const EditSite& site : test::corpusEditSites()) {
         SCOPED_TRACE(site.where.toStdString());
-        const Snippet& snippet = *snippetAt(site.parsed, site.index);
+        const Snippet& snippet = *site.parsed.snippet(site.index);
         MatchDraft draft = MatchDraft::from(snippet);
         if (!change.apply(draft) || draft.problem() || draft == MatchDraft::from(snippet))
             continue;
@@ -250,7 +168,7 @@ TEST_P(MatchFileEditorCorpusChange, ChangesOnlyTheItemsLinesAndReadsBack)
 
         const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(*text, path);
         ASSERT_TRUE(reread.has_value());
-        const Snippet* edited = snippetAt(*reread, site.index);
+        const Snippet* edited = reread->snippet(site.index);
         ASSERT_NE(edited, nullptr);
         EXPECT_EQ(MatchDraft::from(*edited), draft);
         // The form can change it again.

@@ -54,6 +54,10 @@ TEST(MatchFileEditorTypedYAML, SplicesTheTypedLinesAsTheyStand)
     EXPECT_EQ(typed(2, "  - {trigger: drei, replace: \"3\"}"),
               replaced(three, "  - trigger: three\n    replace: \"3\"\n", "  - {trigger: drei, replace: \"3\"}\n"));
 
+    // A skipped element is made an item.
+    EXPECT_EQ(typed(0, "  - trigger: a\n    replace: b", "matches:\n  - just words\n  - trigger: c\n    replace: d\n"),
+              QByteArray("matches:\n  - trigger: a\n    replace: b\n  - trigger: c\n    replace: d\n"));
+
     QByteArray crlf = three;
     crlf.replace("\n", "\r\n");
     EXPECT_EQ(typed(0, "  - trigger: uno\n    replace: \"1\"", crlf), replaced(crlf, "trigger: one", "trigger: uno"));

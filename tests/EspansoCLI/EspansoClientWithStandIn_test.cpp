@@ -114,13 +114,13 @@ TEST_F(StandInTest, ControlsARunningEspansoAndFailsWithItsSentenceWhenItIsStoppe
 
 TEST_F(StandInTest, StatisticsNeedEspanso24)
 {
-    const auto old = await(client().stats("today"));
+    const auto old = await(client().stats(StatisticsPeriod::today));
     ASSERT_FALSE(old.has_value());
     EXPECT_EQ(old.error().exitCode, 1);
     EXPECT_TRUE(old.error().text.startsWith("error: Found argument 'stats' which wasn't expected"));
 
     espanso.setVersion("2.4.0");
-    EXPECT_EQ(await(client().stats("today")), (QList<StatsEntry> {{":espanso", 12}, {" teh", 3}}));
+    EXPECT_EQ(await(client().stats(StatisticsPeriod::today)), (QList<UsageCount> {{":espanso", 12}, {" teh", 3}}));
     EXPECT_EQ(espanso.lastArguments(), (QStringList {"stats", "--json", "--period", "today", "--count", "100000"}));
     EXPECT_EQ(await(client().clearStats()), CommandOutcome<void> {});
     EXPECT_EQ(await(client().pruneStats(30)), CommandOutcome<void> {});

@@ -44,7 +44,7 @@ TEST_F(ClientTest, EachCommandRunsItsArgumentsWithItsTimeOut)
         {"enable", [](auto& c) { await(c.enable()); }, {"cmd", "enable"}, 5, 40},
         {"restart", [](auto& c) { await(c.restart()); }, {"restart"}, 15, 40},
         {"startService", [](auto& c) { await(c.startService()); }, {"service", "start"}, 15, 40},
-        {"stats", [](auto& c) { await(c.stats("week")); },
+        {"stats", [](auto& c) { await(c.stats(StatisticsPeriod::week)); },
             {"stats", "--json", "--period", "week", "--count", "100000"}, 5, 40},
         {"clearStats", [](auto& c) { await(c.clearStats()); }, {"stats", "clear"}, 5, 40},
         {"pruneStats", [](auto& c) { await(c.pruneStats(180)); }, {"stats", "prune", "--days", "180"}, 5, 40},
@@ -71,14 +71,13 @@ TEST_F(ClientTest, EachCommandRunsItsArgumentsWithItsTimeOut)
 
 TEST_F(ClientTest, StatsPeriodsAreEspansosWords)
 {
-    for (const char* word : {"today", "week", "month", "year", "all"}) {
-        await(client().stats(word));
+    const std::pair<StatisticsPeriod, const char*> periods[] = {{StatisticsPeriod::today, "today"},
+        {StatisticsPeriod::week, "week"}, {StatisticsPeriod::month, "month"}, {StatisticsPeriod::year, "year"},
+        {StatisticsPeriod::all, "all"}};
+    for (const auto& [period, word] : periods) {
+        await(client().stats(period));
         EXPECT_EQ(runner->lastCall().arguments[3], QString::fromLatin1(word));
     }
-    runner = std::make_shared<FakeCommandRunner>();
-    EXPECT_EQ(await(client().stats("--period")),
-        std::unexpected(CommandError::failed(0, "That statistics period can't be used.")));
-    EXPECT_TRUE(runner->calls().isEmpty());
 }
 
 TEST_F(ClientTest, ANonZeroStatusFailsWithTheTrimmedStandardErrorElseOutput)
@@ -189,7 +188,7 @@ TEST_F(ClientTest, CollectsTheTriggersOfTheMatchList)
 
 TEST_F(ClientTest, DecodesStatisticsFromTheFirstBrace)
 {
-    using Entries = QList<StatsEntry>;
+    using Entries = QList<UsageCount>;
     const struct {
         QString output;
         CommandOutcome<Entries> expected;
@@ -209,7 +208,7 @@ TEST_F(ClientTest, DecodesStatisticsFromTheFirstBrace)
     for (const auto& [output, expected] : cases) {
         EXPECT_EQ(EspansoClient::decodeStats(output), expected) << output.toStdString();
         reply({"stats", "--json", "--period", "all", "--count", "100000"}, 0, output);
-        EXPECT_EQ(await(client().stats("all")), expected);
+        EXPECT_EQ(await(client().stats(StatisticsPeriod::all)), expected);
     }
 }
 

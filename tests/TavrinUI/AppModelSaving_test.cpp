@@ -1,6 +1,12 @@
 #include "tests/TavrinUI/EditingFixture.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
 
+#include "TavrinUI/LenientMatchFile.h"
+
+#include <QDir>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -37,6 +43,309 @@ TEST_F(SavingItems, EachSaveIsOneUndoRecordWhoseBytesFollowOnFromTheLast)
     // record's after-bytes, one buffer.
     EXPECT_EQ(records[1].files[0].before.constData(), records[0].files[0].after.constData());
     EXPECT_TRUE(model->redoStack().isEmpty());
+}
+
+TEST_F(SavingItems, SeveralEditsWithinTheDelayGiveOneWrite)
+{
+    QSignalSpy written(model.get(), &AppModel::undoStackChanged);
+    for (const char* text : {"o", "on", "one"}) {
+        typeExpansion(QString::fromUtf8(text));
+        parts.clock->advance(std::chrono::milliseconds(400));
+        test::settle();
+    }
+    EXPECT_EQ(written.count(), 0);
+    parts.clock->advance(std::chrono::milliseconds(100));
+    test::settle();
+    EXPECT_EQ(written.count(), 1);
+    EXPECT_TRUE(parts.read("match/base.yml").contains("replace: \"one\""));
+    EXPECT_FALSE(model->hasUnsavedChanges());
+    EXPECT_EQ(model->saveState().kind, SaveState::Kind::saved);
+}
+
+TEST_F(SavingItems, TheDelayIsThePreferenceUnlessOverridden)
+{
+    model->preferences().setAutosaveDelay(2000);
+    typeExpansion(QStringLiteral("slow"));
+    parts.clock->advance(std::chrono::milliseconds(1999));
+    test::settle();
+    EXPECT_TRUE(model->hasUnsavedChanges());
+    parts.clock->advance(std::chrono::milliseconds(1));
+    test::settle();
+    EXPECT_FALSE(model->hasUnsavedChanges());
+
+    model->setAutosaveDelayOverride(std::chrono::milliseconds(100));
+    typeExpansion(QStringLiteral("fast"));
+    parts.clock->advance(std::chrono::milliseconds(100));
+    test::settle();
+    EXPECT_FALSE(model->hasUnsavedChanges());
+}
+
+TEST_F(SavingItems, SavingWithNothingToSaveTouchesNoFileAndInConflictSavesNothing)
+{
+    const QByteArray original = parts.read("match/base.yml");
+    EXPECT_TRUE(model->saveNow());
+    EXPECT_TRUE(model->undoStack().isEmpty());
+
+    typeExpansion(QStringLiteral("mine"));
+    model->setSaveState(SaveState::conflict());
+    EXPECT_FALSE(model->saveNow());
+    EXPECT_EQ(model->saveState(), SaveState::conflict());
+    EXPECT_EQ(parts.read("match/base.yml"), original);
+}
+
+// Another program changed the file and the folder watch has not told the
+// model yet: the save finds the item is no longer the one the edit began
+// from, and writes nothing.
+TEST_F(SavingItems, ASaveOfAnItemChangedOnDiskIsAConflictAndLeavesTheFileAlone)
+{
+    struct Case {
+        const char* name;
+        QByteArray outside;
+    };
+    const QList<Case> cases {
+        {"edited", plainItems({":a2", ":b", ":c"})},
+        {"gone", "matches:\n"},
+        {"another item at its index", plainItems({":b", ":c"})},
+        {"no longer parses", "matches: [\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parts.write("match/base.yml", plainItems({":a", ":b", ":c"}));
+        model->reload();
+        model->beginEditing();
+        typeExpansion(QStringLiteral("mine"));
+        parts.write("match/base.yml", c.outside);
+        EXPECT_FALSE(model->saveNow());
+        EXPECT_EQ(model->saveState(), SaveState::conflict());
+        EXPECT_EQ(parts.read("match/base.yml"), c.outside);
+        EXPECT_EQ(model->draft()->expansion.payload, QStringLiteral("mine"));
+        EXPECT_TRUE(model->undoStack().isEmpty());
+    }
+}
+
+// "Keep Mine" writes the draft over the item the user was editing, found
+// again in the changed file, and never over another item.
+TEST_F(SavingItems, KeepMineWritesOverTheItemTheEditBeganFrom)
+{
+    struct Case {
+        const char* name;
+        QByteArray outside;
+        QStringList expected; // the file's triggers afterwards
+        int index;            // where the draft went
+    };
+    const QByteArray above = "matches:\n  - trigger: \":new\"\n    replace: \"added above\"\n"
+                             "  - trigger: \":a\"\n    replace: \"text of :a\"\n"
+                             "  - trigger: \":b\"\n    replace: \"text of :b\"\n";
+    const QByteArray editedInPlace = "matches:\n  - trigger: \":a\"\n    replace: \"theirs\"\n"
+                                     "  - trigger: \":b\"\n    replace: \"text of :b\"\n";
+    const QList<Case> cases {
+        {"changed in place", editedInPlace, {":a", ":b"}, 0},
+        {"moved down", above, {":new", ":a", ":b"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parts.write("match/base.yml", plainItems({":a", ":b"}));
+        model->reload();
+        model->beginEditing();
+        typeExpansion(QStringLiteral("mine"));
+        parts.write("match/base.yml", c.outside);
+        ASSERT_FALSE(model->saveNow());
+        model->keepMyVersion();
+
+        const std::optional<ParsedMatchFile> file = parseLeniently(parts.read("match/base.yml"), base);
+        ASSERT_TRUE(file);
+        QStringList triggers;
+        for (const Snippet& item : file->snippets)
+            triggers += item.triggers;
+        EXPECT_EQ(triggers, c.expected);
+        EXPECT_EQ(file->snippets[c.index].expansion.payload, QStringLiteral("mine"));
+        for (const Snippet& item : file->snippets) {
+            if (item.id.index != c.index)
+                EXPECT_NE(item.expansion.payload, QStringLiteral("mine"));
+        }
+        EXPECT_EQ(model->editingID(), (Snippet::ID {base, c.index}));
+        EXPECT_EQ(model->selectedSnippetID(), model->editingID());
+        EXPECT_EQ(model->saveState(), SaveState::saved(EngineConfirmation::checking()));
+        EXPECT_FALSE(model->hasUnsavedChanges());
+    }
+}
+
+TEST_F(SavingItems, KeepMineRefusesWhenTheItemIsGoneAndKeepsTheConflict)
+{
+    typeExpansion(QStringLiteral("mine"));
+    // The item was deleted; its index now names ":b".
+    parts.write("match/base.yml", plainItems({":b", ":c"}));
+    ASSERT_FALSE(model->saveNow());
+    model->keepMyVersion();
+    EXPECT_EQ(parts.read("match/base.yml"), plainItems({":b", ":c"}));
+    EXPECT_EQ(model->saveState(), SaveState::conflict());
+    EXPECT_EQ(model->draft()->expansion.payload, QStringLiteral("mine"));
+    EXPECT_EQ(model->alertMessage(),
+              QStringLiteral("Your version was not saved: the item you were editing can no longer be found in match/base.yml."));
+}
+
+TEST_F(SavingItems, LoadFromDiskOpensTheItemAsTheFileHoldsItWithNothingUnsaved)
+{
+    model->setSelectedSnippetID(Snippet::ID {base, 1});
+    typeExpansion(QStringLiteral("mine"));
+    // Another program added an item above and changed this one.
+    const QByteArray theirs = "matches:\n  - trigger: \":new\"\n    replace: \"added above\"\n"
+                              "  - trigger: \":a\"\n    replace: \"text of :a\"\n"
+                              "  - trigger: \":b\"\n    replace: \"theirs\"\n";
+    parts.write("match/base.yml", theirs);
+    ASSERT_FALSE(model->saveNow());
+    model->takeTheirVersion();
+    EXPECT_EQ(model->editingID(), (Snippet::ID {base, 2}));
+    EXPECT_EQ(model->selectedSnippetID(), model->editingID());
+    EXPECT_EQ(model->draft()->expansion.payload, QStringLiteral("theirs"));
+    EXPECT_FALSE(model->hasUnsavedChanges());
+    EXPECT_EQ(model->saveState(), SaveState::idle());
+    EXPECT_EQ(parts.read("match/base.yml"), theirs);
+}
+
+TEST_F(SavingItems, TheFirstSaveOfANewItemAppendsItAndLaterOnesEditIt)
+{
+    model->beginNewItem();
+    model->setAbbreviation(QStringLiteral(":n"));
+    typeExpansion(QStringLiteral("new text"));
+    ASSERT_TRUE(model->saveNow());
+    const std::optional<ParsedMatchFile> file = parseLeniently(parts.read("match/base.yml"), base);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->snippets.size(), 4);
+    EXPECT_EQ(file->snippets[3].triggers, QStringList {":n"});
+    EXPECT_EQ(model->editingID(), (Snippet::ID {base, 3}));
+    EXPECT_EQ(model->selectedSnippetID(), model->editingID());
+    EXPECT_EQ(model->editingSource(), file->snippets[3].source);
+    EXPECT_EQ(model->undoStack().last().name, QStringLiteral("New Abbreviation"));
+
+    typeExpansion(QStringLiteral("new text, edited"));
+    ASSERT_TRUE(model->saveNow());
+    EXPECT_EQ(model->undoStack().size(), 2);
+    EXPECT_EQ(model->undoStack().last().name, QStringLiteral("Edit Abbreviation"));
+    EXPECT_EQ(parseLeniently(parts.read("match/base.yml"), base)->snippets.size(), 4);
+}
+
+TEST_F(SavingItems, AFailedSaveBeforeANewItemIsAnnounced)
+{
+    typeExpansion(QStringLiteral("mine"));
+    parts.write("match/base.yml", plainItems({":a2", ":b", ":c"}));
+    model->beginNewItem();
+    EXPECT_EQ(model->editingID(), (Snippet::ID {base, -1}));
+    EXPECT_EQ(model->alertMessage(), QStringLiteral("Your changes to “:a” were not saved: The file was changed by another program."));
+}
+
+TEST_F(SavingItems, TheCaseNoteFollowsTheAbbreviationAndGoesIntoTheUndoRecord)
+{
+    model->setCaseMode(CaseMode::insensitive);
+    EXPECT_TRUE(model->sidecar().isCaseInsensitive(QStringLiteral(":a"), QStringLiteral("base.yml")));
+    const QByteArray notesAfterFirst = parts.read(".tavrin/metadata.json");
+    ASSERT_TRUE(model->undoStack().last().notes);
+    EXPECT_EQ(model->undoStack().last().notes->before, std::nullopt);
+    EXPECT_EQ(model->undoStack().last().notes->after, notesAfterFirst);
+
+    model->setAbbreviation(QStringLiteral(":x"));
+    ASSERT_TRUE(model->saveNow());
+    EXPECT_FALSE(model->sidecar().isCaseInsensitive(QStringLiteral(":a"), QStringLiteral("base.yml")));
+    EXPECT_TRUE(model->sidecar().isCaseInsensitive(QStringLiteral(":x"), QStringLiteral("base.yml")));
+    EXPECT_EQ(model->sidecar(), Sidecar::decoded(parts.read(".tavrin/metadata.json")).notes);
+    const FileChange::Notes& notes = *model->undoStack().last().notes;
+    EXPECT_EQ(notes.before->constData(), model->undoStack()[0].notes->after->constData());
+}
+
+TEST_F(SavingItems, ASaveWhoseNotesCantBeWrittenStillSavesTheItem)
+{
+    parts.scratch.makeFolder("cf/.tavrin/metadata.json");
+    model->setCaseMode(CaseMode::insensitive);
+    EXPECT_EQ(model->saveState(), SaveState::saved(EngineConfirmation::checking()));
+    EXPECT_TRUE(parts.read("match/base.yml").contains(":A"));
+    ASSERT_TRUE(model->alertMessage());
+    EXPECT_TRUE(model->alertMessage()->startsWith("The app's notes (.tavrin/metadata.json) could not be saved: "));
+    EXPECT_EQ(model->undoStack().last().notes, std::nullopt);
+}
+
+TEST_F(SavingItems, AnOutsideChangeMeetingUnsavedEditsStopsThePendingAutosave)
+{
+    typeExpansion(QStringLiteral("mine"));
+    ASSERT_TRUE(hasPendingAutosave());
+    parts.write("match/base.yml", plainItems({":a2", ":b", ":c"}));
+    parts.changed("match/base.yml");
+    test::settle();
+    EXPECT_EQ(model->saveState(), SaveState::conflict());
+    EXPECT_FALSE(hasPendingAutosave());
+    waitOutTheDelay();
+    EXPECT_EQ(parts.read("match/base.yml"), plainItems({":a2", ":b", ":c"}));
+}
+
+// Only the trigger form changed, and the file already holds what it stands
+// for: nothing is recorded, and there is no reload for Espanso to make.
+TEST_F(SavingItems, ASaveThatLeavesTheFilesBytesAsTheyAreIsSavedAndConfirmed)
+{
+    model->editTriggerForm([](TriggerForm& form) { form.usesAffixes = false; });
+    ASSERT_TRUE(model->hasUnsavedChanges());
+    ASSERT_TRUE(model->saveNow());
+    EXPECT_FALSE(model->hasUnsavedChanges());
+    EXPECT_TRUE(model->undoStack().isEmpty());
+    EXPECT_EQ(model->saveState(), SaveState::saved(EngineConfirmation::reloaded()));
+}
+
+TEST(SavingFailures, AFailedWriteShowsItsSentenceAndKeepsTheDraftAndTheFile)
+{
+    test::FolderModelParts parts;
+    parts.write("match/base.yml", plainItems({":a"}));
+    const auto files = std::make_shared<test::FaultyFileSystem>();
+    AppModel::Services services = parts.services();
+    services.files = files;
+    auto model = std::make_unique<AppModel>(AppEnvironment {}, services);
+    test::await(model->load());
+    test::settle();
+    files->fail(test::FaultyFileSystem::Call::rename, ENOSPC, "match/base.yml", 0);
+    model->editDraft([](MatchDraft& d) { d.expansion.payload = QStringLiteral("mine"); });
+    EXPECT_FALSE(model->saveNow());
+    ASSERT_EQ(model->saveState().kind, SaveState::Kind::failed);
+    EXPECT_TRUE(model->saveState().message.startsWith("match/base.yml could not be saved: ")) << model->saveState().message.toStdString();
+    EXPECT_TRUE(model->hasUnsavedChanges());
+    EXPECT_TRUE(model->undoStack().isEmpty());
+    EXPECT_EQ(parts.read("match/base.yml"), plainItems({":a"}));
+    model.reset();
+    test::settle();
+}
+
+// A real user's folder: one item edited through the model changes only that
+// item's lines.
+TEST(SavingCorpus, AnEditThroughTheModelChangesOnlyThatItemsLines)
+{
+    test::FolderModelParts parts;
+    const QString corpus = QStringLiteral("corpus/dotfiles/PauliusU__dotfiles/espanso/");
+    for (const QString& file : {"config/default.yml", "config/vscode.yml", "match/base.yml", "match/date-time.yml"})
+        parts.scratch.copyFixture(corpus + file, "cf/" + file);
+    std::unique_ptr<AppModel> model = parts.makeModel();
+    test::await(model->load());
+    test::settle();
+    const QByteArray original = parts.read("match/base.yml");
+    const QStringList before = QString::fromUtf8(original).split('\n');
+
+    model->setSelectedSetID(QStringLiteral("base.yml"));
+    const SnippetSet* set = model->selectedSet();
+    ASSERT_TRUE(set);
+    const Snippet target = set->snippets[4]; // triggers: [':mgi', 'mngi']
+    ASSERT_EQ(target.triggers, (QStringList {":mgi", "mngi"}));
+    model->setSelectedSnippetID(target.id);
+    model->setAliases({QStringLiteral("mngi"), QStringLiteral("mgid")});
+    model->editDraft([](MatchDraft& d) { d.expansion.payload = QStringLiteral("{_id: ObjectId(\"$|$\")}"); });
+    ASSERT_TRUE(model->saveNow());
+
+    const QStringList after = QString::fromUtf8(parts.read("match/base.yml")).split('\n');
+    const int first = target.sourceRange->first, last = target.sourceRange->last;
+    const int unchangedBelow = int(before.size()) - last;
+    EXPECT_EQ(after.mid(0, first - 1), before.mid(0, first - 1));
+    EXPECT_EQ(after.mid(after.size() - unchangedBelow), before.mid(last));
+    // The item itself reads back as edited.
+    const std::optional<ParsedMatchFile> file = parseLeniently(parts.read("match/base.yml"), base);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->snippets[4].triggers, (QStringList {":mgi", "mngi", "mgid"}));
+    EXPECT_EQ(file->snippets[4].expansion.payload, QStringLiteral("{_id: ObjectId(\"$|$\")}"));
+    model.reset();
+    test::settle();
 }
 
 } // namespace

@@ -1,0 +1,290 @@
+#include "ConfigStore/MatchFileEditor.h"
+#include "tests/ConfigStore/CorpusEditSites.h"
+#include "tests/ConfigStore/EditPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+namespace {
+
+using test::CorpusFile;
+using test::EditSite;
+
+const QString path = test::corpusEditPath;
+
+// The refusals an operation may give for a file or an item the corpus
+// holds; anything else is a fault.
+void expectRefusalAmong(const EditError& error, const QStringList& sentences, const QString& where)
+{
+    EXPECT_TRUE(sentences.contains(error.message())) << where.toStdString() << ": " << error.message().toStdString();
+}
+
+const QString alteredOthers = QStringLiteral("The change would have altered other items. The file was left as it is.");
+
+TextLines decoded(const QByteArray& bytes)
+{
+    std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
+    EXPECT_TRUE(text.has_value());
+    return text.value_or(TextLines {});
+}
+
+// The new text is the old one with lines first…last (1-based) taken out,
+// every other line and ending as it was.
+bool isOldWithout(const TextLines& old, const TextLines& changed, int first, int last)
+{
+    if (last > old.lines.size())
+        return false;
+    TextLines expected = old;
+    expected.lines.remove(first - 1, last - first + 1);
+    expected.endings.remove(first - 1, last - first + 1);
+    return changed.lines == expected.lines && changed.endings == expected.endings;
+}
+
+// The texts have the same lines and endings, blank lines counted as empty,
+// but for one more blank line, or a final line break, at the end of the second.
+bool sameButForBlankLines(TextLines a, TextLines b)
+{
+    for (TextLines* text : {&a, &b}) {
+        for (QString& line : text->lines) {
+            if (line.trimmed().isEmpty())
+                line.clear();
+        }
+    }
+    if (b.lines.size() == a.lines.size() + 1 && b.lines.last().isEmpty()) {
+        b.lines.removeLast();
+        b.endings.removeLast();
+        if (!a.endings.isEmpty())
+            b.endings.last() = a.endings.last();
+    }
+    if (!a.endings.isEmpty() && a.endings.last().isEmpty() && a.endings.size() == b.endings.size())
+        b.endings.last().clear();
+    return a.lines == b.lines && a.endings == b.endings;
+}
+
+TEST(MatchFileEditorItemsCorpus, AddingAnItemAndRemovingItAgainGivesBackEveryFile)
+{
+    MatchDraft draft;
+    draft.triggers = {":corpus-new"};
+    draft.expansion = Expansion::of(Expansion::Kind::text, "Added\nover two lines\n");
+    draft.label = "New: item";
+    int added = 0;
+    for (const CorpusFile& file : test::corpusEditFiles()) {
+        const QString where = file.name;
+        std::expected<MatchFileEditor::NewItem, EditError> result = MatchFileEditor::addItem(draft, file.bytes, path);
+        if (!result) {
+            // A block that ends a file without a final line break would gain one.
+            expectRefusalAmong(result.error(), {"New items can't be added to this file from the form. Edit the file as YAML.", alteredOthers},
+                               where);
+            continue;
+        }
+        ++added;
+        EXPECT_EQ(result->index, file.parsed.itemCount) << where.toStdString();
+        // The new lines take the file's own line ending.
+        if (file.text.preferredEnding == u"\r\n") {
+            EXPECT_EQ(result->bytes.count("\n"), result->bytes.count("\r\n")) << where.toStdString();
+        }
+        // Removed again, the file is as it was, but for the line break the
+        // new item gave a file without a final one, or the blank line that
+        // set it apart from the items above at the end of the file; a file
+        // without items now says so with "matches: []".
+        const std::expected<QByteArray, EditError> removed = MatchFileEditor::removeItem(result->index, result->bytes, path);
+        ASSERT_TRUE(removed.has_value()) << where.toStdString();
+        const QByteArray ending = file.text.preferredEnding.toUtf8();
+        if (file.parsed.itemCount > 0) {
+            EXPECT_TRUE(*removed == file.bytes || *removed == file.bytes + ending) << where.toStdString();
+        } else {
+            EXPECT_TRUE(removed->startsWith(file.bytes) && removed->endsWith("matches: []" + ending)) << where.toStdString();
+        }
+    }
+    EXPECT_GT(added, 20);
+}
+
+TEST(MatchFileEditorItemsCorpus, RemovingAnItemTakesOutItsBlockAndNothingElse)
+{
+    int removed = 0;
+    for (const EditSite& site : test::corpusEditSites()) {
+        SCOPED_TRACE(site.where.toStdString());
+        std::expected<QByteArray, EditError> result = MatchFileEditor::removeItem(site.index, site.bytes, path);
+        if (!result) {
+            expectRefusalAmong(result.error(), {"This item can't be removed from the form. Edit the file as YAML."}, site.where);
+            continue;
+        }
+        ++removed;
+        const LineRange range = site.parsed.itemRanges[site.index];
+        const int first = site.parsed.leadingComments.value(site.index, range).first;
+        const TextLines text = decoded(*result);
+        const bool takesBlankLine = isOldWithout(site.text, text, first, range.last + 1);
+        EXPECT_TRUE(isOldWithout(site.text, text, first, range.last) || takesBlankLine || site.parsed.itemCount == 1);
+        const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(text, path);
+        ASSERT_TRUE(reread.has_value());
+        EXPECT_EQ(reread->itemCount, site.parsed.itemCount - 1);
+    }
+    EXPECT_GT(removed, 3000);
+}
+
+TEST(MatchFileEditorItemsCorpus, ADuplicateSitsBelowItsItemAndGoesAgainWithoutATrace)
+{
+    int duplicated = 0;
+    for (const EditSite& site : test::corpusEditSites()) {
+        SCOPED_TRACE(site.where.toStdString());
+        std::expected<MatchFileEditor::NewItem, EditError> result = MatchFileEditor::duplicateItem(site.index, site.bytes, path);
+        if (!result) {
+            if (result.error().message() == alteredOthers) {
+                // The item that ends a file without a final line break would gain one.
+                EXPECT_TRUE(site.text.endings.last().isEmpty());
+                continue;
+            }
+            expectRefusalAmong(result.error(), {"This item can't be duplicated from the form. Edit the file as YAML."}, site.where);
+            EXPECT_FALSE(site.parsed.layouts.contains(site.index));
+            continue;
+        }
+        ++duplicated;
+        EXPECT_EQ(result->index, site.index + 1);
+        const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(decoded(result->bytes), path);
+        ASSERT_TRUE(reread.has_value());
+        EXPECT_EQ(reread->snippet(site.index + 1)->source, site.parsed.snippet(site.index)->source);
+        // Removed again, the file is as it was, but for the blank line that
+        // set the copy apart: it stays where the removal takes the blank line
+        // below the copy instead, or at the end of the file.
+        const std::expected<QByteArray, EditError> removed = MatchFileEditor::removeItem(result->index, result->bytes, path);
+        ASSERT_TRUE(removed.has_value());
+        EXPECT_TRUE(sameButForBlankLines(site.text, decoded(*removed)));
+    }
+    EXPECT_GT(duplicated, 3000);
+}
+
+// Small target files at every indentation, one of them in CR LF.
+struct Target {
+    const char* name;
+    QByteArray bytes;
+};
+
+const QList<Target>& targets()
+{
+    static const QList<Target> list {
+        {"empty", "matches: []\n"},
+        {"at no indentation", "matches:\n- trigger: a\n  replace: b\n"},
+        {"at two spaces in CR LF", "matches:\r\n  - trigger: a\r\n    replace: b\r\n"},
+        {"at four spaces", "matches:\n    - trigger: a\n      replace: b\n"},
+    };
+    return list;
+}
+
+TEST(MatchFileEditorItemsCorpus, EveryItemIsCopiedIntoFilesOfEveryIndentationOrRefusedWithItsSentence)
+{
+    const QString targetPath = QStringLiteral("match/target.yml");
+    const QStringList refusals {
+        "This item can't be moved from the form. Edit the file as YAML.",
+        "This item refers to another part of its file, so it can't be moved. Edit the file as YAML.",
+        "This item's lines can't be fitted into match/target.yml. Edit the file as YAML.",
+        "The item could not be copied safely. Both files were left as they are.",
+    };
+    int copies = 0;
+    for (const EditSite& site : test::corpusEditSites()) {
+        for (const Target& target : targets()) {
+            const QString where = site.where + QStringLiteral(" into a file ") + QLatin1String(target.name);
+            std::expected<MatchFileEditor::NewItem, EditError> result =
+                MatchFileEditor::copyItem(site.index, site.bytes, path, target.bytes, targetPath);
+            if (!result) {
+                expectRefusalAmong(result.error(), refusals, where);
+                continue;
+            }
+            ++copies;
+            // The target's lines stay; the item's lines follow in its line ending.
+            const QByteArray before = target.bytes == "matches: []\n" ? QByteArray("matches:\n") : target.bytes;
+            EXPECT_TRUE(result->bytes.startsWith(before)) << where.toStdString();
+            if (target.bytes.contains('\r')) {
+                EXPECT_EQ(result->bytes.count("\n"), result->bytes.count("\r\n")) << where.toStdString();
+            }
+            EXPECT_EQ(result->index, target.bytes == "matches: []\n" ? 0 : 1);
+        }
+    }
+    EXPECT_GT(copies, 4 * 3000);
+}
+
+TEST(MatchFileEditorItemsCorpus, EveryItemTypedAgainAsItStandsGivesTheSameBytes)
+{
+    int typed = 0;
+    for (const EditSite& site : test::corpusEditSites()) {
+        SCOPED_TRACE(site.where.toStdString());
+        const Snippet* item = site.parsed.snippet(site.index);
+        if (!item->sourceRange)
+            continue;
+        ++typed;
+        EXPECT_EQ(MatchFileEditor::replaceItemLines(site.index, item->source, site.bytes, path), site.bytes);
+        // A key typed at the margin below the item is no part of it.
+        const std::expected<QByteArray, EditError> withKey =
+            MatchFileEditor::replaceItemLines(site.index, item->source + "\nfoo: bar\n", site.bytes, path);
+        ASSERT_FALSE(withKey.has_value());
+        // Refused as not one item, or as no YAML when more items follow the key.
+        EXPECT_TRUE(withKey.error().kind() == EditError::Kind::verificationFailed || withKey.error().kind() == EditError::Kind::invalidYAML);
+    }
+    EXPECT_GT(typed, 3000);
+}
+
+TEST(MatchFileEditorItemsCorpus, GivingEveryItemAPrefixRewritesOnlyTheTriggers)
+{
+    int files = 0;
+    for (const CorpusFile& file : test::corpusEditFiles()) {
+        SCOPED_TRACE(file.name.toStdString());
+        QMap<int, QStringList> prefixed;
+        for (const Snippet& item : file.parsed.snippets) {
+            if (item.isRegex() || item.needsAdvancedYAML || item.triggers.isEmpty() || item.triggers.contains(QString()))
+                continue;
+            QStringList triggers;
+            for (const QString& trigger : item.triggers)
+                triggers.append(QStringLiteral(";") + trigger);
+            prefixed.insert(item.id.index, triggers);
+        }
+        if (prefixed.isEmpty())
+            continue;
+        ++files;
+        const std::expected<QByteArray, EditError> result = MatchFileEditor::renameTriggers(prefixed, file.bytes, path);
+        ASSERT_TRUE(result.has_value()) << result.error().message().toStdString();
+        const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(decoded(*result), path);
+        ASSERT_TRUE(reread.has_value());
+        for (const Snippet& item : reread->snippets) {
+            if (prefixed.contains(item.id.index)) {
+                EXPECT_EQ(item.triggers, prefixed[item.id.index]);
+            }
+        }
+        // And back again.
+        QMap<int, QStringList> original;
+        for (auto entry = prefixed.cbegin(); entry != prefixed.cend(); ++entry)
+            original.insert(entry.key(), file.parsed.snippet(entry.key())->triggers);
+        const std::expected<QByteArray, EditError> restored = MatchFileEditor::renameTriggers(original, *result, path);
+        ASSERT_TRUE(restored.has_value()) << restored.error().message().toStdString();
+        const std::expected<ParsedMatchFile, EditError> again = MatchFileEditor::loadForEdit(decoded(*restored), path);
+        ASSERT_TRUE(again.has_value());
+        for (const Snippet& item : again->snippets)
+            EXPECT_EQ(MatchDraft::from(item), MatchDraft::from(*file.parsed.snippet(item.id.index)));
+    }
+    EXPECT_GT(files, 10);
+}
+
+TEST(MatchFileEditorItemsCorpus, AGlobalVariableAddedAndTakenAwayLeavesTheOthersLines)
+{
+    const SnippetVariable added {"corpus_added", "echo", {{"echo", ParamValue::string("it's: added")}}, {}};
+    int files = 0;
+    for (const CorpusFile& file : test::corpusEditFiles()) {
+        SCOPED_TRACE(file.name.toStdString());
+        if (!file.parsed.globalVariablesAreComplete)
+            continue;
+        EXPECT_EQ(MatchFileEditor::setGlobalVariables(file.parsed.globalVariableList, file.bytes, path), file.bytes);
+        const std::expected<QByteArray, EditError> result =
+            MatchFileEditor::setGlobalVariables(file.parsed.globalVariableList + QList {added}, file.bytes, path);
+        if (!result) {
+            expectRefusalAmong(result.error(), {"The file is written in a way the app can't change safely. Edit it by hand."}, file.name);
+            continue;
+        }
+        ++files;
+        // With variables before, taking the new one away restores every byte.
+        if (!file.parsed.globalVariableList.isEmpty()) {
+            EXPECT_EQ(MatchFileEditor::setGlobalVariables(file.parsed.globalVariableList, *result, path), file.bytes);
+        }
+    }
+    EXPECT_GT(files, 20);
+}
+
+} // namespace
