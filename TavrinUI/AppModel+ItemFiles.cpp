@@ -1,6 +1,7 @@
 #include "TavrinUI/AppModel.h"
 
 #include "ConfigStore/MatchFileEditor.h"
+#include "TavrinUI/LenientMatchFile.h"
 
 #include <QStringDecoder>
 
@@ -13,11 +14,8 @@ namespace {
 // index would then hit whatever item stands there now.
 std::expected<void, EditError> isStillAsSeen(const QByteArray& bytes, const Snippet& seen)
 {
-    const std::expected<MatchFileEditor::EditableFile, EditError> file
-        = MatchFileEditor::decodeForEdit(bytes, seen.id.file);
-    if (!file)
-        return std::unexpected(file.error());
-    const Snippet* item = file->parsed.snippet(seen.id.index);
+    const std::optional<ParsedMatchFile> file = parseLeniently(bytes, seen.id.file);
+    const Snippet* item = file ? file->snippet(seen.id.index) : nullptr;
     if (!item || item->source != seen.source)
         return std::unexpected(EditError::changedOnDisk());
     return {};
@@ -56,7 +54,7 @@ std::optional<QString> AppModel::applyFileEdit(const QString& path, const QStrin
     if (!result)
         return failed(result.error());
     // Noted before the write, so that the reload line written after it is found.
-    const std::optional<quint64> logPosition = m_engineLog ? std::optional(m_engineLog->size()) : std::nullopt;
+    const std::optional<quint64> logPosition = m_engineLog ? m_engineLog->position() : std::nullopt;
     if (const std::expected<void, EditError> written = writer->write(result->bytes, path, *old); !written)
         return failed(written.error());
     noteOwnWrite();
@@ -75,8 +73,7 @@ std::optional<QString> AppModel::applyFileEdit(const QString& path, const QStrin
     m_isAdjustingSelection = false;
     reconcileSelection();
     beginEditing();
-    setSaveState(SaveState::saved(EngineConfirmation::checking()));
-    confirmReload(path, logPosition);
+    showSaved(path, result->bytes != *old, logPosition);
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #include "TavrinUI/AppModel.h"
 
-#include "ConfigStore/MatchFileEditor.h"
 #include "ConfigStore/SidecarStore.h"
+#include "TavrinUI/LenientMatchFile.h"
 
 #include <QDir>
 
@@ -28,8 +28,8 @@ struct Direction {
 
 qsizetype itemCount(const QByteArray& bytes, const QString& path)
 {
-    const std::expected<MatchFileEditor::EditableFile, EditError> file = MatchFileEditor::decodeForEdit(bytes, path);
-    return file ? file->parsed.snippets.size() : 0;
+    const std::optional<ParsedMatchFile> file = parseLeniently(bytes, path);
+    return file ? file->snippets.size() : 0;
 }
 
 // The files that get items back are written before those that lose them,
@@ -130,7 +130,7 @@ AppModel::ApplyOutcome AppModel::apply(const FileChange& change, bool undoing)
         }
     }
 
-    const std::optional<quint64> logPosition = m_engineLog ? std::optional(m_engineLog->size()) : std::nullopt;
+    const std::optional<quint64> logPosition = m_engineLog ? m_engineLog->position() : std::nullopt;
     QList<const FileVersion*> written;
     // Puts back, newest first, what was written before a write failed.
     const auto putBack = [&](const EditError& failure) {
@@ -175,8 +175,9 @@ AppModel::ApplyOutcome AppModel::apply(const FileChange& change, bool undoing)
     m_isAdjustingSelection = false;
     reload();
     beginEditing();
-    setSaveState(SaveState::saved(EngineConfirmation::checking()));
-    confirmReload(change.files.isEmpty() ? QString() : change.files.first().path, logPosition);
+    const bool changedFile = std::any_of(change.files.begin(), change.files.end(),
+                                         [](const FileVersion& version) { return version.before != version.after; });
+    showSaved(change.files.isEmpty() ? QString() : change.files.first().path, changedFile, logPosition);
     return ApplyOutcome::applied;
 }
 

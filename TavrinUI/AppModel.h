@@ -620,6 +620,9 @@ private:
     QString unsavedReason() const;
     // The case note of the item being saved, under its set.
     std::function<void(Sidecar&)> caseNoteChange(const std::optional<QString>& setID) const;
+    // The save state after a write of the file: with its bytes changed,
+    // Espanso is asked to confirm the reload; unchanged, Espanso has them.
+    void showSaved(const QString& file, bool changedFile, std::optional<quint64> logPosition);
     // A save that failed: conflict when the file changed, else the sentence.
     bool saveFailed(const EditError& error);
     QCoro::Task<> autosaveAfter(std::chrono::milliseconds delay, std::stop_token stop);

@@ -195,7 +195,8 @@ TEST_F(ItemFileOperations, AWholeFileIsReplacedOnlyWhenItParsesAndStillHoldsTheT
     ASSERT_EQ(loaded, QString::fromUtf8(plainItems({":a", ":b", ":c"})));
 
     // Text that does not parse: its line and the parser's message, nothing written.
-    const std::optional<QString> refused = model->replaceFileYAML(set, QStringLiteral("matches:\n  - trigger: [\n"), *loaded);
+    const std::optional<QString> refused
+        = model->replaceFileYAML(set, QStringLiteral("matches:\n  - trigger: [\n"), *loaded);
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->startsWith(QStringLiteral("Line "))) << refused->toStdString();
     EXPECT_EQ(model->saveState(), SaveState::failed(*refused));

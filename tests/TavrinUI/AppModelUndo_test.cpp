@@ -55,9 +55,10 @@ struct UndoingChanges : test::EditingTest {
         EXPECT_TRUE(copied && removed);
         parts.write(other, copied->bytes);
         parts.write(base, *removed);
-        const FileChange record {{FileVersion {other, targetBefore, copied->bytes}, FileVersion {base, sourceBefore, *removed}},
-                                 std::nullopt,
-                                 QStringLiteral("Move to Set")};
+        const FileChange record {
+            {FileVersion {other, targetBefore, copied->bytes}, FileVersion {base, sourceBefore, *removed}},
+            std::nullopt,
+            QStringLiteral("Move to Set")};
         model->registerUndo(record);
         model->reload();
         return record;
@@ -202,7 +203,8 @@ TEST_F(UndoingChanges, AMoveWhoseFilesChangedIsNotUndoneInEither)
         model->undo();
         EXPECT_EQ(parts.read(base), changed == base ? outside : move.files[1].after);
         EXPECT_EQ(parts.read(other), changed == other ? outside : move.files[0].after);
-        EXPECT_EQ(model->alertMessage(), changed + QStringLiteral(" was changed by another program, so the change can't be undone."));
+        EXPECT_EQ(model->alertMessage(),
+                  changed + QStringLiteral(" was changed by another program, so the change can't be undone."));
         EXPECT_TRUE(model->undoStack().isEmpty());
     }
 }
@@ -253,15 +255,8 @@ TEST_F(UndoingChanges, UndoingTheChangeThatCreatedTheNotesFileRemovesIt)
 {
     load();
     ASSERT_FALSE(parts.exists(".tavrin/metadata.json"));
-    model->applyFileEdit(
-        base, QStringLiteral("Edit Abbreviation"),
-        [](const QByteArray& bytes) -> std::expected<AppModel::FileEditResult, EditError> {
-            MatchDraft draft = MatchDraft::from(*MatchFileEditor::decodeForEdit(bytes, base)->parsed.snippet(0));
-            draft.triggers = {":a", ":A"};
-            const std::expected<QByteArray, EditError> edited = MatchFileEditor::replaceItem(0, draft, bytes, base);
-            return AppModel::FileEditResult {*edited, Snippet::ID {base, 0}};
-        },
-        [](Sidecar& notes) { notes.setCaseInsensitive(true, ":a", "base.yml"); });
+    // The first case note is kept in a new notes file.
+    model->setCaseMode(CaseMode::insensitive);
     ASSERT_TRUE(parts.exists(".tavrin/metadata.json"));
     const QByteArray notes = parts.read(".tavrin/metadata.json");
 
@@ -273,6 +268,18 @@ TEST_F(UndoingChanges, UndoingTheChangeThatCreatedTheNotesFileRemovesIt)
     model->redo();
     EXPECT_EQ(parts.read(".tavrin/metadata.json"), notes);
     EXPECT_TRUE(model->sidecar().isCaseInsensitive(":a", "base.yml"));
+
+    // Notes written since stay: the file is kept without the case note.
+    model->updateSidecar([](Sidecar& notes) {
+        SetInfo info = notes.info("base.yml");
+        info.name = QStringLiteral("Basics");
+        notes.setInfo(info, "base.yml");
+    });
+    model->undo();
+    ASSERT_TRUE(parts.exists(".tavrin/metadata.json"));
+    const Sidecar kept = Sidecar::decoded(parts.read(".tavrin/metadata.json")).notes;
+    EXPECT_FALSE(kept.isCaseInsensitive(":a", "base.yml"));
+    EXPECT_EQ(kept.info("base.yml").name, QStringLiteral("Basics"));
 }
 
 TEST_F(UndoingChanges, NotesChangedSinceTheRecordKeepThoseChangesWhenItIsUndone)
