@@ -45,6 +45,11 @@ struct Snippet {
     bool hasForm() const;
     bool runsScript() const;
     bool isDynamic() const;
+    // How Espanso carries the typed trigger's case over to a one-line plain
+    // text: "Case preview: :sig → best regards · :sig → Best regards ·
+    // :SIG → BEST REGARDS". None unless propagate_case is on and the item
+    // has a trigger, no variables and a text of one line.
+    std::optional<QString> casePreview() const;
     // What search looks at, folded: the triggers, the pattern, the expansion's
     // text (a picture's path), the label and the search terms, one per line.
     // Variables, fields and options are not part of it.

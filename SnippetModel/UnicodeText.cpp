@@ -274,6 +274,15 @@ QString UnicodeText::firstCharacterUppercased(const QString& text)
     return uppercased(text.left(firstEnd)) + text.mid(firstEnd);
 }
 
+QString UnicodeText::capitalizedWords(const QString& text)
+{
+    // Without a break iterator of its own, ICU finds the words by the root
+    // locale's word boundaries.
+    return runIcuStringFunction(text, [&](UChar* out, int32_t capacity, UErrorCode* error) {
+        return u_strToTitle(out, capacity, icuText(text), icuLength(text), nullptr, "", error);
+    });
+}
+
 QString UnicodeText::folded(const QString& text)
 {
     const QString caseFolded = runIcuStringFunction(text, [&](UChar* out, int32_t capacity, UErrorCode* error) {

@@ -39,6 +39,9 @@ public:
     static QString lowercased(const QString& text);
     // The first user-perceived character uppercased, the rest unchanged.
     static QString firstCharacterUppercased(const QString& text);
+    // The first letter of every word uppercased (titlecased), every other
+    // letter lowercased: "best REGARDS" gives "Best Regards".
+    static QString capitalizedWords(const QString& text);
 
     // Case- and diacritic-insensitive folding without a locale.
     static QString folded(const QString& text);

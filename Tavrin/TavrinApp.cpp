@@ -7,6 +7,7 @@
 #include "TavrinUI/QSettingsStore.h"
 #include "TavrinUI/Views/Companion.h"
 #include "TavrinUI/Views/CompanionLabel.h"
+#include "TavrinUI/Views/MainWindow.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -83,9 +84,14 @@ void TavrinApp::openSettings()
 
 void TavrinApp::declareWindows()
 {
-    // Until the main window comes, a plain window stands in its place.
     m_windows.declare(QStringLiteral("main"),
-                      {QStringLiteral("Tavrin"), [] { return std::make_unique<QWidget>(); }, QSize(1280, 800)});
+                      {QStringLiteral("Tavrin"),
+                       [this] {
+                           MainWindow::Environment environment;
+                           environment.openWindow = [this](const QString& identifier) { openWindow(identifier); };
+                           return std::make_unique<MainWindow>(m_companion->model(), std::move(environment));
+                       },
+                       QSize(1280, 800)});
 }
 
 void TavrinApp::showTrayIconAsPreferred()

@@ -78,6 +78,8 @@ void AppModel::reveal(const Snippet::ID& id)
     if (!set)
         return;
     const QString setID = set->id;
+    // The open item is committed first; a refused save doesn't stop the reveal.
+    saveNow();
     if (!m_searchText.isEmpty())
         setSearchText(QString());
     // Selecting the set selects its first item; the wanted one replaces it.

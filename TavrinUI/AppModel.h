@@ -6,6 +6,7 @@
 #include "ConfigStore/ConfigWatcher.h"
 #include "ConfigStore/ConfigWriter.h"
 #include "ConfigStore/MatchFileCache.h"
+#include "ConfigStore/SetManager.h"
 #include "ConfigStore/Sidecar.h"
 #include "EspansoCLI/CommandRunner.h"
 #include "EspansoCLI/EngineLog.h"
@@ -491,6 +492,50 @@ public:
                                                        bool setIsOff, std::shared_ptr<ModelClock> clock,
                                                        std::stop_token cancellation = {});
     static constexpr std::chrono::seconds reloadWait {3};
+
+    // Set operations. Each commits a pending edit, changes the set's file
+    // through the set manager, carries Tavrin's notes of the set along,
+    // forgets the undo records of the old file, reloads and selects the
+    // result; none can be undone. A failure's sentence is put up as the
+    // alert, and so are config files that still name the old file.
+
+    // The change of the notes that goes with a set operation, given its outcome.
+    using SetNotesStep = std::function<void(Sidecar& notes, const SetManager::Outcome& outcome)>;
+    using SetFileOperation = std::function<std::expected<SetManager::Outcome, EditError>(const SetManager& manager)>;
+    // None without a config folder.
+    std::optional<SetManager> setManager() const;
+    // False when there is no config folder or the operation failed.
+    bool performSetOperation(const std::optional<QString>& oldSetID, const SetNotesStep& notes,
+                             const SetFileOperation& operation);
+    // The name is trimmed; the notes record it unless the file name gives
+    // it, and whether the set holds regular expressions.
+    bool createSet(const QString& name, bool holdsRegularExpressions);
+    bool createSetWithNotes(const QString& name, const SetNotesStep& notes);
+    bool createSetWithItems(const QString& name, const QList<Snippet>& items, const SetNotesStep& notes);
+    // Renames the file too when asked and its name changes, else only the
+    // name in the notes. False for an empty name, an unknown set or a package.
+    bool renameSet(const QString& id, const QString& name, bool renameFile);
+    bool setEnabled(bool enabled, const QString& id);
+    // Moves the set's file to the Trash and forgets its notes.
+    bool deleteSet(const QString& id);
+    // The copy is named after the set's shown name with " copy" and is selected.
+    bool duplicateSet(const QString& id);
+    // Reorders the sets of one kind as a list view moves rows, and stores
+    // each one's place in the notes.
+    void moveSets(SnippetSet::Kind kind, const QList<int>& offsets, int destination);
+    // The file name a rename of the set at `currentPath` to `name` gives,
+    // and whether it differs from the current one.
+    static QString renamedFileName(const QString& name, const QString& currentPath);
+    static bool renamesFile(const QString& name, const QString& currentPath);
+    // Notes steps for a new set: its name unless the file name gives it, and
+    // (the first) whether it holds regular expressions.
+    static void recordSetInfo(Sidecar& notes, const std::optional<QString>& id, const QString& name,
+                              bool holdsRegularExpressions);
+    static void recordSetInfo(Sidecar& notes, const std::optional<QString>& id, const QString& name);
+    // Gives each set its place in the list as its order.
+    static void storeSetOrder(const QStringList& ids, Sidecar& notes);
+    // The loaded set with that id.
+    const SnippetSet* setWithID(const QString& id) const;
 
     // The engine status, as the tray companion and the status pill show it.
     // Asks espanso whether it runs and reads the log's new events; without

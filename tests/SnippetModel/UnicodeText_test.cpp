@@ -132,4 +132,11 @@ TEST(UnicodeText, SplitsLinesAtEveryLineBreak)
     EXPECT_EQ(UnicodeText::splitLines(u""), QStringList());
 }
 
+TEST(UnicodeText, CapitalizesEveryWordAndLowersTheRest)
+{
+    EXPECT_EQ(UnicodeText::capitalizedWords(QStringLiteral("best REGARDS, o'neil")), QStringLiteral("Best Regards, O'neil"));
+    EXPECT_EQ(UnicodeText::capitalizedWords(QStringLiteral("\u00dfig \u01c6ungla")), QStringLiteral("Ssig \u01c5ungla"));
+    EXPECT_EQ(UnicodeText::capitalizedWords(QString()), QString());
+}
+
 } // namespace

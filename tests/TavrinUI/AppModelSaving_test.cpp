@@ -45,6 +45,16 @@ TEST_F(SavingItems, EachSaveIsOneUndoRecordWhoseBytesFollowOnFromTheLast)
     EXPECT_TRUE(model->redoStack().isEmpty());
 }
 
+TEST_F(SavingItems, RevealingAnotherItemSavesTheOpenOneFirst)
+{
+    typeExpansion(QStringLiteral("kept"));
+    model->reveal(Snippet::ID {base, 2});
+    test::settle();
+    EXPECT_TRUE(parts.read("match/base.yml").contains("replace: \"kept\""));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {base, 2}));
+    EXPECT_EQ(model->undoStack().size(), 1);
+}
+
 TEST_F(SavingItems, SeveralEditsWithinTheDelayGiveOneWrite)
 {
     QSignalSpy written(model.get(), &AppModel::undoStackChanged);
@@ -160,8 +170,9 @@ TEST_F(SavingItems, KeepMineWritesOverTheItemTheEditBeganFrom)
         EXPECT_EQ(triggers, c.expected);
         EXPECT_EQ(file->snippets[c.index].expansion.payload, QStringLiteral("mine"));
         for (const Snippet& item : file->snippets) {
-            if (item.id.index != c.index)
+            if (item.id.index != c.index) {
                 EXPECT_NE(item.expansion.payload, QStringLiteral("mine"));
+            }
         }
         EXPECT_EQ(model->editingID(), (Snippet::ID {base, c.index}));
         EXPECT_EQ(model->selectedSnippetID(), model->editingID());
@@ -225,13 +236,33 @@ TEST_F(SavingItems, TheFirstSaveOfANewItemAppendsItAndLaterOnesEditIt)
     EXPECT_EQ(parseLeniently(parts.read("match/base.yml"), base)->snippets.size(), 4);
 }
 
-TEST_F(SavingItems, AFailedSaveBeforeANewItemIsAnnounced)
+// The open item is saved before another item or a new one opens; when that
+// save fails, the changes are dropped and the alert says so.
+TEST_F(SavingItems, AFailedSaveOnTheWayToAnotherItemIsAnnounced)
 {
-    typeExpansion(QStringLiteral("mine"));
-    parts.write("match/base.yml", plainItems({":a2", ":b", ":c"}));
-    model->beginNewItem();
-    EXPECT_EQ(model->editingID(), (Snippet::ID {base, -1}));
-    EXPECT_EQ(model->alertMessage(), QStringLiteral("Your changes to “:a” were not saved: The file was changed by another program."));
+    struct Case {
+        const char* name;
+        std::function<void(AppModel&)> moveOn;
+        Snippet::ID opened;
+    };
+    const QList<Case> cases {
+        {"another item", [](AppModel& m) { m.setSelectedSnippetID(Snippet::ID {base, 1}); }, {base, 1}},
+        {"a new item", [](AppModel& m) { m.beginNewItem(); }, {base, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parts.write("match/base.yml", plainItems({":a", ":b", ":c"}));
+        model->reload();
+        model->setSelectedSnippetID(Snippet::ID {base, 0});
+        model->setAlertMessage(std::nullopt);
+        typeExpansion(QStringLiteral("mine"));
+        parts.write("match/base.yml", plainItems({":a2", ":b", ":c"}));
+        c.moveOn(*model);
+        EXPECT_EQ(model->editingID(), c.opened);
+        EXPECT_EQ(model->alertMessage(),
+                  QStringLiteral("Your changes to “:a” were not saved: The file was changed by another program."));
+        EXPECT_EQ(parts.read("match/base.yml"), plainItems({":a2", ":b", ":c"}));
+    }
 }
 
 TEST_F(SavingItems, TheCaseNoteFollowsTheAbbreviationAndGoesIntoTheUndoRecord)
@@ -316,8 +347,8 @@ TEST(SavingCorpus, AnEditThroughTheModelChangesOnlyThatItemsLines)
 {
     test::FolderModelParts parts;
     const QString corpus = QStringLiteral("corpus/dotfiles/PauliusU__dotfiles/espanso/");
-    for (const QString& file : {"config/default.yml", "config/vscode.yml", "match/base.yml", "match/date-time.yml"})
-        parts.scratch.copyFixture(corpus + file, "cf/" + file);
+    for (const char* file : {"config/default.yml", "config/vscode.yml", "match/base.yml", "match/date-time.yml"})
+        parts.scratch.copyFixture(corpus + file, QStringLiteral("cf/") + file);
     std::unique_ptr<AppModel> model = parts.makeModel();
     test::await(model->load());
     test::settle();

@@ -1,0 +1,281 @@
+#include "TavrinUI/Views/MainWindow.h"
+
+#include "Platform/DesktopWorkspace.h"
+#include "TavrinUI/AppModel.h"
+#include "TavrinUI/Views/DetailView.h"
+#include "TavrinUI/Views/MainWindowToolbar.h"
+#include "TavrinUI/Views/SidebarView.h"
+#include "TavrinUI/Views/SnippetListView.h"
+#include "TavrinUI/Views/SymbolIcon.h"
+#include "TavrinUI/Views/WindowHeading.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+struct PaneWidths {
+    int minimum;
+    int ideal;
+    int maximum;
+};
+
+constexpr PaneWidths sidebarWidths {190, 220, 320};
+constexpr PaneWidths listWidths {460, 640, QWIDGETSIZE_MAX};
+constexpr PaneWidths detailWidths {320, 380, 420};
+
+void applyWidths(QWidget& pane, const PaneWidths& widths)
+{
+    pane.setMinimumWidth(widths.minimum);
+    pane.setMaximumWidth(widths.maximum);
+}
+
+// A splitter that lets the window place its panes after every resize,
+// once the splitter has placed them its own way.
+class PaneSplitter : public QSplitter {
+public:
+    explicit PaneSplitter(std::function<void()> resized)
+        : QSplitter(Qt::Horizontal)
+        , m_resized(std::move(resized))
+    {
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QSplitter::resizeEvent(event);
+        m_resized();
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
+QString counted(qsizetype count, const QString& one, const QString& many)
+{
+    return count == 1 ? QStringLiteral("1 ") + one : QString::number(count) + u' ' + many;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent)
+    : QMainWindow(parent)
+    , m_model(model)
+    , m_environment(std::move(environment))
+{
+    if (!m_environment.workspace)
+        m_environment.workspace = std::make_shared<DesktopWorkspace>();
+
+    m_sidebar = new SidebarView(m_model);
+    m_list = new SnippetListView(m_model, m_environment.workspace);
+    m_detail = new DetailView(m_model);
+    applyWidths(*m_sidebar, sidebarWidths);
+    applyWidths(*m_list, listWidths);
+    applyWidths(*m_detail, detailWidths);
+
+    m_splitter = new PaneSplitter([this] { fitPanes(); });
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(1);
+    m_splitter->addWidget(m_sidebar);
+    m_splitter->addWidget(m_list);
+    m_splitter->addWidget(m_detail);
+    m_sidebarWidth = sidebarWidths.ideal;
+    m_detailWidth = detailWidths.ideal;
+    m_splitter->setSizes({sidebarWidths.ideal, listWidths.ideal, detailWidths.ideal});
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = m_splitter->sizes();
+        m_sidebarWidth = sizes[0];
+        m_detailWidth = sizes[2];
+    });
+    setCentralWidget(m_splitter);
+    setMinimumSize(1040, 560);
+
+    auto* toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
+    toolbar->setObjectName(QStringLiteral("mainToolbar"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    // Every button shows its label under its icon.
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar->setIconSize(QSize(20, 20));
+    addToolBar(Qt::TopToolBarArea, toolbar);
+
+    m_heading = new WindowHeading;
+    toolbar->addWidget(m_heading);
+    m_commands = new MainWindowToolbar(m_model, *toolbar,
+                                       {[this](const QString& window) { openWindow(window); },
+                                        [this] { openSettings(); }},
+                                       *m_environment.workspace);
+    m_searchField = new QLineEdit;
+    m_searchField->setPlaceholderText(QStringLiteral("Search"));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->addAction(symbolIcon(QStringLiteral("magnifyingglass")), QLineEdit::LeadingPosition);
+    m_searchField->setFixedWidth(220);
+    m_searchField->setAccessibleName(QStringLiteral("Search"));
+    auto* searchGap = new QWidget;
+    searchGap->setFixedWidth(10);
+    toolbar->addWidget(searchGap);
+    toolbar->addWidget(m_searchField);
+    auto* findAction = new QAction(this);
+    findAction->setShortcut(QKeySequence::Find);
+    connect(findAction, &QAction::triggered, this, [this] {
+        m_searchField->setFocus(Qt::ShortcutFocusReason);
+        m_searchField->selectAll();
+    });
+    addAction(findAction);
+
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) { m_model.setSearchText(text); });
+    connect(&m_model, &AppModel::searchTextChanged, this, &MainWindow::showSearchText);
+    for (auto signal : {&AppModel::searchTextChanged, &AppModel::selectedSetIDChanged, &AppModel::setsChanged})
+        connect(&m_model, signal, this, &MainWindow::refreshTitle);
+    connect(&m_model, &AppModel::alertMessageChanged, this, &MainWindow::showAlert);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            applicationDidBecomeActive();
+    });
+
+    showSearchText();
+    refreshTitle();
+}
+
+MainWindow::~MainWindow() = default;
+
+QString MainWindow::titleFor(const AppModel& model)
+{
+    if (model.isSearching())
+        return QStringLiteral("Search Results");
+    if (const SnippetSet* set = model.selectedSet())
+        return set->name;
+    return QStringLiteral("Tavrin");
+}
+
+QString MainWindow::subtitleFor(const AppModel& model)
+{
+    if (model.isSearching())
+        return counted(model.rows().size(), QStringLiteral("match in all sets"), QStringLiteral("matches in all sets"));
+    const SnippetSet* set = model.selectedSet();
+    if (!set)
+        return {};
+    if (set->isUnreadable())
+        return QStringLiteral("Can't be read");
+    if (set->kind == SnippetSet::Kind::regularExpressions)
+        return counted(set->snippets.size(), QStringLiteral("rule"), QStringLiteral("rules"));
+    return counted(set->snippets.size(), QStringLiteral("abbreviation"), QStringLiteral("abbreviations"));
+}
+
+void MainWindow::applicationDidBecomeActive()
+{
+    // Until the first load is done, the load the window started is enough.
+    if (m_model.hasLoaded())
+        m_model.load();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // A window shown again after being minimised has not come back on screen.
+    if (!event->spontaneous())
+        appear();
+}
+
+void MainWindow::fitPanes()
+{
+    const QList<int> sizes = m_splitter->sizes();
+    const int total = sizes[0] + sizes[1] + sizes[2];
+    int sidebar = std::clamp(m_sidebarWidth, sidebarWidths.minimum, sidebarWidths.maximum);
+    int detail = std::clamp(m_detailWidth, detailWidths.minimum, detailWidths.maximum);
+    int shortfall = listWidths.minimum - (total - sidebar - detail);
+    if (shortfall > 0) {
+        const int fromDetail = std::min(shortfall, detail - detailWidths.minimum);
+        detail -= fromDetail;
+        sidebar -= std::min(shortfall - fromDetail, sidebar - sidebarWidths.minimum);
+    }
+    m_splitter->setSizes({sidebar, total - sidebar - detail, detail});
+}
+
+void MainWindow::appear()
+{
+    if (m_environment.openWindow)
+        m_model.openWindow = m_environment.openWindow;
+    if (m_environment.openSettings)
+        m_model.openSettings = m_environment.openSettings;
+    if (!m_model.hasHandledLaunchWindow) {
+        // Set before the preference is read: the rule runs once per process,
+        // on the first appearance, so that a window opened later stays.
+        m_model.hasHandledLaunchWindow = true;
+        if (!m_model.preferences().showsMainWindowAtLaunch() && !m_model.wasReopened)
+            QTimer::singleShot(0, this, &QWidget::close);
+    }
+    showAlert();
+    // A load while one runs returns at once.
+    m_model.load();
+}
+
+void MainWindow::openWindow(const QString& window)
+{
+    if (m_environment.openWindow)
+        m_environment.openWindow(window);
+    else if (m_model.openWindow)
+        m_model.openWindow(window);
+}
+
+void MainWindow::openSettings()
+{
+    if (m_environment.openSettings)
+        m_environment.openSettings();
+    else if (m_model.openSettings)
+        m_model.openSettings();
+}
+
+void MainWindow::refreshTitle()
+{
+    const QString title = titleFor(m_model);
+    setWindowTitle(title);
+    m_heading->setTexts(title, subtitleFor(m_model));
+}
+
+void MainWindow::showSearchText()
+{
+    if (m_searchField->text() != m_model.searchText())
+        m_searchField->setText(m_model.searchText());
+}
+
+void MainWindow::showAlert()
+{
+    const std::optional<QString>& message = m_model.alertMessage();
+    if (!message) {
+        if (m_alert)
+            m_alert->reject();
+        return;
+    }
+    if (m_alert) {
+        m_alert->setText(*message);
+        return;
+    }
+    if (!isVisible())
+        return;
+    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tavrin"), *message, QMessageBox::Ok, this);
+    m_alert->setTextFormat(Qt::PlainText);
+    m_alert->setEscapeButton(QMessageBox::Ok);
+    connect(m_alert, &QMessageBox::finished, this, [this, shown = m_alert.data()] {
+        shown->deleteLater();
+        if (m_alert != shown)
+            return;
+        m_alert = nullptr;
+        // However the alert went, the message is gone, so that the next
+        // failure is shown again.
+        m_model.setAlertMessage(std::nullopt);
+    });
+    m_alert->open();
+}
+
+} // namespace tavrin

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace tavrin {
+
+class AppModel;
+class StatusPill;
+class Workspace;
+
+// The main window's toolbar commands: the buttons that open the Packages,
+// Statistics, Apps and Settings windows, the Action menu and the status
+// pill with Espanso's state. The commands are enabled as the model's state
+// allows and follow its changes.
+class MainWindowToolbar : public QObject {
+    Q_OBJECT
+
+public:
+    struct Openers {
+        std::function<void(const QString& window)> openWindow;
+        std::function<void()> openSettings;
+    };
+
+    // Adds the commands to the toolbar, after what it holds already.
+    MainWindowToolbar(AppModel& model, QToolBar& toolbar, Openers openers, Workspace& workspace);
+
+    QAction* packagesAction() const { return m_packages; }
+    QAction* statisticsAction() const { return m_statistics; }
+    QAction* appsAction() const { return m_apps; }
+    QAction* settingsAction() const { return m_settings; }
+    QToolButton* actionButton() const { return m_actionButton; }
+    QMenu* actionMenu() const { return m_actionMenu; }
+    QAction* revealConfigFolderAction() const { return m_revealConfigFolder; }
+    QAction* openInExternalEditorAction() const { return m_openInExternalEditor; }
+    QAction* restartEspansoAction() const { return m_restartEspanso; }
+    StatusPill* statusPill() const { return m_pill; }
+
+private:
+    QAction* addButton(QToolBar& toolbar, const QString& title, const QString& symbol, std::function<void()> action);
+    void updateEnabling();
+    void updatePill();
+    void revealConfigFolder();
+    void openInExternalEditor();
+
+    AppModel& m_model;
+    Openers m_openers;
+    Workspace& m_workspace;
+    QAction* m_packages;
+    QAction* m_statistics;
+    QAction* m_apps;
+    QAction* m_settings;
+    QToolButton* m_actionButton;
+    QMenu* m_actionMenu;
+    QAction* m_revealConfigFolder;
+    QAction* m_openInExternalEditor;
+    QAction* m_restartEspanso;
+    StatusPill* m_pill;
+};
+
+} // namespace tavrin

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "TavrinUI/SnippetRow.h"
+
+#include <QAbstractTableModel>
+#include <optional>
+#include <unordered_map>
+
+namespace tavrin {
+
+// The rows of the item table as Qt's item views read them: four columns,
+// Abbreviation, Expansion, Description and Options, one row per SnippetRow.
+class SnippetTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { abbreviation, expansion, description, options };
+    static constexpr int columns = 4;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Replaces the rows when they differ from the ones shown, and says
+    // whether they did: equal rows leave the views as they are.
+    bool setRows(QList<SnippetRow> rows);
+    const QList<SnippetRow>& rows() const { return m_rows; }
+    // The first row of the item, if it is listed.
+    std::optional<int> position(const Snippet::ID& id) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<SnippetRow> m_rows;
+    std::unordered_map<Snippet::ID, int> m_positions;
+};
+
+} // namespace tavrin

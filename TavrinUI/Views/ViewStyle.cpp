@@ -1,0 +1,64 @@
+#include "TavrinUI/Views/ViewStyle.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QWidget>
+
+namespace tavrin::ViewStyle {
+
+namespace {
+
+bool isDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+} // namespace
+
+QColor secondary(const QPalette& palette)
+{
+    QColor colour = palette.color(QPalette::WindowText);
+    colour.setAlphaF(0.55f);
+    return colour;
+}
+
+QColor green(const QPalette& palette)
+{
+    return isDark(palette) ? QColor(48, 209, 88) : QColor(36, 138, 61);
+}
+
+QColor orange(const QPalette& palette)
+{
+    return isDark(palette) ? QColor(255, 159, 10) : QColor(201, 96, 0);
+}
+
+QColor red(const QPalette& palette)
+{
+    return isDark(palette) ? QColor(255, 69, 58) : QColor(215, 0, 21);
+}
+
+QFont font(int pixelSize, QFont::Weight weight)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont monospaced(int pixelSize, QFont::Weight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+void makeSecondary(QWidget& widget)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, secondary(palette));
+    palette.setColor(QPalette::Text, secondary(palette));
+    widget.setPalette(palette);
+}
+
+} // namespace tavrin::ViewStyle

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+class QWidget;
+
+namespace tavrin {
+
+// The few looks the windows share. Sizes are in device-independent pixels,
+// which is what a point of the Mac's layouts is.
+namespace ViewStyle {
+
+// Text that matters less than its neighbours: the palette's text colour at
+// half strength, so that it follows light and dark themes.
+QColor secondary(const QPalette& palette);
+// Green, orange and red as signal colours: the deep tones on a light window,
+// the bright ones on a dark one, so that text in them stays readable.
+QColor green(const QPalette& palette);
+QColor orange(const QPalette& palette);
+QColor red(const QPalette& palette);
+
+// The application's font at a pixel size and weight.
+QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
+// The desktop's fixed-width font at a pixel size.
+QFont monospaced(int pixelSize, QFont::Weight weight = QFont::Normal);
+
+// Draws the widget's text in the secondary colour.
+void makeSecondary(QWidget& widget);
+
+} // namespace ViewStyle
+
+} // namespace tavrin

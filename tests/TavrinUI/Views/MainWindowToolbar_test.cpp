@@ -1,0 +1,158 @@
+#include "TavrinUI/Views/MainWindowToolbar.h"
+
+#include "TavrinUI/Views/StatusPill.h"
+#include "TavrinUI/Views/ViewStyle.h"
+#include "tests/TavrinUI/Views/ViewTesting.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace tavrin;
+using test::item;
+using test::set;
+
+namespace {
+
+struct MainWindowToolbarTest : test::ViewTest {
+    QToolBar toolbar;
+    QStringList opened;
+    int settingsOpened = 0;
+    MainWindowToolbar commands {*model, toolbar,
+                                {[this](const QString& window) { opened.append(window); }, [this] { ++settingsOpened; }},
+                                *workspace};
+
+    QStringList menuTitles() const
+    {
+        QStringList titles;
+        for (const QAction* action : commands.actionMenu()->actions())
+            titles.append(action->isSeparator() ? QStringLiteral("---") : action->text());
+        return titles;
+    }
+};
+
+TEST_F(MainWindowToolbarTest, ButtonsOpenTheirWindows)
+{
+    QStringList titles;
+    for (QAction* action : toolbar.actions()) {
+        if (!action->text().isEmpty()) {
+            titles.append(action->text());
+            EXPECT_EQ(action->toolTip(), action->text());
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        }
+    }
+    EXPECT_EQ(titles, (QStringList {"Packages", "Statistics", "Apps", "Settings"}));
+    commands.packagesAction()->trigger();
+    commands.statisticsAction()->trigger();
+    commands.appsAction()->trigger();
+    commands.settingsAction()->trigger();
+    EXPECT_EQ(opened, (QStringList {"packages", "statistics", "apps"}));
+    EXPECT_EQ(settingsOpened, 1);
+
+    EXPECT_EQ(commands.actionButton()->text(), QStringLiteral("Action"));
+    EXPECT_EQ(commands.actionButton()->toolTip(), QString());
+    EXPECT_EQ(commands.actionButton()->menu(), commands.actionMenu());
+    EXPECT_EQ(menuTitles(), (QStringList {"Reveal Config Folder", "Open in External Editor", "---", "Restart Espanso"}));
+}
+
+TEST_F(MainWindowToolbarTest, CommandsAreEnabledByTheFolderAndTheSelectedSet)
+{
+    SnippetSet broken = test::unreadableSet("broken.yml", 2, "Bad.");
+    SnippetSet fileless = set("fileless.yml", {});
+    fileless.files.clear();
+    SnippetSet greek = test::package("greek", {item("match/packages/greek/package.yml", 0, {":a"})}, 2);
+    QAction& reveal = *commands.revealConfigFolderAction();
+    QAction& open = *commands.openInExternalEditorAction();
+    EXPECT_FALSE(reveal.isEnabled());
+    EXPECT_FALSE(open.isEnabled());
+
+    load({set("base.yml", {}), broken, fileless, greek});
+    EXPECT_TRUE(reveal.isEnabled());
+    EXPECT_FALSE(open.isEnabled());
+
+    struct Case {
+        const char* selected;
+        bool opens;
+    };
+    for (const Case& c : {Case {"base.yml", true}, Case {"broken.yml", true}, Case {"fileless.yml", false},
+                          Case {"packages/greek", true}, Case {"gone.yml", false}}) {
+        model->setSelectedSetID(QString::fromUtf8(c.selected));
+        EXPECT_EQ(open.isEnabled(), c.opens) << c.selected;
+        EXPECT_TRUE(reveal.isEnabled()) << c.selected;
+    }
+
+    // A package of several files opens only its first.
+    model->setSelectedSetID(QStringLiteral("packages/greek"));
+    open.trigger();
+    EXPECT_EQ(workspace->opened(), QStringList {"/c/match/packages/greek/package.yml"});
+    reveal.trigger();
+    EXPECT_EQ(workspace->shown(), QList<QStringList> {{"/c"}});
+
+    model->setConfigFolder(std::nullopt);
+    EXPECT_FALSE(reveal.isEnabled());
+    reveal.trigger();
+    EXPECT_EQ(workspace->shown().size(), 1);
+}
+
+TEST_F(MainWindowToolbarTest, ThePillShowsEspansosStateAndVersion)
+{
+    struct Case {
+        EngineStatus status;
+        std::optional<EngineVersion> version;
+        QString label;
+        QColor colour;
+        QString toolTip;
+    };
+    const QPalette palette = commands.statusPill()->palette();
+    const QString notFound = QStringLiteral("The espanso program was not found. Abbreviations can be viewed but will not expand.");
+    const Case cases[] = {
+        {EngineStatus::running, EngineVersion {2, 2, 1}, "Running", ViewStyle::green(palette), "Espanso 2.2.1"},
+        {EngineStatus::running, std::nullopt, "Running", ViewStyle::green(palette), "Running"},
+        {EngineStatus::paused, EngineVersion {2, 3, 0}, "Paused", ViewStyle::orange(palette), "Espanso 2.3.0"},
+        {EngineStatus::secureInput, std::nullopt, "Secure Input", ViewStyle::orange(palette), "Secure Input"},
+        {EngineStatus::notRunning, std::nullopt, "Not running", ViewStyle::secondary(palette), "Not running"},
+        // A version still stored does not stand in for a missing program.
+        {EngineStatus::notInstalled, EngineVersion {2, 2, 1}, "Espanso not found", ViewStyle::red(palette), notFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        model->setEngineVersion(c.version);
+        model->setEngineStatus(c.status);
+        const StatusPill& pill = *commands.statusPill();
+        EXPECT_EQ(pill.status(), c.status);
+        EXPECT_EQ(StatusPill::label(c.status), c.label);
+        EXPECT_EQ(StatusPill::colour(c.status, palette), c.colour);
+        EXPECT_EQ(pill.toolTip(), c.toolTip);
+        EXPECT_EQ(pill.accessibleName(), QStringLiteral("Espanso status: ") + c.label);
+    }
+    // The pill is as wide as its label needs.
+    model->setEngineStatus(EngineStatus::running);
+    const int running = commands.statusPill()->sizeHint().width();
+    model->setEngineStatus(EngineStatus::notInstalled);
+    EXPECT_GT(commands.statusPill()->sizeHint().width(), running);
+}
+
+TEST_F(MainWindowToolbarTest, RestartIsOfferedWheneverEspansoWasFound)
+{
+    QAction& restart = *commands.restartEspansoAction();
+    // The model starts out with no program found yet: not running.
+    EXPECT_TRUE(restart.isEnabled());
+    model->setEngineStatus(EngineStatus::notInstalled);
+    EXPECT_FALSE(restart.isEnabled());
+    model->setEngineStatus(EngineStatus::running);
+    EXPECT_TRUE(restart.isEnabled());
+
+    // With a program the model runs "espanso restart"; its failure stays in
+    // the engine message and raises no alert.
+    model->setClient(EspansoClient(QStringLiteral("/opt/espanso/espanso"), parts.runner, std::nullopt, Seconds(5)));
+    parts.runner->setReply({"restart"}, CommandResult {1, {}, QStringLiteral("unable to restart\n")});
+    restart.trigger();
+    ASSERT_TRUE(test::waitUntil([&] { return model->engineMessage().has_value(); }));
+    EXPECT_EQ(parts.runner->calls().first().arguments, QStringList {"restart"});
+    EXPECT_EQ(model->alertMessage(), std::nullopt);
+    test::settle();
+}
+
+} // namespace

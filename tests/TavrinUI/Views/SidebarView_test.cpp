@@ -1,0 +1,71 @@
+#include "TavrinUI/Views/SidebarView.h"
+
+#include "tests/TavrinUI/Views/ViewTesting.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QTest>
+
+using namespace tavrin;
+using test::item;
+using test::set;
+
+namespace {
+
+struct SidebarViewTest : test::ViewTest {
+    // Each header followed by its rows, indented.
+    static QStringList outline(const SidebarView& sidebar)
+    {
+        QStringList lines;
+        for (int s = 0; s < sidebar.topLevelItemCount(); ++s) {
+            const QTreeWidgetItem* header = sidebar.topLevelItem(s);
+            lines.append(header->text(0));
+            for (int r = 0; r < header->childCount(); ++r)
+                lines.append(QStringLiteral("  ") + header->child(r)->text(0));
+        }
+        return lines;
+    }
+};
+
+TEST_F(SidebarViewTest, ListsTheSetsByKindUnderTheHeadersOfKindsThatHaveSets)
+{
+    SidebarView sidebar(*model);
+    EXPECT_EQ(sidebar.topLevelItemCount(), 0);
+
+    load({set("work.yml", {}), set("base.yml", {}), test::package("greek", {})});
+    EXPECT_EQ(outline(sidebar), (QStringList {"Abbreviation Sets", "  Work", "  Base", "Packages", "  greek"}));
+    // Headers are no sets and can't be chosen.
+    EXPECT_EQ(SidebarView::setID(*sidebar.topLevelItem(0)), std::nullopt);
+    EXPECT_FALSE(sidebar.topLevelItem(0)->flags() & Qt::ItemIsSelectable);
+
+    load({set("base.yml", {}), set("rules.yml", {}, SnippetSet::Kind::regularExpressions)});
+    EXPECT_EQ(outline(sidebar), (QStringList {"Abbreviation Sets", "  Base", "Regular Expressions", "  Rules"}));
+    EXPECT_EQ(sidebar.rowOf("rules.yml")->toolTip(0), QStringLiteral("match/rules.yml"));
+}
+
+TEST_F(SidebarViewTest, TheSelectionIsTheModelsSelectedSetBothWays)
+{
+    load({set("base.yml", {item("match/base.yml", 0, {":a"})}), set("work.yml", {item("match/work.yml", 0, {":w"})})});
+    model->setSelectedSetID(QStringLiteral("work.yml"));
+    SidebarView sidebar(*model);
+    sidebar.resize(220, 300);
+    sidebar.show();
+    EXPECT_EQ(sidebar.currentItem(), sidebar.rowOf("work.yml"));
+    EXPECT_TRUE(sidebar.rowOf("work.yml")->isSelected());
+
+    const QRect base = sidebar.visualItemRect(sidebar.rowOf("base.yml"));
+    QTest::mouseClick(sidebar.viewport(), Qt::LeftButton, {}, base.center());
+    EXPECT_EQ(model->selectedSetID(), QStringLiteral("base.yml"));
+    // Choosing a set selects its first item, as the model does.
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 0}));
+
+    // A reload keeps the selection on the set.
+    load({set("new.yml", {}), set("base.yml", {item("match/base.yml", 0, {":a"})})});
+    EXPECT_TRUE(sidebar.rowOf("base.yml")->isSelected());
+
+    model->setSelectedSetID(QStringLiteral("gone.yml"));
+    EXPECT_TRUE(sidebar.selectedItems().isEmpty());
+    // Showing a selection the model has, or lacks, never changes it.
+    EXPECT_EQ(model->selectedSetID(), QStringLiteral("gone.yml"));
+}
+
+} // namespace
