@@ -5,6 +5,7 @@
 #include "ConfigStore/DoubleQuotedScalar.h"
 #include "ConfigStore/MatchFileError.h"
 #include "ConfigStore/MatchFileParser.h"
+#include "ConfigStore/YamlLine.h"
 #include "ConfigStore/YamlTag.h"
 #include "SnippetModel/UnicodeText.h"
 
@@ -25,20 +26,6 @@ const QString notWrittenSafely = QStringLiteral("The change could not be written
 const QString statsWrittenByHand
     = QStringLiteral("The stats setting is written in a way the app can't change safely. Edit the file by hand.");
 const QString stats = QStringLiteral("stats");
-
-qsizetype leadingBlanks(QStringView line)
-{
-    qsizetype at = 0;
-    while (at < line.size() && (line[at] == u' ' || line[at] == u'\t'))
-        ++at;
-    return at;
-}
-
-bool isBlankOrComment(QStringView line)
-{
-    const QStringView rest = line.sliced(leadingBlanks(line));
-    return rest.isEmpty() || rest.startsWith(u'#');
-}
 
 // A document end marker ("..."), which ends the value above it and so is
 // never part of a key's lines.
@@ -207,7 +194,7 @@ std::expected<QList<TopLevelKey>, EditError> ConfigFileEditor::topLevelKeys(cons
         const int textEnd = value ? std::clamp(MatchFileParser::lastTextLine(*value, text.lines), key.first, std::max(key.first, last))
                                   : key.first;
         while (last > key.first && last > textEnd
-               && (isBlankOrComment(text.lines[last - 1]) || isDocumentEnd(text.lines[last - 1])))
+               && (YamlLine::isBlankOrComment(text.lines[last - 1]) || isDocumentEnd(text.lines[last - 1])))
             --last;
         key.last = std::max(last, key.first);
     }
@@ -298,7 +285,7 @@ std::expected<QByteArray, EditError> ConfigFileEditor::setStatsEnabled(std::opti
     }
 
     QStringList keyLines = **current;
-    const QStringView first = QStringView(keyLines.first()).sliced(leadingBlanks(keyLines.first()));
+    const QStringView first = QStringView(keyLines.first()).sliced(YamlLine::leadingBlanks(keyLines.first()));
     QStringView afterColon = first.startsWith(u"stats:") ? first.sliced(6) : QStringView();
     while (afterColon.startsWith(u' '))
         afterColon = afterColon.sliced(1);
@@ -307,21 +294,21 @@ std::expected<QByteArray, EditError> ConfigFileEditor::setStatsEnabled(std::opti
     if (blockForm) {
         QStringList body = keyLines.mid(1);
         const auto settingLine = std::find_if(body.begin(), body.end(), [](const QString& line) {
-            return QStringView(line).sliced(leadingBlanks(line)).startsWith(u"enabled:");
+            return QStringView(line).sliced(YamlLine::leadingBlanks(line)).startsWith(u"enabled:");
         });
         if (settingLine != body.end()) {
             if (enabled)
-                *settingLine = settingLine->left(leadingBlanks(*settingLine)) + setting;
+                *settingLine = settingLine->left(YamlLine::leadingBlanks(*settingLine)) + setting;
             else
                 body.erase(settingLine);
         } else if (enabled) {
-            const auto entry = std::find_if(body.begin(), body.end(), [](const QString& line) { return !isBlankOrComment(line); });
-            const QString indent = entry == body.end() ? QStringLiteral("  ") : entry->left(leadingBlanks(*entry));
+            const auto entry = std::find_if(body.begin(), body.end(), [](const QString& line) { return !YamlLine::isBlankOrComment(line); });
+            const QString indent = entry == body.end() ? QStringLiteral("  ") : entry->left(YamlLine::leadingBlanks(*entry));
             body.prepend(indent + setting);
         } else {
             return bytes;
         }
-        const bool onlyComments = std::all_of(body.begin(), body.end(), [](const QString& line) { return isBlankOrComment(line); });
+        const bool onlyComments = std::all_of(body.begin(), body.end(), [](const QString& line) { return YamlLine::isBlankOrComment(line); });
         if (!enabled && onlyComments)
             return edit(stats, std::nullopt, bytes, std::nullopt, readsBack);
         return edit(stats, QStringList {keyLines.first()} + body, bytes, std::nullopt, readsBack);

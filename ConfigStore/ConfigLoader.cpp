@@ -9,7 +9,7 @@
 #include "ConfigStore/YamlFileList.h"
 #include "SnippetModel/UnicodeText.h"
 
-#include <QCollator>
+#include <QLocale>
 #include <QDir>
 #include <QHash>
 #include <algorithm>
@@ -49,21 +49,11 @@ ParsedMatchFile unreadable(const QString& path, const MatchFileError& error)
     return parsed;
 }
 
-// A collator is not to be shared between threads, and loads may run on
-// several at once; each thread keeps its own.
-const QCollator& nameCollator()
+// Set names sort as the item list sorts its columns: by the user's
+// locale, case ignored, digit runs by their value.
+QByteArray nameKey(const QString& name)
 {
-    thread_local const QCollator collator = [] {
-        // Qt's collator compares plainly in the C locale, digits and case
-        // included; a process started without a locale still sorts as a
-        // file browser does.
-        const QLocale system = QLocale::system();
-        QCollator names(system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : system);
-        names.setCaseSensitivity(Qt::CaseInsensitive);
-        names.setNumericMode(true);
-        return names;
-    }();
-    return collator;
+    return UnicodeText::sortKey(name, QLocale().name());
 }
 
 // The first two steps of the set order, by kind and by the user's order;
@@ -221,7 +211,7 @@ ConfigSnapshot ConfigLoader::load() const
     struct Read {
         std::optional<ParsedMatchFile> packageFile;
         std::optional<SnippetSet> set;
-        std::optional<QCollatorSortKey> nameKey;
+        std::optional<QByteArray> nameKey;
     };
     std::vector<Read> read(entries.size());
     ParallelLoop::run(qsizetype(entries.size()), [&](qsizetype index) {
@@ -234,13 +224,13 @@ ConfigSnapshot ConfigLoader::load() const
             result.packageFile = std::move(parsed);
         } else {
             result.set = matchFileSet(entry, parsed, snapshot.sidecar);
-            result.nameKey = nameCollator().sortKey(result.set->name);
+            result.nameKey = nameKey(result.set->name);
         }
     });
 
     QList<SnippetSet> sets;
     sets.reserve(qsizetype(entries.size()));
-    std::vector<QCollatorSortKey> nameKeys;
+    std::vector<QByteArray> nameKeys;
     nameKeys.reserve(entries.size());
     QList<SnippetSet> packages;
     QHash<QString, qsizetype> packageIndex;
@@ -260,7 +250,7 @@ ConfigSnapshot ConfigLoader::load() const
         addPackageFile(packages[*found], entry, read[index].packageFile ? &*read[index].packageFile : nullptr, *m_files);
     }
     for (const SnippetSet& package : std::as_const(packages))
-        nameKeys.push_back(nameCollator().sortKey(package.name));
+        nameKeys.push_back(nameKey(package.name));
     sets += packages;
     snapshot.sets = sortedSets(std::move(sets), nameKeys);
 
@@ -278,12 +268,12 @@ bool ConfigLoader::setOrder(const SnippetSet& a, const SnippetSet& b)
 {
     if (const std::optional<bool> before = orderBeforeNames(a, b))
         return *before;
-    if (const int byName = nameCollator().compare(a.name, b.name); byName != 0)
+    if (const int byName = nameKey(a.name).compare(nameKey(b.name)); byName != 0)
         return byName < 0;
     return UnicodeText::compareCodePoints(a.id, b.id) < 0;
 }
 
-QList<SnippetSet> ConfigLoader::sortedSets(QList<SnippetSet> sets, const std::vector<QCollatorSortKey>& nameKeys)
+QList<SnippetSet> ConfigLoader::sortedSets(QList<SnippetSet> sets, const std::vector<QByteArray>& nameKeys)
 {
     // The rule of setOrder, with the collation keys of the names.
     std::vector<qsizetype> order(size_t(sets.size()));

@@ -5,7 +5,7 @@
 #include "ConfigStore/ParsedMatchFile.h"
 #include "Platform/FileSystem.h"
 
-#include <QCollatorSortKey>
+#include <QByteArray>
 #include <memory>
 #include <vector>
 
@@ -50,7 +50,7 @@ public:
 
 private:
     // The sets in the order of setOrder, given the collation key of each name.
-    static QList<SnippetSet> sortedSets(QList<SnippetSet> sets, const std::vector<QCollatorSortKey>& nameKeys);
+    static QList<SnippetSet> sortedSets(QList<SnippetSet> sets, const std::vector<QByteArray>& nameKeys);
 
     QString m_root;
     std::shared_ptr<MatchFileCache> m_cache;

@@ -2,43 +2,18 @@
 
 #include "ConfigStore/ConcatenatePairwise.h"
 #include "ConfigStore/MatchFileParser.h"
+#include "ConfigStore/YamlLine.h"
 
 namespace tavrin {
 
 namespace {
-
-qsizetype leadingSpaces(QStringView line)
-{
-    qsizetype count = 0;
-    while (count < line.size() && line[count] == u' ')
-        ++count;
-    return count;
-}
-
-bool isBlank(QStringView line)
-{
-    for (QChar c : line) {
-        if (c != u' ' && c != u'\t')
-            return false;
-    }
-    return true;
-}
-
-bool isComment(QStringView line)
-{
-    for (QChar c : line) {
-        if (c != u' ' && c != u'\t')
-            return c == u'#';
-    }
-    return false;
-}
 
 // A line after a key's value that is not part of it: blank, or a comment no
 // deeper than the keys. A deeper comment is taken as part of the value above
 // it (a block scalar's line that begins with "#", say).
 bool isTrailingLine(QStringView line, int keyColumn)
 {
-    return isBlank(line) || (isComment(line) && leadingSpaces(line) <= keyColumn);
+    return YamlLine::isBlank(line) || (YamlLine::isComment(line) && YamlLine::leadingSpaces(line) <= keyColumn);
 }
 
 bool holdsOnlySpaces(QStringView line)

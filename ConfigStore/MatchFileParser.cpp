@@ -1,6 +1,7 @@
 #include "ConfigStore/MatchFileParser.h"
 
 #include "ConfigStore/YamlDocument.h"
+#include "ConfigStore/YamlLine.h"
 
 #include <algorithm>
 
@@ -280,26 +281,17 @@ QStringList MatchFileParser::splitLines(QStringView text)
 
 int MatchFileParser::indentation(int line, const QStringList& lines)
 {
-    const QString& text = lines[line - 1];
-    int count = 0;
-    while (count < text.size() && text[count] == u' ')
-        ++count;
-    return count;
+    return static_cast<int>(YamlLine::leadingSpaces(lines[line - 1]));
 }
 
 bool MatchFileParser::isBlank(int line, const QStringList& lines)
 {
-    const QString& text = lines[line - 1];
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+    return YamlLine::isBlank(lines[line - 1]);
 }
 
 bool MatchFileParser::isComment(int line, const QStringList& lines)
 {
-    const QString& text = lines[line - 1];
-    qsizetype at = 0;
-    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t'))
-        ++at;
-    return at < text.size() && text[at] == u'#';
+    return YamlLine::isComment(lines[line - 1]);
 }
 
 std::optional<int> MatchFileParser::leadingCommentStart(int line, const QStringList& lines)

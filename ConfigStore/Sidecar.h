@@ -33,6 +33,12 @@ struct Sidecar {
     // what the new id held.
     void renameSet(const QString& from, const QString& to);
     void forgetSet(const QString& set);
+    // Carries the change from one version of the notes to another over to
+    // these notes: each setting of a set and each item note that differs
+    // between `from` and `to` takes its value in `to` (or goes, where `to`
+    // has none); everything else stays as it is here, so changes made since
+    // `from` was written survive.
+    void applyChange(const Sidecar& from, const Sidecar& to);
 
     // The file's bytes: sorted keys, pretty printed, one final line feed;
     // the same notes always give the same bytes.

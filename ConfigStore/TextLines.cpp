@@ -1,5 +1,7 @@
 #include "ConfigStore/TextLines.h"
 
+#include "ConfigStore/YamlLine.h"
+
 #include <QHashFunctions>
 #include <QStringDecoder>
 
@@ -78,11 +80,7 @@ bool TextLines::isBlankLine(int lineNumber) const
     // the caller's mistake and counts as not blank.
     if (lineNumber < 1 || lineNumber > lines.size())
         return false;
-    for (QChar character : lines[lineNumber - 1]) {
-        if (character != u' ' && character != u'\t')
-            return false;
-    }
-    return true;
+    return YamlLine::isBlank(lines[lineNumber - 1]);
 }
 
 void TextLines::replaceLines(LineRange range, const QStringList& newLines)

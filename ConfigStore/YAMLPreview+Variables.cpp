@@ -1,21 +1,15 @@
 #include "ConfigStore/YAMLPreview.h"
 
+#include "ConfigStore/YamlLine.h"
+
 namespace tavrin {
 
 namespace {
 
-qsizetype leadingSpaces(QStringView line)
-{
-    qsizetype count = 0;
-    while (count < line.size() && line[count] == u' ')
-        ++count;
-    return count;
-}
-
 // Neither blank nor a comment: the line holds some of the block's values.
 bool holdsContent(QStringView line)
 {
-    const QStringView rest = line.sliced(leadingSpaces(line));
+    const QStringView rest = line.sliced(YamlLine::leadingSpaces(line));
     return !rest.isEmpty() && !rest.startsWith(u'#');
 }
 
@@ -87,7 +81,7 @@ std::optional<YAMLPreview::Entries> YAMLPreview::splitEntries(const QStringList&
         ++firstEntry;
     if (firstEntry == oldLines.size())
         return std::nullopt;
-    const int indent = static_cast<int>(leadingSpaces(oldLines[firstEntry]));
+    const int indent = static_cast<int>(YamlLine::leadingSpaces(oldLines[firstEntry]));
     if (!isListItemStart(oldLines[firstEntry], indent))
         return std::nullopt;
 
@@ -106,7 +100,7 @@ std::optional<YAMLPreview::Entries> YAMLPreview::splitEntries(const QStringList&
 
 bool YAMLPreview::isListItemStart(QStringView line, int indent)
 {
-    if (indent < 0 || line.size() <= indent || leadingSpaces(line) != indent || line[indent] != u'-')
+    if (indent < 0 || line.size() <= indent || YamlLine::leadingSpaces(line) != indent || line[indent] != u'-')
         return false;
     return line.size() == indent + 1 || line[indent + 1] == u' ';
 }

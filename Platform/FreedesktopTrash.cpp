@@ -25,7 +25,7 @@ QString nameOf(const QString& path)
 }
 
 // The user's data folder: $XDG_DATA_HOME when it is an absolute path, else
-// ~/.local/share, as the base-directory specification says.
+// ~/.local/share, as the XDG base-directory rules say.
 QString dataHome()
 {
     const QString configured = qEnvironmentVariable("XDG_DATA_HOME");
@@ -48,7 +48,7 @@ QString candidateName(const QString& name, int number)
 QByteArray infoText(const QString& originalPath, const QDateTime& deletion)
 {
     // The path is percent-encoded byte by byte, slashes kept; the date is
-    // local time without a zone, as the specification asks.
+    // local time without a zone, as freedesktop.org's Trash rules ask.
     return QByteArrayLiteral("[Trash Info]\nPath=") + QFile::encodeName(originalPath).toPercentEncoding("/")
         + QByteArrayLiteral("\nDeletionDate=") + deletion.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
         + '\n';

@@ -7,7 +7,7 @@
 
 namespace tavrin {
 
-// The Trash of the freedesktop.org specification, shared with the file
+// The Trash as freedesktop.org defines it, shared with the file
 // managers of the desktop: an item on the device of the home Trash
 // ($XDG_DATA_HOME/Trash) goes there; an item on another mount goes to that
 // mount's $topdir/.Trash/$uid (when the administrator made $topdir/.Trash a

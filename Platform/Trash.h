@@ -19,7 +19,7 @@ class Trash {
 public:
     virtual ~Trash() = default;
 
-    // The user's Trash of the freedesktop.org specification.
+    // The user's Trash as freedesktop.org defines it.
     static std::shared_ptr<Trash> user();
 
     // Moves the file, folder or link at `path` (the link itself, never its

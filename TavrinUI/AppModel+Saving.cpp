@@ -119,6 +119,12 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
     m_isAdjustingSelection = false;
     const std::optional<Snippet> item = snippet(written);
     setEditingSource(item ? std::optional(item->source) : std::nullopt);
+    showSaved(file, changedFile, logPosition);
+    return true;
+}
+
+void AppModel::showSaved(const QString& file, bool changedFile, std::optional<quint64> logPosition)
+{
     if (changedFile) {
         setSaveState(SaveState::saved(EngineConfirmation::checking()));
         confirmReload(file, logPosition);
@@ -131,7 +137,6 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
         // no reload to wait for, and nothing to ask.
         setSaveState(SaveState::saved(EngineConfirmation::reloaded()));
     }
-    return true;
 }
 
 // The item's case handling is kept in the notes under the abbreviation its

@@ -44,6 +44,7 @@
 #include <QObject>
 #include <QPointer>
 #include <chrono>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -387,6 +388,64 @@ public:
     // setting aside what the other kind needs, and saves at once.
     void setExpansionKind(ExpansionKind kind);
 
+    // Item file operations.
+    // What an edit of a file's bytes gives: its new bytes, and the item to
+    // select once they are written.
+    struct FileEditResult {
+        QByteArray bytes;
+        std::optional<Snippet::ID> selection;
+    };
+    using FileEdit = std::function<std::expected<FileEditResult, EditError>(const QByteArray& bytes)>;
+    // Reads the file, lets the edit make its new bytes and writes them,
+    // naming the bytes read; runs the notes step, records one undo entry
+    // under the action name when anything changed, parses the file again,
+    // selects the edit's item and asks Espanso to confirm. None on success,
+    // else the sentence, which saveState shows too.
+    std::optional<QString> applyFileEdit(const QString& path, const QString& actionName, const FileEdit& edit,
+                                         const std::function<void(Sidecar&)>& notes = {});
+    // Saves the open item first, then puts a copy of it right below it and
+    // selects the copy.
+    void duplicateSelectedItem();
+    // Deletes the selected item and its case note, dropping its pending
+    // edits; the row after it (else before it) is selected. An unsaved new
+    // item is only dropped.
+    void deleteSelectedItem();
+    // Deletes an unsaved new item at once; otherwise asks for confirmation.
+    void requestItemDeletion();
+    // The item after (else before) the row, named as it will be once the
+    // item is gone from its file; none when it is the only row or not listed.
+    std::optional<Snippet::ID> selectionAfterDeleting(const Snippet::ID& id) const;
+    // Replaces the selected item's lines with the typed YAML.
+    std::optional<QString> replaceSelectedItemYAML(const QString& yaml);
+    // Replaces the set's file with the typed text once it parses, provided
+    // the file still holds `loaded`, the text the editor showed (fileText).
+    std::optional<QString> replaceFileYAML(const SnippetSet& set, const QString& text, const QString& loaded);
+    // The text of the set's first file, a byte-order mark included; none
+    // when it can't be read or is not UTF-8.
+    std::optional<QString> fileText(const SnippetSet& set) const;
+
+    // Undo and redo of whole files.
+    // Undoes the newest change, after saving a pending edit, which is then
+    // the change undone.
+    void undo();
+    // Redoes the newest undone change; a pending edit is not saved first,
+    // since a new record would end the redo history.
+    void redo();
+    enum class ApplyOutcome {
+        applied,
+        // A file no longer holds what the record left there, or there is no
+        // config folder: nothing was written and the record is of no more use.
+        refused,
+        // A write failed: what was already written was put back from the
+        // record's bytes, so the record still stands.
+        notWritten,
+    };
+    // Writes the files of the record back (undoing) or forward, when each
+    // still holds the bytes the record expects there, and its notes change.
+    ApplyOutcome apply(const FileChange& change, bool undoing);
+    bool canUndo() const { return !m_undoStack.isEmpty(); }
+    bool canRedo() const { return !m_redoStack.isEmpty(); }
+
     // Saving.
     // Saves the open item once the autosave delay has passed without
     // another edit.
@@ -640,6 +699,9 @@ private:
     QString unsavedReason() const;
     // The case note of the item being saved, under its set.
     std::function<void(Sidecar&)> caseNoteChange(const std::optional<QString>& setID) const;
+    // The save state after a write of the file: with its bytes changed,
+    // Espanso is asked to confirm the reload; unchanged, Espanso has them.
+    void showSaved(const QString& file, bool changedFile, std::optional<quint64> logPosition);
     // A save that failed: conflict when the file changed, else the sentence.
     bool saveFailed(const EditError& error);
     QCoro::Task<> autosaveAfter(std::chrono::milliseconds delay, std::stop_token stop);

@@ -171,4 +171,54 @@ TEST(Sidecar, RenamingMovesSettingsAndNotesEachAsAWhole)
     EXPECT_EQ(notes, Sidecar());
 }
 
+TEST(Sidecar, ApplyingAChangeCarriesOnlyWhatDiffersAndKeepsLaterChanges)
+{
+    // The change: work/mail.yml's prefix ":" becomes ";", its note on "sig"
+    // goes, and base.yml gains a note on "yo".
+    const Sidecar from = sampleNotes();
+    Sidecar to = from;
+    SetInfo changed = to.info("work/mail.yml");
+    changed.prefix = QStringLiteral(";");
+    to.setInfo(changed, "work/mail.yml");
+    to.setCaseInsensitive(false, "sig", "work/mail.yml");
+    to.setCaseInsensitive(true, "yo", "base.yml");
+
+    // Since then: the set was given another name, and base.yml lost its
+    // note on "hi" and so its entry.
+    Sidecar notes = from;
+    SetInfo renamed = notes.info("work/mail.yml");
+    renamed.name = QStringLiteral("Letters");
+    notes.setInfo(renamed, "work/mail.yml");
+    notes.setCaseInsensitive(false, "hi", "base.yml");
+
+    notes.applyChange(from, to);
+    EXPECT_EQ(notes.info("work/mail.yml").prefix, QStringLiteral(";"));
+    EXPECT_EQ(notes.info("work/mail.yml").name, QStringLiteral("Letters"));
+    EXPECT_EQ(notes.info("work/mail.yml").order, 2);
+    EXPECT_FALSE(notes.isCaseInsensitive("sig", "work/mail.yml"));
+    EXPECT_TRUE(notes.isCaseInsensitive("addr", "work/mail.yml"));
+    EXPECT_TRUE(notes.isCaseInsensitive("yo", "base.yml"));
+    EXPECT_FALSE(notes.isCaseInsensitive("hi", "base.yml"));
+
+    // Back again: the name given since stays, the rest is as it was.
+    notes.applyChange(to, from);
+    Sidecar expected = from;
+    expected.setInfo(renamed, "work/mail.yml");
+    expected.setCaseInsensitive(false, "hi", "base.yml");
+    EXPECT_EQ(notes, expected);
+}
+
+TEST(Sidecar, ApplyingAChangeThatTakesAwayWhatIsAlreadyGoneLeavesNoEmptyEntries)
+{
+    Sidecar from;
+    from.setCaseInsensitive(true, "hi", "base.yml");
+    SetInfo work;
+    work.name = QStringLiteral("Work");
+    from.setInfo(work, "work.yml");
+
+    Sidecar notes;
+    notes.applyChange(from, Sidecar());
+    EXPECT_EQ(notes, Sidecar());
+}
+
 } // namespace

@@ -1,0 +1,233 @@
+#include "TavrinUI/AppModel.h"
+
+#include "ConfigStore/MatchFileEditor.h"
+#include "TavrinUI/LenientMatchFile.h"
+
+#include <QStringDecoder>
+
+namespace tavrin {
+
+namespace {
+
+// The item at its index in the bytes is still the one the user saw: another
+// program may have changed the file since the list showed it, and an edit by
+// index would then hit whatever item stands there now.
+std::expected<void, EditError> isStillAsSeen(const QByteArray& bytes, const Snippet& seen)
+{
+    const std::optional<ParsedMatchFile> file = parseLeniently(bytes, seen.id.file);
+    const Snippet* item = file ? file->snippet(seen.id.index) : nullptr;
+    if (!item || item->source != seen.source)
+        return std::unexpected(EditError::changedOnDisk());
+    return {};
+}
+
+// The bytes as text, exactly: a byte-order mark stays, so that the text
+// gives back the same bytes.
+std::optional<QString> exactText(const QByteArray& bytes)
+{
+    // Stateless: a sequence cut off at the end is an error, not pending input.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+std::optional<QString> AppModel::applyFileEdit(const QString& path, const QString& actionName, const FileEdit& edit,
+                                               const std::function<void(Sidecar&)>& notes)
+{
+    const std::optional<ConfigWriter> writer = this->writer();
+    if (!writer)
+        return QStringLiteral("No config folder.");
+    const auto failed = [&](const EditError& error) -> std::optional<QString> {
+        const QString sentence = error.message();
+        setSaveState(SaveState::failed(sentence));
+        return sentence;
+    };
+    const std::expected<QByteArray, EditError> old = writer->read(path);
+    if (!old)
+        return failed(old.error());
+    const std::expected<FileEditResult, EditError> result = edit(*old);
+    if (!result)
+        return failed(result.error());
+    // Noted before the write, so that the reload line written after it is found.
+    const std::optional<quint64> logPosition = m_engineLog ? m_engineLog->position() : std::nullopt;
+    if (const std::expected<void, EditError> written = writer->write(result->bytes, path, *old); !written)
+        return failed(written.error());
+    noteOwnWrite();
+    const std::optional<FileChange::Notes> notesChange = notes ? updateSidecar(notes) : std::nullopt;
+    // A change that left every byte as it was has nothing to undo.
+    if (result->bytes != *old || notesChange)
+        registerUndo(FileChange {{FileVersion {path, *old, result->bytes}}, notesChange, actionName});
+
+    // While the file is parsed again no item counts as being edited.
+    m_isAdjustingSelection = true;
+    setEditingID(std::nullopt);
+    m_isAdjustingSelection = false;
+    applyWrittenFile(path, result->bytes);
+    m_isAdjustingSelection = true;
+    setSelectedSnippetID(result->selection);
+    m_isAdjustingSelection = false;
+    reconcileSelection();
+    beginEditing();
+    showSaved(path, result->bytes != *old, logPosition);
+    return std::nullopt;
+}
+
+void AppModel::duplicateSelectedItem()
+{
+    if (!canChangeSelectedItem() || isEditingNewItem() || !saveNow())
+        return;
+    const std::optional<Snippet> selected = selectedSnippet();
+    if (!selected)
+        return;
+    const Snippet seen = *selected;
+    applyFileEdit(seen.id.file, QStringLiteral("Duplicate Abbreviation"),
+                  [seen](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
+                      if (const std::expected<void, EditError> same = isStillAsSeen(bytes, seen); !same)
+                          return std::unexpected(same.error());
+                      const std::expected<MatchFileEditor::NewItem, EditError> copy
+                          = MatchFileEditor::duplicateItem(seen.id.index, bytes, seen.id.file);
+                      if (!copy)
+                          return std::unexpected(copy.error());
+                      return FileEditResult {copy->bytes, Snippet::ID {seen.id.file, copy->index}};
+                  });
+}
+
+void AppModel::deleteSelectedItem()
+{
+    if (!canChangeSelectedItem())
+        return;
+    const std::optional<Snippet> selected = selectedSnippet();
+    if (!selected)
+        return;
+    if (isEditingNewItem()) {
+        // Nothing of it is in a file yet.
+        m_isAdjustingSelection = true;
+        setEditingID(std::nullopt);
+        setDraft(std::nullopt);
+        setSavedDraft(std::nullopt);
+        setTriggerForm(std::nullopt);
+        setSavedTriggerForm(std::nullopt);
+        setEditingSource(std::nullopt);
+        m_isAdjustingSelection = false;
+        const QList<SnippetRow> listed = rows();
+        setSelectedSnippetID(listed.isEmpty() ? std::nullopt : std::optional(listed.first().id));
+        return;
+    }
+
+    // The pending edits of the doomed item are never written.
+    m_autosaveTask.cancel();
+    setSavedDraft(m_draft);
+    const Snippet seen = *selected;
+    const std::optional<Snippet::ID> next = selectionAfterDeleting(seen.id);
+    // The item's note is kept under the abbreviation last saved.
+    const std::optional<TriggerForm> saved = m_editingID == seen.id ? m_savedTriggerForm : triggerForm(seen);
+    const std::optional<QString> noteKey = saved ? std::optional(saved->abbreviation) : std::nullopt;
+    const SnippetSet* set = setContaining(seen.id.file);
+    const std::optional<QString> setID = set ? std::optional(set->id) : std::nullopt;
+    setSavedTriggerForm(m_triggerForm);
+
+    applyFileEdit(
+        seen.id.file, QStringLiteral("Delete Abbreviation"),
+        [seen, next](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
+            if (const std::expected<void, EditError> same = isStillAsSeen(bytes, seen); !same)
+                return std::unexpected(same.error());
+            const std::expected<QByteArray, EditError> removed
+                = MatchFileEditor::removeItem(seen.id.index, bytes, seen.id.file);
+            if (!removed)
+                return std::unexpected(removed.error());
+            return FileEditResult {*removed, next};
+        },
+        [noteKey, setID](Sidecar& notes) {
+            if (noteKey && setID)
+                notes.setCaseInsensitive(false, *noteKey, *setID);
+        });
+}
+
+void AppModel::requestItemDeletion()
+{
+    if (isEditingNewItem())
+        deleteSelectedItem();
+    else
+        setIsConfirmingItemDeletion(true);
+}
+
+std::optional<Snippet::ID> AppModel::selectionAfterDeleting(const Snippet::ID& id) const
+{
+    const QList<SnippetRow> listed = rows();
+    const auto found
+        = std::find_if(listed.cbegin(), listed.cend(), [&](const SnippetRow& row) { return row.id == id; });
+    if (found == listed.cend() || listed.size() == 1)
+        return std::nullopt;
+    Snippet::ID chosen = found + 1 != listed.cend() ? (found + 1)->id : (found - 1)->id;
+    // The later items of the file move up one place when the item goes.
+    if (chosen.file == id.file && chosen.index > id.index)
+        --chosen.index;
+    return chosen;
+}
+
+std::optional<QString> AppModel::replaceSelectedItemYAML(const QString& yaml)
+{
+    const std::optional<Snippet> selected = selectedSnippet();
+    if (!canEditSelectedItemYAML() || !selected)
+        return QStringLiteral("This item can't be changed.");
+    // The typed YAML supersedes the form.
+    m_autosaveTask.cancel();
+    setSavedDraft(m_draft);
+    setSavedTriggerForm(m_triggerForm);
+    const Snippet seen = *selected;
+    return applyFileEdit(seen.id.file, QStringLiteral("Edit YAML"),
+                         [seen, yaml](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
+                             if (const std::expected<void, EditError> same = isStillAsSeen(bytes, seen); !same)
+                                 return std::unexpected(same.error());
+                             const std::expected<QByteArray, EditError> replaced
+                                 = MatchFileEditor::replaceItemLines(seen.id.index, yaml, bytes, seen.id.file);
+                             if (!replaced)
+                                 return std::unexpected(replaced.error());
+                             return FileEditResult {*replaced, seen.id};
+                         });
+}
+
+std::optional<QString> AppModel::replaceFileYAML(const SnippetSet& set, const QString& text, const QString& loaded)
+{
+    if (set.isPackage() || set.files.isEmpty())
+        return QStringLiteral("This file can't be changed.");
+    const QString path = set.files.first().path;
+    // The typed text supersedes pending edits of an item of this file;
+    // those of another file's item are saved first.
+    if (m_editingID && m_editingID->file == path) {
+        m_autosaveTask.cancel();
+        setSavedDraft(m_draft);
+        setSavedTriggerForm(m_triggerForm);
+    } else {
+        saveNow();
+    }
+    return applyFileEdit(path, QStringLiteral("Edit YAML"),
+                         [path, text, loaded](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
+                             if (const std::expected<void, EditError> valid = MatchFileEditor::validateFile(text, path);
+                                 !valid)
+                                 return std::unexpected(valid.error());
+                             // The text replaces the one the editor showed, not
+                             // whatever another program wrote meanwhile.
+                             if (exactText(bytes) != loaded)
+                                 return std::unexpected(EditError::changedOnDisk());
+                             return FileEditResult {text.toUtf8(), std::nullopt};
+                         });
+}
+
+std::optional<QString> AppModel::fileText(const SnippetSet& set) const
+{
+    const std::optional<ConfigWriter> writer = this->writer();
+    if (set.files.isEmpty() || !writer)
+        return std::nullopt;
+    const std::expected<QByteArray, EditError> bytes = writer->read(set.files.first().path);
+    if (!bytes)
+        return std::nullopt;
+    return exactText(*bytes);
+}
+
+} // namespace tavrin

@@ -1,0 +1,247 @@
+#include "tests/TavrinUI/EditingFixture.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using test::plainItems;
+
+namespace {
+
+const QString base = QStringLiteral("match/base.yml");
+const QString other = QStringLiteral("match/other.yml");
+const QString changedOutside = QStringLiteral("The file was changed by another program.");
+
+struct ItemFileOperations : test::EditingTest {
+    void SetUp() override
+    {
+        parts.write(base, plainItems({":a", ":b", ":c"}));
+        parts.write(other, plainItems({":x"}));
+        load();
+    }
+
+    const SnippetSet& setOf(const QString& path) const { return *model->setContaining(path); }
+    QString openTrigger() const { return model->draft() ? model->draft()->trigger() : QString(); }
+};
+
+TEST_F(ItemFileOperations, DeletingSelectsTheNextRowElseTheOneBeforeAndNoneAfterTheOnlyOne)
+{
+    struct Case {
+        const char* name;
+        QString file;
+        int index;
+        QByteArray left;
+        std::optional<Snippet::ID> selected;
+        QString opened;
+    };
+    const QList<Case> cases {
+        // The next row, a later item of the same file, under its index less one.
+        {"middle row", base, 1, plainItems({":a", ":c"}), Snippet::ID {base, 1}, ":c"},
+        {"first row", base, 0, plainItems({":b", ":c"}), Snippet::ID {base, 0}, ":b"},
+        {"last row", base, 2, plainItems({":a", ":b"}), Snippet::ID {base, 1}, ":b"},
+        {"only row", other, 0, "matches: []\n", std::nullopt, ""},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        parts.write(base, plainItems({":a", ":b", ":c"}));
+        parts.write(other, plainItems({":x"}));
+        model->reload();
+        model->setSelectedSetID(setOf(example.file).id);
+        select(example.file, example.index);
+
+        model->deleteSelectedItem();
+        EXPECT_EQ(parts.read(example.file), example.left);
+        EXPECT_EQ(model->selectedSnippetID(), example.selected);
+        EXPECT_EQ(openTrigger(), example.opened);
+        EXPECT_EQ(model->undoStack().last().name, QStringLiteral("Delete Abbreviation"));
+        EXPECT_EQ(model->saveState(), SaveState::saved(EngineConfirmation::checking()));
+    }
+}
+
+TEST_F(ItemFileOperations, DeletingDropsPendingEditsAndTheItemsCaseNote)
+{
+    Sidecar notes;
+    notes.setCaseInsensitive(true, ":b", "base.yml");
+    writeNotes(notes);
+    load();
+    select(base, 1);
+    typeExpansion(QStringLiteral("never written"));
+
+    model->deleteSelectedItem();
+    EXPECT_EQ(parts.read(base), plainItems({":a", ":c"}));
+    EXPECT_FALSE(model->sidecar().isCaseInsensitive(":b", "base.yml"));
+    EXPECT_FALSE(Sidecar::decoded(parts.read(".tavrin/metadata.json")).notes.isCaseInsensitive(":b", "base.yml"));
+    ASSERT_EQ(model->undoStack().size(), 1);
+    EXPECT_TRUE(model->undoStack().last().notes);
+    EXPECT_FALSE(model->alertMessage());
+
+    // An item without a note records no notes.
+    select(base, 0);
+    model->deleteSelectedItem();
+    ASSERT_EQ(model->undoStack().size(), 2);
+    EXPECT_FALSE(model->undoStack().last().notes);
+}
+
+TEST_F(ItemFileOperations, AnUnsavedNewItemIsDeletedAtOnceAndOnlyFromTheEditor)
+{
+    model->beginNewItem();
+    model->setAbbreviation(QStringLiteral(":new"));
+    ASSERT_TRUE(model->isEditingNewItem());
+
+    model->requestItemDeletion();
+    EXPECT_FALSE(model->isConfirmingItemDeletion());
+    EXPECT_EQ(parts.read(base), plainItems({":a", ":b", ":c"}));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {base, 0}));
+    EXPECT_EQ(openTrigger(), QStringLiteral(":a"));
+    EXPECT_TRUE(model->undoStack().isEmpty());
+
+    // An item of a file is deleted only once the user confirms.
+    model->requestItemDeletion();
+    EXPECT_TRUE(model->isConfirmingItemDeletion());
+    EXPECT_EQ(parts.read(base), plainItems({":a", ":b", ":c"}));
+}
+
+TEST_F(ItemFileOperations, DuplicatingSavesTheOpenItemFirstAndSelectsTheCopyBelowIt)
+{
+    select(base, 1);
+    typeExpansion(QStringLiteral("edited"));
+
+    model->duplicateSelectedItem();
+    const QByteArray duplicated = "matches:\n"
+                                  "  - trigger: \":a\"\n    replace: \"text of :a\"\n"
+                                  "  - trigger: \":b\"\n    replace: \"edited\"\n"
+                                  "  - trigger: \":b\"\n    replace: \"edited\"\n"
+                                  "  - trigger: \":c\"\n    replace: \"text of :c\"\n";
+    EXPECT_EQ(parts.read(base), duplicated);
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {base, 2}));
+    EXPECT_EQ(model->editingID(), (Snippet::ID {base, 2}));
+    ASSERT_EQ(model->undoStack().size(), 2);
+    EXPECT_EQ(model->undoStack()[0].name, QStringLiteral("Edit Abbreviation"));
+    EXPECT_EQ(model->undoStack()[1].name, QStringLiteral("Duplicate Abbreviation"));
+
+    // An edit that can't be saved stops the duplicate; so does a new item.
+    model->editDraft([](MatchDraft& draft) { draft.triggers = {QString()}; });
+    model->duplicateSelectedItem();
+    model->beginNewItem();
+    model->setAbbreviation(QStringLiteral(":new"));
+    model->duplicateSelectedItem();
+    EXPECT_EQ(parts.read(base), duplicated);
+    EXPECT_EQ(model->undoStack().size(), 2);
+}
+
+TEST_F(ItemFileOperations, AnItemChangedByAnotherProgramIsNotDeletedDuplicatedOrReplaced)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AppModel&)> operation;
+    };
+    const QList<Case> cases {
+        {"delete", [](AppModel& model) { model.deleteSelectedItem(); }},
+        {"duplicate", [](AppModel& model) { model.duplicateSelectedItem(); }},
+        {"YAML", [](AppModel& model) {
+             EXPECT_EQ(model.replaceSelectedItemYAML(QStringLiteral("  - trigger: \":b\"\n    replace: \"typed\"")),
+                       changedOutside);
+         }},
+    };
+    // Another program put another item where :b was; the watch has not
+    // told the model yet.
+    const QByteArray outside = plainItems({":a", ":z", ":c"});
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        parts.write(base, plainItems({":a", ":b", ":c"}));
+        model->reload();
+        select(base, 1);
+        parts.write(base, outside);
+
+        example.operation(*model);
+        EXPECT_EQ(parts.read(base), outside);
+        EXPECT_EQ(model->saveState(), SaveState::failed(changedOutside));
+        EXPECT_TRUE(model->undoStack().isEmpty());
+    }
+}
+
+TEST_F(ItemFileOperations, TypedYAMLReplacesTheItemsLinesAndAnUnchangedTextRecordsNothing)
+{
+    select(base, 1);
+    const QString typed = QStringLiteral("  - trigger: \":b\"\n    replace: \"typed\"\n    word: true\n");
+    EXPECT_EQ(model->replaceSelectedItemYAML(typed), std::nullopt);
+    EXPECT_EQ(parts.read(base), "matches:\n"
+                                "  - trigger: \":a\"\n    replace: \"text of :a\"\n"
+                                "  - trigger: \":b\"\n    replace: \"typed\"\n    word: true\n"
+                                "  - trigger: \":c\"\n    replace: \"text of :c\"\n");
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {base, 1}));
+    EXPECT_EQ(model->draft()->expansion.text(), QStringLiteral("typed"));
+    ASSERT_EQ(model->undoStack().size(), 1);
+    EXPECT_EQ(model->undoStack().last().name, QStringLiteral("Edit YAML"));
+
+    EXPECT_EQ(model->replaceSelectedItemYAML(model->selectedSnippet()->source), std::nullopt);
+    EXPECT_EQ(model->undoStack().size(), 1);
+
+    const QByteArray before = parts.read(base);
+    const std::optional<QString> refused = model->replaceSelectedItemYAML(QStringLiteral("  - trigger: [\":b\"\n"));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->startsWith(QStringLiteral("Line "))) << refused->toStdString();
+    EXPECT_EQ(parts.read(base), before);
+    EXPECT_EQ(model->undoStack().size(), 1);
+
+    model->setSelectedSnippetID(std::nullopt);
+    EXPECT_EQ(model->replaceSelectedItemYAML(typed), QStringLiteral("This item can't be changed."));
+}
+
+TEST_F(ItemFileOperations, AWholeFileIsReplacedOnlyWhenItParsesAndStillHoldsTheTextShown)
+{
+    const SnippetSet set = setOf(base);
+    const std::optional<QString> loaded = model->fileText(set);
+    ASSERT_EQ(loaded, QString::fromUtf8(plainItems({":a", ":b", ":c"})));
+
+    // Text that does not parse: its line and the parser's message, nothing written.
+    const std::optional<QString> refused
+        = model->replaceFileYAML(set, QStringLiteral("matches:\n  - trigger: [\n"), *loaded);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->startsWith(QStringLiteral("Line "))) << refused->toStdString();
+    EXPECT_EQ(model->saveState(), SaveState::failed(*refused));
+    EXPECT_EQ(parts.read(base), plainItems({":a", ":b", ":c"}));
+    EXPECT_TRUE(model->undoStack().isEmpty());
+
+    // Changed by another program since the editor showed it: refused, not overwritten.
+    const QByteArray outside = plainItems({":a", ":b", ":c", ":d"});
+    parts.write(base, outside);
+    EXPECT_EQ(model->replaceFileYAML(set, QString::fromUtf8(plainItems({":q"})), *loaded), changedOutside);
+    EXPECT_EQ(parts.read(base), outside);
+
+    // The text shown is what is on disk: written, and the selection is
+    // taken up by the first row.
+    const QString shown = *model->fileText(set);
+    EXPECT_EQ(model->replaceFileYAML(set, QString::fromUtf8(plainItems({":q", ":r"})), shown), std::nullopt);
+    EXPECT_EQ(parts.read(base), plainItems({":q", ":r"}));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {base, 0}));
+    EXPECT_EQ(openTrigger(), QStringLiteral(":q"));
+    ASSERT_EQ(model->undoStack().size(), 1);
+    EXPECT_EQ(model->undoStack().last(),
+              (FileChange {{FileVersion {base, outside, plainItems({":q", ":r"})}}, std::nullopt, "Edit YAML"}));
+
+    // The same text again changes no byte and records nothing.
+    EXPECT_EQ(model->replaceFileYAML(set, *model->fileText(set), *model->fileText(set)), std::nullopt);
+    EXPECT_EQ(model->undoStack().size(), 1);
+
+    SnippetSet withoutFile = set;
+    withoutFile.files.clear();
+    EXPECT_EQ(model->replaceFileYAML(withoutFile, shown, shown), QStringLiteral("This file can't be changed."));
+}
+
+TEST_F(ItemFileOperations, TheFilesTextKeepsItsByteOrderMarkAndIsNoneWhenNotUTF8)
+{
+    const QByteArray marked = "\xEF\xBB\xBF" + plainItems({":a"});
+    parts.write(base, marked);
+    const std::optional<QString> text = model->fileText(setOf(base));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->toUtf8(), marked);
+    // What was shown is what is on disk, so replacing it is not refused.
+    EXPECT_EQ(model->replaceFileYAML(setOf(base), *text + QStringLiteral("# noted\n"), *text), std::nullopt);
+    EXPECT_EQ(parts.read(base), marked + "# noted\n");
+
+    parts.write(base, "matches: []\n# \xFF\n");
+    EXPECT_EQ(model->fileText(setOf(base)), std::nullopt);
+}
+
+} // namespace
