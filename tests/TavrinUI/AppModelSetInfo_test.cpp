@@ -55,6 +55,12 @@ TEST_F(SetInfoChanges, ANewPrefixRewritesEveryTriggerAsOneUndoableChange)
     // The open item shows its abbreviation without the prefix.
     ASSERT_TRUE(model->triggerForm());
     EXPECT_EQ(model->triggerForm()->abbreviation, "a");
+
+    // Undoing gives back the triggers and the notes file as they were.
+    model->undo();
+    EXPECT_EQ(parts.read(base), before);
+    EXPECT_FALSE(parts.exists(notesFile));
+    EXPECT_EQ(baseSet().info.prefix, "");
 }
 
 TEST_F(SetInfoChanges, AdoptingAPrefixEveryTriggerCarriesChangesOnlyTheNotes)

@@ -70,6 +70,10 @@ TEST_F(Transfers, AMoveAppendsTheItemsByFileThenIndexAndTakesThemOutAsOneUndoabl
     const SnippetSet* moved = model->setContaining(target);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->snippets.size(), 4);
+
+    model->undo();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(model->redoStack().size(), 1);
 }
 
 TEST_F(Transfers, PackageItemsAreCopiedButNeverMoved)
@@ -161,6 +165,10 @@ TEST_F(Transfers, ASourceThatCanNotBeWrittenLeavesItsItemsFindableAndTheWritesUn
     // The model shows the files as they now are.
     EXPECT_EQ(model->setContaining(b)->snippets.size(), 2);
     EXPECT_EQ(model->setContaining(target)->snippets.size(), 3);
+
+    // Undoing puts every item back in its one old place.
+    model->undo();
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(Transfers, TheOpenItemsChangesAreSavedBeforeItMoves)
