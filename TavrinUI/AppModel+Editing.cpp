@@ -104,6 +104,13 @@ bool AppModel::hasUnsavedChanges() const
     return m_draft != m_savedDraft || m_triggerForm != m_savedTriggerForm;
 }
 
+void AppModel::closeEditorForOwnReload()
+{
+    m_isAdjustingSelection = true;
+    setEditingID(std::nullopt);
+    m_isAdjustingSelection = false;
+}
+
 void AppModel::reportDroppedChanges(const QString& reason)
 {
     if (hasUnsavedChanges())

@@ -63,10 +63,7 @@ std::optional<QString> AppModel::applyFileEdit(const QString& path, const QStrin
     if (result->bytes != *old || notesChange)
         registerUndo(FileChange {{FileVersion {path, *old, result->bytes}}, notesChange, actionName});
 
-    // While the file is parsed again no item counts as being edited.
-    m_isAdjustingSelection = true;
-    setEditingID(std::nullopt);
-    m_isAdjustingSelection = false;
+    closeEditorForOwnReload();
     applyWrittenFile(path, result->bytes);
     m_isAdjustingSelection = true;
     setSelectedSnippetID(result->selection);

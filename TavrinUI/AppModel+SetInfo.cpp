@@ -68,9 +68,7 @@ std::optional<QString> AppModel::saveSetInfo(SetInfo info, const QString& name, 
         setSavedDraft(m_draft);
         setSavedTriggerForm(m_triggerForm);
     }
-    m_isAdjustingSelection = true;
-    setEditingID(std::nullopt);
-    m_isAdjustingSelection = false;
+    closeEditorForOwnReload();
     reload();
     beginEditing();
     if (rewritten) {

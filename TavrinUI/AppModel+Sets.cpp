@@ -60,9 +60,7 @@ bool AppModel::performSetOperation(const std::optional<QString>& oldSetID, const
     if (notes)
         (void)updateSidecar([&](Sidecar& sidecar) { notes(sidecar, *outcome); });
 
-    m_isAdjustingSelection = true;
-    setEditingID(std::nullopt);
-    m_isAdjustingSelection = false;
+    closeEditorForOwnReload();
     reload();
 
     if (outcome->id && (!oldSetID || wasSelected) && setWithID(*outcome->id))

@@ -118,9 +118,7 @@ bool AppModel::transferItems(const QList<Snippet::ID>& items, const QString& tar
     });
     registerUndo(std::move(change));
 
-    m_isAdjustingSelection = true;
-    setEditingID(std::nullopt);
-    m_isAdjustingSelection = false;
+    closeEditorForOwnReload();
     reload();
     beginEditing();
     setSaveState(SaveState::saved(EngineConfirmation::checking()));

@@ -170,9 +170,7 @@ AppModel::ApplyOutcome AppModel::apply(const FileChange& change, bool undoing)
         setSavedDraft(m_draft);
         setSavedTriggerForm(m_triggerForm);
     }
-    m_isAdjustingSelection = true;
-    setEditingID(std::nullopt);
-    m_isAdjustingSelection = false;
+    closeEditorForOwnReload();
     reload();
     beginEditing();
     const bool changedFile = std::any_of(change.files.begin(), change.files.end(),

@@ -693,6 +693,9 @@ private:
     // Tells the user that the unsaved changes of the open item are being
     // dropped, and why, when it has any.
     void reportDroppedChanges(const QString& reason);
+    // While files the model wrote are read again, no item counts as being
+    // edited; the caller opens the selected item afterwards.
+    void closeEditorForOwnReload();
     // "Your changes to “:a” were not saved: " and the reason.
     QString notSavedSentence(const QString& reason) const;
     // Why the last save did not write the open item.
