@@ -205,22 +205,17 @@ std::expected<QByteArray, EditError> ConfigFileEditor::edit(const QString& key, 
                                                             const QByteArray& bytes, const std::optional<QString>& beforeKey,
                                                             const ReadBack& readsBack)
 {
-    std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
-    if (!text)
-        return std::unexpected(text.error());
-    std::expected<Root, EditError> root = rootMapping(*text);
-    if (!root)
-        return std::unexpected(root.error());
-    std::expected<QList<TopLevelKey>, EditError> keys = topLevelKeys(root->mapping, *text);
-    if (!keys)
-        return std::unexpected(keys.error());
+    std::expected<KeyedText, EditError> parsed = keyedText(bytes);
+    if (!parsed)
+        return std::unexpected(parsed.error());
+    const QList<TopLevelKey>& keys = parsed->keys;
 
-    TextLines edited = *text;
-    if (const TopLevelKey* existing = find(*keys, key)) {
+    TextLines edited = parsed->text;
+    if (const TopLevelKey* existing = find(keys, key)) {
         edited.replaceLines({existing->first, existing->last}, lines.value_or(QStringList()));
     } else if (!lines) {
         return bytes;
-    } else if (const TopLevelKey* before = beforeKey ? find(*keys, *beforeKey) : nullptr) {
+    } else if (const TopLevelKey* before = beforeKey ? find(keys, *beforeKey) : nullptr) {
         const int line = insertionLine(before->first, edited);
         edited.replaceLines({line, line - 1}, *lines + QStringList {QString()});
     } else {
@@ -231,7 +226,7 @@ std::expected<QByteArray, EditError> ConfigFileEditor::edit(const QString& key, 
     std::expected<Root, EditError> reread = rootMapping(edited);
     if (!reread)
         return std::unexpected(reread.error());
-    if (!sameValues(valuesExcept(root->mapping, key), valuesExcept(reread->mapping, key)))
+    if (!sameValues(valuesExcept(parsed->root.mapping, key), valuesExcept(reread->mapping, key)))
         return std::unexpected(EditError::verificationFailed(alteredOtherSettings));
     if (readsBack && !readsBack(valueOf(reread->mapping, key)))
         return std::unexpected(EditError::verificationFailed(notWrittenSafely));
@@ -330,7 +325,7 @@ std::expected<QByteArray, EditError> ConfigFileEditor::setStatsEnabled(std::opti
     return edit(stats, enabled ? std::optional(block) : std::nullopt, bytes, std::nullopt, readsBack);
 }
 
-std::expected<std::optional<QStringList>, EditError> ConfigFileEditor::lines(const QString& key, const QByteArray& bytes)
+std::expected<ConfigFileEditor::KeyedText, EditError> ConfigFileEditor::keyedText(const QByteArray& bytes)
 {
     std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
     if (!text)
@@ -341,10 +336,18 @@ std::expected<std::optional<QStringList>, EditError> ConfigFileEditor::lines(con
     std::expected<QList<TopLevelKey>, EditError> keys = topLevelKeys(root->mapping, *text);
     if (!keys)
         return std::unexpected(keys.error());
-    const TopLevelKey* found = find(*keys, key);
+    return KeyedText {*std::move(text), *std::move(root), *std::move(keys)};
+}
+
+std::expected<std::optional<QStringList>, EditError> ConfigFileEditor::lines(const QString& key, const QByteArray& bytes)
+{
+    std::expected<KeyedText, EditError> parsed = keyedText(bytes);
+    if (!parsed)
+        return std::unexpected(parsed.error());
+    const TopLevelKey* found = find(parsed->keys, key);
     if (!found)
         return std::optional<QStringList>();
-    return std::optional(text->lines.mid(found->first - 1, found->last - found->first + 1));
+    return std::optional(parsed->text.lines.mid(found->first - 1, found->last - found->first + 1));
 }
 
 QString ConfigFileEditor::render(const ConfigValue& value)

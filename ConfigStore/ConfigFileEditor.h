@@ -63,6 +63,14 @@ private:
     static std::expected<QByteArray, EditError> edit(const QString& key, const std::optional<QStringList>& lines,
                                                      const QByteArray& bytes, const std::optional<QString>& beforeKey,
                                                      const ReadBack& readsBack);
+
+    // A file's text with its root mapping and top-level keys.
+    struct KeyedText {
+        TextLines text;
+        Root root;
+        QList<TopLevelKey> keys;
+    };
+    static std::expected<KeyedText, EditError> keyedText(const QByteArray& bytes);
 };
 
 } // namespace tavrin
