@@ -64,16 +64,7 @@ QStringList otherSources(const ParsedMatchFile& file, int editedIndex)
 
 const QStringList& MatchFileEditor::keyOrder()
 {
-    static const QStringList order {
-        QStringLiteral("trigger"),   QStringLiteral("triggers"),     QStringLiteral("regex"),
-        QStringLiteral("replace"),   QStringLiteral("markdown"),     QStringLiteral("html"),
-        QStringLiteral("image_path"), QStringLiteral("form"),        QStringLiteral("form_fields"),
-        QStringLiteral("label"),     QStringLiteral("search_terms"), QStringLiteral("word"),
-        QStringLiteral("left_word"), QStringLiteral("right_word"),   QStringLiteral("propagate_case"),
-        QStringLiteral("uppercase_style"), QStringLiteral("force_mode"), QStringLiteral("paragraph"),
-        QStringLiteral("vars"),
-    };
-    return order;
+    return MatchFileParser::knownItemKeys();
 }
 
 qsizetype MatchFileEditor::rank(const QString& key)

@@ -109,14 +109,15 @@ Expansion::Kind expansionKind(const QString& key)
 
 const QStringList& MatchFileParser::knownItemKeys()
 {
+    // In the order the editor writes keys an item does not have yet.
     static const QStringList keys {
-        QStringLiteral("trigger"),        QStringLiteral("triggers"),     QStringLiteral("regex"),
-        QStringLiteral("replace"),        QStringLiteral("markdown"),     QStringLiteral("html"),
-        QStringLiteral("image_path"),     QStringLiteral("form"),         QStringLiteral("label"),
-        QStringLiteral("search_terms"),   QStringLiteral("word"),         QStringLiteral("left_word"),
-        QStringLiteral("right_word"),     QStringLiteral("propagate_case"), QStringLiteral("uppercase_style"),
-        QStringLiteral("force_mode"),     QStringLiteral("paragraph"),    QStringLiteral("vars"),
-        QStringLiteral("form_fields"),
+        QStringLiteral("trigger"),   QStringLiteral("triggers"),     QStringLiteral("regex"),
+        QStringLiteral("replace"),   QStringLiteral("markdown"),     QStringLiteral("html"),
+        QStringLiteral("image_path"), QStringLiteral("form"),        QStringLiteral("form_fields"),
+        QStringLiteral("label"),     QStringLiteral("search_terms"), QStringLiteral("word"),
+        QStringLiteral("left_word"), QStringLiteral("right_word"),   QStringLiteral("propagate_case"),
+        QStringLiteral("uppercase_style"), QStringLiteral("force_mode"), QStringLiteral("paragraph"),
+        QStringLiteral("vars"),
     };
     return keys;
 }

@@ -4,6 +4,7 @@
 //   cmake --preset release && cmake --build --preset release -j4
 //   build/release/bench/MatchFileReplaceItem
 
+#include "bench/RandomWords.h"
 #include "ConfigStore/MatchFileEditor.h"
 #include "ConfigStore/MatchFileParser.h"
 
@@ -28,11 +29,7 @@ const QStringList vocabulary {
 
 QString words(std::mt19937& random, int count)
 {
-    std::uniform_int_distribution<qsizetype> pick(0, vocabulary.size() - 1);
-    QStringList picked;
-    for (int i = 0; i < count; ++i)
-        picked.append(vocabulary[pick(random)]);
-    return picked.join(u' ');
+    return bench::randomWords(random, vocabulary, count);
 }
 
 // Items shaped as in users' files: comments above some, quoted and plain

@@ -4,6 +4,7 @@
 //   cmake --preset release && cmake --build --preset release -j4
 //   build/release/bench/QuickSearchRanking
 
+#include "bench/RandomWords.h"
 #include "SnippetModel/QuickSearch.h"
 
 #include <QCoreApplication>
@@ -44,11 +45,7 @@ const QStringList vocabulary {
 
 QString words(std::mt19937& random, int count)
 {
-    std::uniform_int_distribution<qsizetype> pick(0, vocabulary.size() - 1);
-    QStringList picked;
-    for (int i = 0; i < count; ++i)
-        picked.append(vocabulary[pick(random)]);
-    return picked.join(u' ');
+    return bench::randomWords(random, vocabulary, count);
 }
 
 // Sets of 500 items each, with triggers, aliases, labels and search terms

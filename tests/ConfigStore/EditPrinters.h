@@ -8,7 +8,8 @@
 #include <ostream>
 #include <type_traits>
 
-// Lets GoogleTest show edit results and refusals as text. Every test file
+// Lets GoogleTest show edit results and refusals as text, and spells a
+// refusal for comparisons. Every test file
 // that compares such results includes it: a file that did not would give
 // the printer a second, byte-dumping definition.
 namespace tavrin {
@@ -28,6 +29,13 @@ void PrintTo(const std::expected<T, EditError>& result, std::ostream* out)
             *out << ::testing::PrintToString(*result);
     } else
         PrintTo(result.error(), out);
+}
+
+// The result of an edit that was refused with `error`.
+template<typename T = QByteArray>
+std::expected<T, EditError> refusal(EditError error)
+{
+    return std::unexpected(std::move(error));
 }
 
 } // namespace tavrin

@@ -29,12 +29,6 @@ MatchDraft textItem(const QString& trigger, const QString& text)
     return draft;
 }
 
-template<typename T>
-std::expected<T, EditError> refusal(EditError error)
-{
-    return std::unexpected(std::move(error));
-}
-
 struct AddCase {
     const char* name;
     QByteArray before;

@@ -20,12 +20,6 @@ using NewItem = MatchFileEditor::NewItem;
 
 const QString path = QStringLiteral("match/work.yml");
 
-template<typename T>
-std::expected<T, EditError> refusal(EditError error)
-{
-    return std::unexpected(std::move(error));
-}
-
 const QByteArray apart =
     "matches:\n"
     "  # first\n"

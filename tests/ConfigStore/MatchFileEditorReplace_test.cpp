@@ -63,11 +63,6 @@ std::expected<QByteArray, EditError> edited(const QByteArray& bytes, int index, 
     return MatchFileEditor::replaceItem(index, draft, bytes, path);
 }
 
-std::expected<QByteArray, EditError> refusal(EditError error)
-{
-    return std::unexpected(std::move(error));
-}
-
 QByteArray replaced(QByteArray bytes, const QByteArray& before, const QByteArray& after)
 {
     EXPECT_TRUE(bytes.contains(before)) << before.toStdString();

@@ -9,11 +9,6 @@ namespace {
 
 const QString path = QStringLiteral("match/work.yml");
 
-std::expected<QByteArray, EditError> refusal(EditError error)
-{
-    return std::unexpected(std::move(error));
-}
-
 const QByteArray set =
     "matches:\n"
     "  - trigger: 'one'\n"
