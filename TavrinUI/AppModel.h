@@ -17,6 +17,8 @@
 #include "SnippetModel/CaseMode.h"
 #include "SnippetModel/DuplicateIndex.h"
 #include "SnippetModel/DynamicContentMemory.h"
+#include "SnippetModel/EngineOption.h"
+#include "SnippetModel/EngineOptionValue.h"
 #include "SnippetModel/EngineStatus.h"
 #include "SnippetModel/EngineVersion.h"
 #include "SnippetModel/MatchDraft.h"
@@ -335,6 +337,12 @@ public:
     void ensureOwnAppConfig();
     // Moves a file or folder inside the config folder to the Trash.
     TrashResult<QString> discard(const QString& path) const;
+
+    // Espanso's options in the default config.
+    // The option's value as config/default.yml writes it, read for the
+    // option's kind; none when the key is absent, holds a value the option
+    // can't take, or there is no default config file.
+    std::optional<EngineOptionValue> optionValue(const EngineOption& option) const;
 
     // The item being edited.
     // Opens the selected item in the editor, or clears the edit state when
