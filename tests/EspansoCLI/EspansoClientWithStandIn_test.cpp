@@ -120,7 +120,12 @@ TEST_F(StandInTest, StatisticsNeedEspanso24)
     EXPECT_TRUE(old.error().text.startsWith("error: Found argument 'stats' which wasn't expected"));
 
     espanso.setVersion("2.4.0");
-    EXPECT_EQ(await(client().stats(StatisticsPeriod::today)), (QList<UsageCount> {{":espanso", 12}, {" teh", 3}}));
+    // Before Espanso made its database, it says so instead of printing JSON.
+    EXPECT_EQ(await(client().stats(StatisticsPeriod::today)),
+        std::unexpected(CommandError::failed(0, "espanso stats printed no JSON.")));
+    espanso.runStatisticsSQL("INSERT INTO triggers (id, name) VALUES (1, ':espanso'), (2, ' teh');"
+                             "INSERT INTO expansions (trigger_id) VALUES (1), (1), (2);");
+    EXPECT_EQ(await(client().stats(StatisticsPeriod::today)), (QList<UsageCount> {{":espanso", 2}, {" teh", 1}}));
     EXPECT_EQ(espanso.lastArguments(), (QStringList {"stats", "--json", "--period", "today", "--count", "100000"}));
     EXPECT_EQ(await(client().clearStats()), CommandOutcome<void> {});
     EXPECT_EQ(await(client().pruneStats(30)), CommandOutcome<void> {});
@@ -129,6 +134,7 @@ TEST_F(StandInTest, StatisticsNeedEspanso24)
 
 TEST_F(StandInTest, InstallsAndRemovesPackages)
 {
+    espanso.setCatalog("name: pkg\nversion: 0.1.0\ntitle: Pkg\ndescription: d\nauthor: a\n");
     const auto installed = await(client().install("pkg", std::nullopt, "https://github.com/u/pkg"));
     ASSERT_TRUE(installed.has_value());
     EXPECT_TRUE(installed->endsWith("package installed!\n"));

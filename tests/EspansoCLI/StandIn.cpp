@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,27 @@ void StandIn::writeFile(const QString& name, const QByteArray& bytes) const
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+void StandIn::runStatisticsSQL(const QString& statements) const
+{
+    QDir().mkpath(configFolder());
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("/usr/bin/sqlite3"), {QDir(configFolder()).filePath(QStringLiteral("stats.db"))});
+    ASSERT_TRUE(sqlite.waitForStarted());
+    sqlite.write(R"(CREATE TABLE IF NOT EXISTS triggers (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);
+CREATE TABLE IF NOT EXISTS expansions (id INTEGER PRIMARY KEY AUTOINCREMENT, trigger_id INTEGER NOT NULL,
+    timestamp TEXT NOT NULL DEFAULT (datetime('now')));
+)");
+    sqlite.write(statements.toUtf8());
+    sqlite.closeWriteChannel();
+    ASSERT_TRUE(sqlite.waitForFinished());
+    ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+}
+
+QByteArray StandIn::log() const
+{
+    return readAll(logPath());
 }
 
 EnvironmentVariables processEnvironment()

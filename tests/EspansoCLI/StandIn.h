@@ -40,6 +40,12 @@ public:
     QStringList calls() const;
 
     void writeFile(const QString& name, const QByteArray& bytes) const;
+    // The Hub's packages the stand-in installs from (see the program's comment).
+    void setCatalog(const QByteArray& blocks) const { writeFile(QStringLiteral("catalog"), blocks); }
+    // Runs SQL on stats.db in the config folder with the sqlite3 program,
+    // creating the database with Espanso's tables first.
+    void runStatisticsSQL(const QString& statements) const;
+    QByteArray log() const;
 
 private:
     QTemporaryDir directory;
