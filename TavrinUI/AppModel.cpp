@@ -21,6 +21,7 @@ AppModel::AppModel(AppEnvironment environment, Services services, QObject* paren
 {
     m_recentUses = loadQuickSearchRecents(*m_defaults);
     m_preferences = new AppPreferences(m_defaults, this);
+    m_packageCenter = new PackageCenter(services.hub ? std::move(*services.hub) : HubService::makeDefault(), this);
     m_alertMessage = m_environment.templateProblem;
 }
 

@@ -34,6 +34,7 @@
 #include "TavrinUI/FileChange.h"
 #include "TavrinUI/ListCache.h"
 #include "TavrinUI/ModelClock.h"
+#include "TavrinUI/PackageCenter/PackageCenter.h"
 #include "TavrinUI/PackagesTab.h"
 #include "TavrinUI/RowSortKey.h"
 #include "TavrinUI/SaveState.h"
@@ -98,6 +99,9 @@ public:
         std::optional<QString> ownBundleID;
         // None: the system clock.
         std::shared_ptr<ModelClock> clock;
+        // Downloads from the Hub and its catalog cache. None: GitHub over
+        // https and the user's cache folder.
+        std::optional<HubService> hub;
     };
 
     // Builds the empty model: no folder, no program, no sets. Reads only
@@ -117,6 +121,8 @@ public:
     const std::shared_ptr<SettingsStore>& defaults() const { return m_defaults; }
     const std::optional<QString>& ownBundleID() const { return m_ownBundleID; }
     ModelClock& clock() const { return *m_clock; }
+    // The one package center, built with the model over its Hub service.
+    PackageCenter& packageCenter() const { return *m_packageCenter; }
     AppPreferences& preferences() const { return *m_preferences; }
     bool isSecureInputOn() const { return m_isSecureInputOn(); }
 
@@ -747,6 +753,7 @@ private:
     std::function<bool()> m_isSecureInputOn;
     std::optional<QString> m_ownBundleID;
     std::shared_ptr<ModelClock> m_clock;
+    PackageCenter* m_packageCenter = nullptr;
     AppPreferences* m_preferences = nullptr; // a child of the model
     std::shared_ptr<MatchFileCache> m_matchFileCache = std::make_shared<MatchFileCache>();
 

@@ -55,6 +55,10 @@ struct ModelParts {
         services.defaults = defaults;
         services.clock = clock;
         services.ownBundleID = QStringLiteral("tavrin");
+        services.hub = HubService {[](QUrl, std::stop_token) -> QCoro::Task<HubFetchResult> {
+                                       co_return std::unexpected(HubError {QStringLiteral("Tests reach no network.")});
+                                   },
+            std::nullopt, [clock = clock] { return clock->now(); }};
         return services;
     }
 
