@@ -62,9 +62,8 @@ struct AppConfigEditor {
 
 private:
     // Reads, edits, checks that the result still reads as a config file and
-    // writes it back. With `skipUnchanged`, an edit that changes nothing
-    // ends without writing.
-    std::expected<void, EditError> editFile(const QString& path, bool skipUnchanged,
+    // writes it back. An edit that changes nothing ends without writing.
+    std::expected<void, EditError> editFile(const QString& path,
                                             const std::function<std::expected<QByteArray, EditError>(const QByteArray&)>& change) const;
 };
 
