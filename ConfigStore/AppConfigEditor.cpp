@@ -170,22 +170,23 @@ std::expected<void, EditError> AppConfigEditor::setDisabled(bool disabled, const
 std::expected<void, EditError> AppConfigEditor::set(const QString& key, const std::optional<ConfigValue>& value,
                                                     const QString& path) const
 {
-    return editFile(path, [&](const QByteArray& bytes) { return ConfigFileEditor::set(key, value, bytes); });
+    return editFile(path, false, [&](const QByteArray& bytes) { return ConfigFileEditor::set(key, value, bytes); });
 }
 
 std::expected<void, EditError> AppConfigEditor::setList(const QString& key, const std::optional<QStringList>& items,
                                                         const QString& path) const
 {
-    return editFile(path, [&](const QByteArray& bytes) { return ConfigFileEditor::setList(key, items, bytes); });
+    return editFile(path, true, [&](const QByteArray& bytes) { return ConfigFileEditor::setList(key, items, bytes); });
 }
 
 std::expected<void, EditError> AppConfigEditor::setStatisticsEnabled(std::optional<bool> enabled, const QString& path) const
 {
-    return editFile(path, [&](const QByteArray& bytes) { return ConfigFileEditor::setStatsEnabled(enabled, bytes); });
+    return editFile(path, true, [&](const QByteArray& bytes) { return ConfigFileEditor::setStatsEnabled(enabled, bytes); });
 }
 
 std::expected<void, EditError> AppConfigEditor::editFile(
-    const QString& path, const std::function<std::expected<QByteArray, EditError>(const QByteArray&)>& change) const
+    const QString& path, bool skipUnchanged,
+    const std::function<std::expected<QByteArray, EditError>(const QByteArray&)>& change) const
 {
     const std::expected<QByteArray, EditError> bytes = writer.read(path);
     if (!bytes)
@@ -193,7 +194,7 @@ std::expected<void, EditError> AppConfigEditor::editFile(
     const std::expected<QByteArray, EditError> changed = change(*bytes);
     if (!changed)
         return std::unexpected(changed.error());
-    if (*changed == *bytes)
+    if (skipUnchanged && *changed == *bytes)
         return {};
     if (parseConfig(*changed, path).problem)
         return std::unexpected(EditError::verificationFailed(notWrittenSafely));

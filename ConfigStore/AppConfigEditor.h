@@ -62,8 +62,9 @@ struct AppConfigEditor {
 
 private:
     // Reads, edits, checks that the result still reads as a config file and
-    // writes it back. An edit that changes nothing ends without writing.
-    std::expected<void, EditError> editFile(const QString& path,
+    // writes it back. With `skipUnchanged`, an edit that changes nothing
+    // ends without writing.
+    std::expected<void, EditError> editFile(const QString& path, bool skipUnchanged,
                                             const std::function<std::expected<QByteArray, EditError>(const QByteArray&)>& change) const;
 };
 
