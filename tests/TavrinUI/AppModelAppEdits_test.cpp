@@ -32,12 +32,12 @@ struct AppEditsTest : ::testing::Test {
 
     void load() { await(model->load()); }
 
-    const SnippetSet& set(const QString& id) const
+    SnippetSet set(const QString& id) const
     {
         const SnippetSet* found = model->setWithID(id);
         if (!found)
             ADD_FAILURE() << "no set " << id.toStdString();
-        return found ? *found : model->sets().first();
+        return found ? *found : SnippetSet();
     }
 
     QStringList configFolder() const { return parts.scratch.entries("cf/config"); }

@@ -27,11 +27,12 @@ struct AppConfigsTest : ::testing::Test {
         return paths;
     }
 
-    const SnippetSet& set(const QString& id) const
+    SnippetSet set(const QString& id) const
     {
         const SnippetSet* found = model->setWithID(id);
-        EXPECT_NE(found, nullptr) << id.toStdString();
-        return *found;
+        if (!found)
+            ADD_FAILURE() << "no set " << id.toStdString();
+        return found ? *found : SnippetSet();
     }
 };
 
