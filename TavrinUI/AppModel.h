@@ -333,8 +333,8 @@ public:
     // gives false (or none), with no alert.
     // The option keys the Apps window sets per application, in its order.
     static const QStringList& appOptionKeys();
-    // config/default.yml (in any letter case): the first default file
-    // directly in config/.
+    // The default file: the first file directly in config/ whose name, in
+    // any letter case, begins with "default.".
     std::optional<ConfigFile> defaultConfig() const;
     // The files of config/ other than the default file that carry an
     // application filter, by path in code-point order.
