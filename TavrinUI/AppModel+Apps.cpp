@@ -1,13 +1,53 @@
 #include "TavrinUI/AppModel.h"
 
 #include "ConfigStore/AppFilter.h"
+#include "ConfigStore/ConfigEvaluator.h"
 #include "SnippetModel/UnicodeText.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 
 namespace tavrin {
+
+namespace {
+
+// File-name order, the order in which Espanso tries per-application files.
+bool comesBefore(const QString& path, const QString& other)
+{
+    return UnicodeText::compareCodePoints(UnicodeText::canonical(path), UnicodeText::canonical(other)) < 0;
+}
+
+const ConfigFile* fileAt(const QList<ConfigFile>& files, const QString& path)
+{
+    const auto found = std::find_if(files.begin(), files.end(), [&](const ConfigFile& file) { return file.path == path; });
+    return found == files.end() ? nullptr : &*found;
+}
+
+const ConfigFile* pointerTo(const std::optional<ConfigFile>& file)
+{
+    return file ? &*file : nullptr;
+}
+
+} // namespace
+
+const QStringList& AppModel::appOptionKeys()
+{
+    static const QStringList keys {QStringLiteral("backend"), QStringLiteral("inject_delay"), QStringLiteral("key_delay"),
+                                   QStringLiteral("paste_shortcut"), QStringLiteral("clipboard_threshold")};
+    return keys;
+}
+
+std::optional<ConfigFile> AppModel::defaultConfig() const
+{
+    // Espanso reads config/default.yml itself, never one in a folder below.
+    for (const ConfigFile& file : m_configFiles) {
+        if (file.path.count(QLatin1Char('/')) == 1 && file.isDefault())
+            return file;
+    }
+    return std::nullopt;
+}
 
 QList<ConfigFile> AppModel::appConfigs() const
 {
@@ -16,11 +56,113 @@ QList<ConfigFile> AppModel::appConfigs() const
         if (!file.isDefault() && (file.filterTitle || file.filterClass || file.filterExec))
             files.append(file);
     }
-    // The order in which Espanso tries them.
-    std::stable_sort(files.begin(), files.end(), [](const ConfigFile& a, const ConfigFile& b) {
-        return UnicodeText::compareCodePoints(UnicodeText::canonical(a.path), UnicodeText::canonical(b.path)) < 0;
-    });
+    std::stable_sort(files.begin(), files.end(),
+                     [](const ConfigFile& a, const ConfigFile& b) { return comesBefore(a.path, b.path); });
     return files;
+}
+
+std::optional<ConfigFile> AppModel::appConfig(const std::optional<QString>& path) const
+{
+    const ConfigFile* file = path ? fileAt(m_configFiles, *path) : nullptr;
+    return file ? std::optional(*file) : std::nullopt;
+}
+
+std::optional<QString> AppModel::appClass(const ConfigFile& file)
+{
+    return file.filterClass ? AppFilter::literal(*file.filterClass) : std::nullopt;
+}
+
+AppSwitch AppModel::appSwitch(const SnippetSet& set)
+{
+    static const QString packagesFolder = QStringLiteral("packages/");
+    if (set.isPackage())
+        return AppSwitch::package(set.id.startsWith(packagesFolder) ? set.id.sliced(packagesFolder.size()) : set.id);
+    return AppSwitch::set(set.id);
+}
+
+bool AppModel::isSet(const SnippetSet& set, const std::optional<ConfigFile>& appConfig) const
+{
+    // The path the editor checks after switching the set, so that a switch
+    // and the state it shows never disagree.
+    return ConfigEvaluator(defaultConfig()).isIncluded(appSwitch(set).testedPath(), pointerTo(appConfig));
+}
+
+AppSetState AppModel::state(const SnippetSet& set, const QString& appConfigPath) const
+{
+    const bool here = isSet(set, appConfig(appConfigPath));
+    const bool elsewhere = isSetOnByDefault(set);
+    if (here == elsewhere)
+        return AppSetState::same(here);
+    return here ? AppSetState::onHere() : AppSetState::offHere();
+}
+
+bool AppModel::isSetOnByDefault(const SnippetSet& set) const
+{
+    return isSet(set, std::nullopt);
+}
+
+int AppModel::overrideCount(const QString& appConfigPath) const
+{
+    const ConfigFile* file = fileAt(m_configFiles, appConfigPath);
+    if (!file)
+        return 0;
+    const ConfigEvaluator evaluator(defaultConfig());
+    const auto differs = [&](const SnippetSet& set) {
+        const QString tested = appSwitch(set).testedPath();
+        return evaluator.isIncluded(tested, file) != evaluator.isIncluded(tested, nullptr);
+    };
+    // An option written with the default file's value still counts: the
+    // file sets it for this application.
+    const auto written = [&](const QString& key) { return file->values.contains(key); };
+    return static_cast<int>(std::count_if(m_sets.begin(), m_sets.end(), differs)
+                            + std::count_if(appOptionKeys().begin(), appOptionKeys().end(), written));
+}
+
+bool AppModel::isAppConfigDisabled(const QString& appConfigPath) const
+{
+    const ConfigFile* file = fileAt(m_configFiles, appConfigPath);
+    return file && file->enable == false;
+}
+
+std::optional<QString> AppModel::defaultOptionValue(const QString& key) const
+{
+    const std::optional<ConfigFile> file = defaultConfig();
+    if (!file)
+        return std::nullopt;
+    const auto value = file->values.constFind(key);
+    return value == file->values.cend() ? std::nullopt : std::optional(*value);
+}
+
+QString AppModel::yamlText(const QString& appConfigPath) const
+{
+    const std::optional<ConfigWriter> configWriter = writer();
+    if (!configWriter)
+        return {};
+    const std::expected<QByteArray, EditError> bytes = configWriter->read(appConfigPath);
+    if (!bytes)
+        return {};
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    return decoder(*bytes);
+}
+
+std::optional<QList<AppOverlap>> AppModel::overlaps(const QString& appConfigPath,
+                                                    const std::optional<QString>& executablePath) const
+{
+    const ConfigFile* file = fileAt(m_configFiles, appConfigPath);
+    const std::optional<QString> named = file ? appClass(*file) : std::nullopt;
+    if (!named)
+        return std::nullopt;
+    QList<AppOverlap> found;
+    for (const ConfigFile& other : appConfigs()) {
+        if (other.path == appConfigPath)
+            continue;
+        switch (AppFilter::match(other, *named, executablePath)) {
+        case FilterMatch::no: break;
+        case FilterMatch::yes: found.append({other.path, true, comesBefore(other.path, appConfigPath)}); break;
+        case FilterMatch::maybe: found.append({other.path, false, false}); break;
+        }
+    }
+    return found;
 }
 
 std::optional<ConfigFile> AppModel::ownAppConfig() const
@@ -53,18 +195,6 @@ std::optional<AppConfigEditor> AppModel::appConfigEditor() const
                                                                                  : FileError {EPERM});
     };
     return editor;
-}
-
-void AppModel::ensureOwnAppConfig()
-{
-    const std::optional<AppConfigEditor> editor = appConfigEditor();
-    if (!m_ownBundleID || !editor || ownAppConfig())
-        return;
-    // A failure is dropped: no alert, and the next load tries again.
-    if (editor->createConfig(*m_ownBundleID, true)) {
-        noteOwnWrite();
-        reload();
-    }
 }
 
 TrashResult<QString> AppModel::discard(const QString& path) const

@@ -29,7 +29,9 @@
 #include "SnippetModel/UsageReport.h"
 #include "TavrinUI/AffixPreview.h"
 #include "TavrinUI/AppEnvironment.h"
+#include "TavrinUI/AppOverlap.h"
 #include "TavrinUI/AppPreferences.h"
+#include "TavrinUI/AppSetState.h"
 #include "TavrinUI/DraftChange.h"
 #include "TavrinUI/FileChange.h"
 #include "TavrinUI/ListCache.h"
@@ -329,14 +331,73 @@ public:
     // there, or put in conflict when it also has unsaved changes.
     void reconcileSelection();
 
-    // Per-application configs.
+    // Per-application configs. Applications are named by their class; paths
+    // are relative to the config folder (config/editor.yml). Nothing is
+    // cached: every answer comes from the loaded configFiles and sets. Every
+    // edit reloads the folder afterwards, puts a failure's sentence up as the
+    // alert and can't be undone; without a config folder it does nothing and
+    // gives false (or none), with no alert.
+    // The option keys the Apps window sets per application, in its order.
+    static const QStringList& appOptionKeys();
+    // The default file: the first file directly in config/ whose name, in
+    // any letter case, begins with "default.".
+    std::optional<ConfigFile> defaultConfig() const;
     // The files of config/ other than the default file that carry an
     // application filter, by path in code-point order.
     QList<ConfigFile> appConfigs() const;
+    // The loaded config file at exactly that path, the default file included.
+    std::optional<ConfigFile> appConfig(const std::optional<QString>& path) const;
+    // The one class the file's filter_class names literally; none for a
+    // pattern written by hand or no filter_class.
+    static std::optional<QString> appClass(const ConfigFile& file);
+    // What a per-application file switches on or off for the set.
+    static AppSwitch appSwitch(const SnippetSet& set);
+    // Whether Espanso loads the set for the application of the file (none:
+    // for every application without a file of its own).
+    bool isSet(const SnippetSet& set, const std::optional<ConfigFile>& appConfig) const;
+    AppSetState state(const SnippetSet& set, const QString& appConfigPath) const;
+    bool isSetOnByDefault(const SnippetSet& set) const;
+    // The sets whose state differs for the application and the option keys
+    // the file writes: its "changes from default".
+    int overrideCount(const QString& appConfigPath) const;
+    // The file writes "enable: false".
+    bool isAppConfigDisabled(const QString& appConfigPath) const;
+    // The key's scalar value as config/default.yml writes it.
+    std::optional<QString> defaultOptionValue(const QString& key) const;
+    // The file's text, invalid UTF-8 replaced; empty when it can't be read.
+    QString yamlText(const QString& appConfigPath) const;
+    // The other app configs that match the file's application, in file-name
+    // order; none when the file names no single application.
+    std::optional<QList<AppOverlap>> overlaps(const QString& appConfigPath,
+                                              const std::optional<QString>& executablePath = std::nullopt) const;
     // The first app config that certainly applies to Tavrin's own windows.
     std::optional<ConfigFile> ownAppConfig() const;
     // The editor of config/ files; none without a config folder.
     std::optional<AppConfigEditor> appConfigEditor() const;
+    // The step after every edit of a config file: notes the model's own
+    // write, reloads, and puts a failure's sentence up as the alert. True
+    // when the edit succeeded.
+    bool finishConfigEdit(const std::expected<void, EditError>& outcome);
+    bool finishConfigEdit(const std::expected<QString, EditError>& madeFile);
+    // The file that certainly applies to the application, else a new one
+    // whose filter_class names it; none when none could be made.
+    std::optional<QString> appConfigPath(const QString& appClass,
+                                         const std::optional<QString>& executablePath = std::nullopt);
+    // Moves the file to the Trash.
+    bool deleteAppConfig(const QString& path);
+    bool setSet(bool on, const SnippetSet& set, const QString& appConfigPath);
+    // Off writes "enable: false"; on removes the key, never writing "enable: true".
+    bool setAppConfigDisabled(bool off, const QString& appConfigPath);
+    // None removes the key.
+    bool setAppOption(const QString& key, const std::optional<ConfigValue>& value, const QString& appConfigPath);
+    // Whether Espanso expands in Tavrin's windows: Tavrin's own file's
+    // enable, else the default file's, else on.
+    bool expandsInOwnWindows() const;
+    bool canSetExpandsInOwnWindows() const;
+    // Switches the own file's enable, making the file (off) when there is
+    // none; on without a file writes nothing. True when the state was
+    // reached.
+    bool setExpandsInOwnWindows(bool on);
     // Creates Tavrin's own per-application config, which switches Espanso
     // off in Tavrin's windows, when a folder is loaded and none applies to
     // Tavrin yet; a failure is silent and the next load tries again.
@@ -344,11 +405,32 @@ public:
     // Moves a file or folder inside the config folder to the Trash.
     TrashResult<QString> discard(const QString& path) const;
 
-    // Espanso's options in the default config.
+    // Espanso's options in the default config. An option the user never
+    // changed is not written, so that Espanso's own default applies; only a
+    // removal takes a key out again. Writes end as the edits of
+    // per-application configs do.
+    // The default file exists and could be read.
+    bool canEditDefaultConfig() const;
     // The option's value as config/default.yml writes it, read for the
     // option's kind; none when the key is absent, holds a value the option
     // can't take, or there is no default config file.
     std::optional<EngineOptionValue> optionValue(const EngineOption& option) const;
+    // The key is in the default file, whatever its value.
+    bool isOptionWritten(const EngineOption& option) const;
+    // Writes the value, or removes the key for none; a value equal to the
+    // file's writes nothing, one equal to Espanso's default is written.
+    void setOption(const EngineOption& option, const std::optional<EngineOptionValue>& value);
+    // The lines the default file writes for the tab's options, such as
+    // "backend: Clipboard" or "word_separators: 2 entries".
+    QStringList optionEntries(EngineOption::Tab tab) const;
+    // "enabled" under "stats" in the default file.
+    std::optional<bool> statisticsSwitch() const;
+    bool isStatisticsOn() const;
+    // Espanso records statistics from 2.4.0; an unknown version may.
+    bool supportsStatistics() const;
+    // Writes the switch, or takes it out for none; true when the file now
+    // says what was asked.
+    bool setStatisticsEnabled(std::optional<bool> enabled);
 
     // The item being edited.
     // Opens the selected item in the editor, or clears the edit state when
