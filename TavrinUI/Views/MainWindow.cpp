@@ -239,7 +239,10 @@ void MainWindow::openSettings()
 void MainWindow::refreshTitle()
 {
     const QString title = titleFor(m_model);
-    setWindowTitle(title);
+    // Taskbars and window switchers show the title alone: it says whose
+    // window it is, unless it is Tavrin's name already.
+    const QString application = QStringLiteral("Tavrin");
+    setWindowTitle(title == application ? title : title + QStringLiteral(" — ") + application);
     m_heading->setTexts(title, subtitleFor(m_model));
 }
 

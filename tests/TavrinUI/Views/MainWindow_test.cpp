@@ -71,9 +71,11 @@ TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
         QString search;
         QString title;
         QString subtitle;
+        // What taskbars and window switchers show.
+        QString windowTitle = title + " — Tavrin";
     };
     const Case cases[] = {
-        {std::nullopt, "", "Tavrin", ""},
+        {std::nullopt, "", "Tavrin", "", "Tavrin"},
         {"base.yml", "", "Base", "3 abbreviations"},
         // Spaces hold no search term.
         {"base.yml", "   ", "Base", "3 abbreviations"},
@@ -84,7 +86,7 @@ TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
         {"packages/greek", "", "greek", "1 abbreviation"},
         {"rules.yml", "", "Rules", "0 rules"},
         {"one-rule.yml", "", "One rule", "1 rule"},
-        {"gone.yml", "", "Tavrin", ""},
+        {"gone.yml", "", "Tavrin", "", "Tavrin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected.value_or("(none)").toStdString() + " / " + c.search.toStdString());
@@ -92,7 +94,7 @@ TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
         model->setSearchText(c.search);
         EXPECT_EQ(MainWindow::titleFor(*model), c.title);
         EXPECT_EQ(MainWindow::subtitleFor(*model), c.subtitle);
-        EXPECT_EQ(window->windowTitle(), c.title);
+        EXPECT_EQ(window->windowTitle(), c.windowTitle);
         EXPECT_EQ(window->heading()->titleLabel()->text(), c.title);
         EXPECT_EQ(window->heading()->subtitleLabel()->text(), c.subtitle);
         EXPECT_EQ(window->heading()->subtitleLabel()->isHidden(), c.subtitle.isEmpty());
@@ -106,13 +108,13 @@ TEST_F(MainWindowTest, SearchFieldAndModelFollowEachOther)
     const std::unique_ptr<MainWindow> window = makeWindow();
     window->show();
     ASSERT_TRUE(test::waitUntil([&] { return model->hasLoaded(); }));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base — Tavrin"));
     QLineEdit* field = window->searchField();
     EXPECT_EQ(field->placeholderText(), QStringLiteral("Search"));
 
     QTest::keyClicks(field, QStringLiteral("regards"));
     EXPECT_EQ(model->searchText(), QStringLiteral("regards"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Search Results"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Search Results — Tavrin"));
     EXPECT_EQ(window->list()->content(), SnippetListView::Content::table);
     EXPECT_EQ(model->rows().size(), 1);
 
@@ -122,7 +124,7 @@ TEST_F(MainWindowTest, SearchFieldAndModelFollowEachOther)
 
     field->clear();
     EXPECT_EQ(model->searchText(), QString());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base — Tavrin"));
 
     // The Find key brings the focus to the field.
     window->activateWindow();
@@ -145,7 +147,7 @@ TEST_F(MainWindowTest, TheFirstAppearanceLoadsTheFolderAndLaterActivationsLoadIt
     EXPECT_TRUE(model->isLoading());
     EXPECT_EQ(window->list()->content(), SnippetListView::Content::loading);
     ASSERT_TRUE(test::waitUntil([&] { return model->hasLoaded(); }));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base — Tavrin"));
     EXPECT_EQ(window->heading()->subtitleLabel()->text(), QStringLiteral("1 abbreviation"));
     EXPECT_EQ(window->list()->content(), SnippetListView::Content::table);
     EXPECT_EQ(window->sidebar()->topLevelItemCount(), 1);
