@@ -5,6 +5,7 @@
 #include "TavrinUI/Views/MainWindowToolbar.h"
 #include "TavrinUI/Views/SidebarView.h"
 #include "TavrinUI/Views/SnippetListView.h"
+#include "TavrinUI/Views/SnippetTable.h"
 #include "TavrinUI/Views/WindowHeading.h"
 #include "tests/TavrinUI/Views/ViewTesting.h"
 #include "tests/support/QtPrinters.h"
@@ -132,6 +133,34 @@ TEST_F(MainWindowTest, SearchFieldAndModelFollowEachOther)
     window->sidebar()->setFocus();
     QTest::keySequence(window.get(), QKeySequence::Find);
     EXPECT_TRUE(field->hasFocus());
+}
+
+TEST_F(MainWindowTest, TabGoesFromTheSearchToTheSetsToTheItemsToTheSelectedItem)
+{
+    parts.write("match/base.yml", "matches:\n  - trigger: \":a\"\n    replace: ay\n");
+    const std::unique_ptr<MainWindow> window = makeWindow();
+    window->show();
+    ASSERT_TRUE(test::waitUntil([&] { return model->hasLoaded(); }));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->searchField()->setFocus(Qt::TabFocusReason);
+
+    auto focusIsIn = [](const QWidget* pane) {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == pane || pane->isAncestorOf(focus));
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(window->sidebar()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(focusIsIn(window->list()));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->list()->table()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(focusIsIn(window->detail()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->list()->table()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(window->searchField()->hasFocus());
 }
 
 TEST_F(MainWindowTest, TheFirstAppearanceLoadsTheFolderAndLaterActivationsLoadItAgain)
