@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
-#include <QPaintEvent>
 #include <QStyledItemDelegate>
 
 namespace tavrin {
