@@ -29,8 +29,14 @@ void TavrinApp::nameApplication()
     QCoreApplication::setApplicationName(applicationClass);
     QCoreApplication::setOrganizationName(applicationClass);
     QGuiApplication::setDesktopFileName(applicationClass);
+    QGuiApplication::setWindowIcon(icon());
     // Closing a window, the main one too, leaves Tavrin in the tray.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+QIcon TavrinApp::icon()
+{
+    return QIcon(QStringLiteral(":/tavrin/tavrin.svg"));
 }
 
 TavrinApp::TavrinApp(QObject* parent)

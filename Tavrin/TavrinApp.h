@@ -2,6 +2,7 @@
 
 #include "Tavrin/WindowRegistry.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QSettings>
 #include <memory>
@@ -23,8 +24,11 @@ public:
     // Sets the names the desktop knows Tavrin by (its application class and
     // desktop file, "tavrin"); before the application object is made.
     static void setUpIdentity();
-    // The same names on the application object, once it exists.
+    // The same names on the application object, once it exists, and
+    // Tavrin's icon for its windows.
     static void nameApplication();
+    // Tavrin's own icon, scalable.
+    static QIcon icon();
 
     // Builds everything and asks for the companion's start once the event
     // loop runs; opens the main window, which stands first among the

@@ -12,9 +12,11 @@ namespace tavrin {
 
 // Tavrin's windows, one per fixed identifier ("main", "about", "apps",
 // "packages", "statistics", "quick-define" and the Settings window): the
-// first opening makes the window at its default size, every later one
-// brings that same window forward. Closing a window only hides it. An
-// identifier without a declared window opens nothing.
+// first opening makes the window at its default size, narrowed to what the
+// screen it opens on has room for (frame included, never below the
+// window's minimum size), and centres it there; every later opening brings
+// that same window forward where the user left it. Closing a window only
+// hides it. An identifier without a declared window opens nothing.
 class WindowRegistry {
 public:
     using Factory = std::function<std::unique_ptr<QWidget>()>;
@@ -24,8 +26,6 @@ public:
         Factory make;
         // None: the window takes the size of its content.
         std::optional<QSize> defaultSize;
-        // Placed in the middle of the screen the first time it opens.
-        bool isCentred = false;
     };
 
     WindowRegistry() = default;

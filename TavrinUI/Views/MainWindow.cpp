@@ -132,6 +132,11 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
         m_searchField->selectAll();
     });
     addAction(findAction);
+    // Tab goes the way the eye reads the window: the search, the sets,
+    // their items, the selected item.
+    setTabOrder(m_searchField, m_sidebar);
+    setTabOrder(m_sidebar, m_list);
+    setTabOrder(m_list, m_detail);
 
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) { m_model.setSearchText(text); });
     connect(&m_model, &AppModel::searchTextChanged, this, &MainWindow::showSearchText);
@@ -239,7 +244,10 @@ void MainWindow::openSettings()
 void MainWindow::refreshTitle()
 {
     const QString title = titleFor(m_model);
-    setWindowTitle(title);
+    // Taskbars and window switchers show the title alone: it says whose
+    // window it is, unless it is Tavrin's name already.
+    const QString application = QStringLiteral("Tavrin");
+    setWindowTitle(title == application ? title : title + QStringLiteral(" — ") + application);
     m_heading->setTexts(title, subtitleFor(m_model));
 }
 

@@ -21,7 +21,7 @@ class Workspace;
 
 // The editing window, "main": the sidebar of sets, the list of items and
 // the selected item side by side; the title and subtitle after what the
-// list shows; the toolbar with the search field. Each time it comes on
+// list shows (the window's own title followed by " — Tavrin"); the toolbar with the search field. Each time it comes on
 // screen it hands the model its window openers and loads the folder, and
 // it loads again whenever Tavrin becomes the active application once the
 // first load is done. The model's failures are shown in its "Tavrin" alert.

@@ -54,6 +54,41 @@ QPainterPath markOf(MenuBarGlyph::Badge badge)
     return mark;
 }
 
+QImage inColour(const QImage& shape, const QColor& colour)
+{
+    QImage tinted = shape;
+    QPainter painter(&tinted);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(tinted.rect(), colour);
+    return tinted;
+}
+
+// The shape grown by a few pixels all round, in the colour given.
+QImage haloAround(const QImage& shape, const QColor& colour)
+{
+    const int radius = std::max(1, shape.width() / 16);
+    QImage grown(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    grown.fill(Qt::transparent);
+    {
+        QPainter painter(&grown);
+        for (int dx = -radius; dx <= radius; ++dx) {
+            for (int dy = -radius; dy <= radius; ++dy) {
+                if (dx * dx + dy * dy <= radius * radius + 1)
+                    painter.drawImage(dx, dy, shape);
+            }
+        }
+    }
+    return inColour(grown, colour);
+}
+
+// Light around a dark glyph, dark around a light one.
+QColor haloColour(const QColor& glyph)
+{
+    QColor halo = glyph.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    halo.setAlphaF(0.85f);
+    return halo;
+}
+
 } // namespace
 
 std::optional<MenuBarGlyph::Badge> MenuBarGlyph::badge(EngineStatus status)
@@ -124,12 +159,12 @@ QIcon MenuBarGlyph::icon(EngineStatus status, const QColor& colour)
 {
     QIcon icon;
     for (const int pixels : {16, 22, 24, 32, 48, 64}) {
-        QImage tinted = image(status, pixels);
-        QPainter painter(&tinted);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(tinted.rect(), colour);
+        const QImage shape = image(status, pixels);
+        QImage drawn = haloAround(shape, haloColour(colour));
+        QPainter painter(&drawn);
+        painter.drawImage(0, 0, inColour(shape, colour));
         painter.end();
-        icon.addPixmap(QPixmap::fromImage(tinted));
+        icon.addPixmap(QPixmap::fromImage(drawn));
     }
     return icon;
 }

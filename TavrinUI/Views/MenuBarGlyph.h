@@ -28,7 +28,10 @@ struct MenuBarGlyph {
     static void draw(std::optional<Badge> badge, QImage& image);
     // A new square image of that many pixels, drawn as above.
     static QImage image(EngineStatus status, int pixels);
-    // The glyph in the colour given, at the sizes trays ask for.
+    // The glyph in the colour given, at the sizes trays ask for, with a
+    // thin halo of the opposite lightness around it: a tray's panel need
+    // not have the colour the palette puts behind text, and the glyph
+    // stays legible on a light panel and on a dark one.
     static QIcon icon(EngineStatus status, const QColor& colour);
 
     static constexpr double units = 18;

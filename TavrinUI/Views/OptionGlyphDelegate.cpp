@@ -36,6 +36,8 @@ void OptionGlyphDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
     background.text.clear();
+    // The table draws the focus around the whole row.
+    background.state &= ~QStyle::State_HasFocus;
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);

@@ -29,6 +29,8 @@ public:
         initStyleOption(&inset, index);
         const QString text = inset.text;
         inset.text.clear();
+        // The sidebar draws the focus around the whole row.
+        inset.state &= ~QStyle::State_HasFocus;
         const QWidget* widget = option.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &inset, painter, widget);
@@ -110,6 +112,60 @@ QTreeWidgetItem* SidebarView::rowOf(const QString& id) const
         }
     }
     return nullptr;
+}
+
+QModelIndex SidebarView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTreeWidget::moveCursor(action, modifiers);
+    QTreeWidgetItem* row = itemFromIndex(next);
+    if (!row || (row->flags() & Qt::ItemIsSelectable))
+        return next;
+    // A header can't be selected: the cursor steps on past it, away from
+    // where it came from, and stays where it is when no set lies beyond.
+    bool upwards = false;
+    switch (action) {
+    case MoveUp:
+    case MoveLeft:
+    case MovePrevious:
+    case MovePageUp:
+    case MoveEnd: upwards = true; break;
+    case MoveDown:
+    case MoveRight:
+    case MoveNext:
+    case MovePageDown:
+    case MoveHome: break;
+    }
+    for (QTreeWidgetItem* step = row; step; step = upwards ? itemAbove(step) : itemBelow(step)) {
+        if (step->flags() & Qt::ItemIsSelectable)
+            return indexFromItem(step);
+    }
+    return currentIndex();
+}
+
+void SidebarView::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    QRect row = visualRect(current);
+    row.setLeft(0);
+    row.setRight(viewport()->width() - 1);
+    QPainter painter(viewport());
+    ViewStyle::drawRowFocus(painter, row, palette(), selectionModel()->isSelected(current));
+}
+
+// The view repaints only the current cell on these; the focus spans the row.
+void SidebarView::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void SidebarView::focusOutEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 void SidebarView::rebuild()

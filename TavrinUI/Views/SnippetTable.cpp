@@ -2,9 +2,12 @@
 
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/OptionGlyphDelegate.h"
+#include "TavrinUI/Views/ViewStyle.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace tavrin {
 
@@ -25,6 +28,19 @@ constexpr ColumnWidth initialWidths[] = {
 
 constexpr int fixedRowHeight = 24;
 
+// The table draws the focus around the whole row: no cell draws its own.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
 } // namespace
 
 SnippetTable::SnippetTable(AppModel& model, QWidget* parent)
@@ -32,10 +48,14 @@ SnippetTable::SnippetTable(AppModel& model, QWidget* parent)
     , m_model(model)
 {
     setModel(&m_rows);
+    setItemDelegate(new CellDelegate(this));
     setItemDelegateForColumn(SnippetTableModel::options, new OptionGlyphDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab walking from cell to cell would change the selected item every
+    // fourth press.
+    setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
@@ -90,6 +110,37 @@ void SnippetTable::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTableView::mousePressEvent(event);
+}
+
+void SnippetTable::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    const QRect row = visualRect(m_rows.index(current.row(), 0))
+                          .united(visualRect(m_rows.index(current.row(), m_rows.columnCount() - 1)));
+    QPainter painter(viewport());
+    ViewStyle::drawRowFocus(painter, row, palette(), selectionModel()->isRowSelected(current.row()));
+}
+
+// The view repaints only the current cell on these; the focus spans the row.
+void SnippetTable::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void SnippetTable::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void SnippetTable::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
 }
 
 void SnippetTable::selectionDidChange()

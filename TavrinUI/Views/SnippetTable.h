@@ -14,6 +14,8 @@ class AppModel;
 // Expansion, Description and Options. Its selection and the model's
 // selected item follow each other: choosing a row selects its item in the
 // model, and the model's selection is shown on the first row of that item.
+// The arrow keys move the selection; Tab and Shift+Tab leave the table,
+// whose focus is drawn around the whole row.
 class SnippetTable : public QTableView {
     Q_OBJECT
 
@@ -29,6 +31,10 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void selectionDidChange();

@@ -18,6 +18,14 @@ QFont labelFont()
     return ViewStyle::font(12, QFont::Medium);
 }
 
+constexpr EngineStatus everyStatus[] = {EngineStatus::running, EngineStatus::paused, EngineStatus::secureInput,
+                                        EngineStatus::notRunning, EngineStatus::notInstalled};
+
+int contentWidth(const QFontMetrics& metrics, EngineStatus status)
+{
+    return dotSize + spacing + metrics.horizontalAdvance(StatusPill::label(status));
+}
+
 } // namespace
 
 StatusPill::StatusPill(QWidget* parent)
@@ -71,8 +79,12 @@ QString StatusPill::toolTipFor(EngineStatus status, const std::optional<EngineVe
 
 QSize StatusPill::sizeHint() const
 {
+    // As wide as the widest label, whatever the status: a change of
+    // status moves nothing in the toolbar.
     const QFontMetrics metrics(labelFont());
-    const int content = dotSize + spacing + metrics.horizontalAdvance(label(m_status));
+    int content = 0;
+    for (const EngineStatus status : everyStatus)
+        content = std::max(content, contentWidth(metrics, status));
     return {content + 2 * horizontalMargin, std::max(dotSize, metrics.height()) + 2 * verticalMargin};
 }
 
@@ -90,13 +102,16 @@ void StatusPill::paintEvent(QPaintEvent*)
     painter.setBrush(faint);
     painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
 
+    // The dot and the label in the middle of the capsule.
+    const QFont font = labelFont();
+    const qreal left = (capsule.width() - contentWidth(QFontMetrics(font), m_status)) / 2.0;
     const qreal centreY = capsule.center().y();
     painter.setBrush(tint);
-    painter.drawEllipse(QRectF(horizontalMargin, centreY - dotSize / 2.0, dotSize, dotSize));
+    painter.drawEllipse(QRectF(left, centreY - dotSize / 2.0, dotSize, dotSize));
 
-    painter.setFont(labelFont());
+    painter.setFont(font);
     painter.setPen(tint);
-    const QRectF text(horizontalMargin + dotSize + spacing, capsule.top(), capsule.width(), capsule.height());
+    const QRectF text(left + dotSize + spacing, capsule.top(), capsule.width(), capsule.height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, label(m_status));
 }
 

@@ -9,8 +9,8 @@
 namespace tavrin {
 
 // Espanso's state in the main window's toolbar: a dot and a short label in
-// the status colour on a capsule of the same colour, faint. Its tooltip
-// gives Espanso's version when it is known.
+// the status colour on a capsule of the same colour, faint, as wide in
+// every state. Its tooltip gives Espanso's version when it is known.
 class StatusPill : public QWidget {
     Q_OBJECT
 

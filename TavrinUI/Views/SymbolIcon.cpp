@@ -1,6 +1,9 @@
 #include "TavrinUI/Views/SymbolIcon.h"
 
 #include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPalette>
 #include <QStyle>
 
 #include <map>
@@ -49,6 +52,80 @@ void useAdwaitaWhereTheThemeHasNothing()
     (void)done;
 }
 
+QIcon shapeOf(const Meaning& meaning)
+{
+    useAdwaitaWhereTheThemeHasNothing();
+    for (const QString& name : meaning.themeNames) {
+        if (QIcon::hasThemeIcon(name))
+            return QIcon::fromTheme(name);
+    }
+    return QApplication::style()->standardIcon(meaning.drawn);
+}
+
+QColor textColour(QIcon::Mode mode)
+{
+    const QPalette palette = QGuiApplication::palette();
+    switch (mode) {
+    case QIcon::Disabled: return palette.color(QPalette::Disabled, QPalette::WindowText);
+    case QIcon::Selected: return palette.color(QPalette::HighlightedText);
+    case QIcon::Normal:
+    case QIcon::Active: break;
+    }
+    return palette.color(QPalette::WindowText);
+}
+
+// Theme icons come in the theme's own colours (a symbolic one in dark
+// grey, which a dark palette swallows); only their shape is kept.
+class SymbolIconEngine : public QIconEngine {
+public:
+    explicit SymbolIconEngine(QIcon shape)
+        : m_shape(std::move(shape))
+    {
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QImage image = m_shape.pixmap(size, scale, QIcon::Normal, state).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), textColour(mode));
+        painter.end();
+        return QPixmap::fromImage(std::move(image));
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap drawn = scaledPixmap(rect.size(), mode, state, scale);
+        // Drawn in the middle of the rectangle at the size the shape has.
+        const QSize shown = drawn.deviceIndependentSize().toSize();
+        painter->drawPixmap(QRect(rect.center() - QPoint(shown.width() / 2, shown.height() / 2), shown), drawn);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_shape.actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_shape.availableSizes(mode, state);
+    }
+
+    QIconEngine* clone() const override { return new SymbolIconEngine(m_shape); }
+    QString key() const override { return QStringLiteral("tavrin.symbol"); }
+    bool isNull() override { return m_shape.isNull(); }
+
+private:
+    QIcon m_shape;
+};
+
 } // namespace
 
 QIcon symbolIcon(const QString& symbol)
@@ -56,12 +133,7 @@ QIcon symbolIcon(const QString& symbol)
     const auto found = meanings().find(symbol);
     if (found == meanings().end())
         return {};
-    useAdwaitaWhereTheThemeHasNothing();
-    for (const QString& name : found->second.themeNames) {
-        if (QIcon::hasThemeIcon(name))
-            return QIcon::fromTheme(name);
-    }
-    return QApplication::style()->standardIcon(found->second.drawn);
+    return QIcon(new SymbolIconEngine(shapeOf(found->second)));
 }
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 #include "TavrinUI/Views/SymbolIcon.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,14 +57,26 @@ UnavailableView::UnavailableView(QWidget* parent)
 void UnavailableView::setContent(Content content)
 {
     m_content = std::move(content);
-    const QIcon icon = symbolIcon(m_content.symbol);
-    m_icon->setPixmap(icon.pixmap(iconSize, iconSize, QIcon::Disabled));
-    m_icon->setVisible(!icon.isNull());
+    showSymbol();
     m_title->setText(m_content.title);
     m_description->setText(m_content.description);
     m_description->setVisible(!m_content.description.isEmpty());
     m_button->setText(m_content.actionTitle);
     m_button->setVisible(!m_content.actionTitle.isEmpty());
+}
+
+void UnavailableView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        showSymbol();
+}
+
+void UnavailableView::showSymbol()
+{
+    const QIcon icon = symbolIcon(m_content.symbol);
+    m_icon->setPixmap(icon.pixmap(iconSize, iconSize, QIcon::Disabled));
+    m_icon->setVisible(!icon.isNull());
 }
 
 } // namespace tavrin

@@ -33,7 +33,13 @@ public:
     // Hidden while the content has no action.
     QPushButton* actionButton() const { return m_button; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The symbol in the colours of the palette of the moment.
+    void showSymbol();
+
     Content m_content;
     QLabel* m_icon;
     QLabel* m_title;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QWidget>
 
 namespace tavrin::ViewStyle {
@@ -59,6 +60,19 @@ void makeSecondary(QWidget& widget)
     palette.setColor(QPalette::WindowText, secondary(palette));
     palette.setColor(QPalette::Text, secondary(palette));
     widget.setPalette(palette);
+}
+
+void drawRowFocus(QPainter& painter, const QRect& row, const QPalette& palette, bool isSelected)
+{
+    constexpr qreal width = 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette.color(isSelected ? QPalette::HighlightedText : QPalette::Highlight), width));
+    painter.setBrush(Qt::NoBrush);
+    // Stroked inside the row, so that neighbouring rows keep their look.
+    const qreal inset = width / 2 + 1;
+    painter.drawRoundedRect(QRectF(row).adjusted(inset, inset, -inset, -inset), 3, 3);
+    painter.restore();
 }
 
 } // namespace tavrin::ViewStyle

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPalette>
 
+class QPainter;
+class QRect;
 class QWidget;
 
 namespace tavrin {
@@ -28,6 +30,11 @@ QFont monospaced(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 // Draws the widget's text in the secondary colour.
 void makeSecondary(QWidget& widget);
+
+// The keyboard focus of a list: a frame around the whole row that has it,
+// in the selection's text colour on a selected row, else in the
+// selection's colour. Cells draw no focus of their own.
+void drawRowFocus(QPainter& painter, const QRect& row, const QPalette& palette, bool isSelected);
 
 } // namespace ViewStyle
 

@@ -4,6 +4,7 @@
 #include "tests/TavrinUI/Views/CompanionTesting.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -247,9 +248,12 @@ TEST_F(TrayMenuTest, TheIconShowsTheStatusAsItChanges)
     model().setEngineStatus(EngineStatus::paused);
     EXPECT_EQ(label->trayIcon().toolTip(), QStringLiteral("Tavrin: expansions paused"));
     const QImage icon = label->trayIcon().icon().pixmap(64, 64).toImage();
-    const QImage glyph = MenuBarGlyph::image(EngineStatus::paused, 64);
+    const QImage glyph =
+        MenuBarGlyph::icon(EngineStatus::paused, QGuiApplication::palette().color(QPalette::WindowText))
+            .pixmap(64, 64)
+            .toImage();
     ASSERT_EQ(icon.size(), glyph.size());
-    EXPECT_EQ(icon.convertToFormat(QImage::Format_Alpha8), glyph.convertToFormat(QImage::Format_Alpha8));
+    EXPECT_EQ(icon, glyph);
     model().setEngineStatus(EngineStatus::notInstalled);
     EXPECT_EQ(label->trayIcon().toolTip(), QStringLiteral("Tavrin: Espanso wasn't found"));
 }

@@ -127,11 +127,25 @@ TEST_F(MainWindowToolbarTest, ThePillShowsEspansosStateAndVersion)
         EXPECT_EQ(pill.toolTip(), c.toolTip);
         EXPECT_EQ(pill.accessibleName(), QStringLiteral("Espanso status: ") + c.label);
     }
-    // The pill is as wide as its label needs.
-    model->setEngineStatus(EngineStatus::running);
-    const int running = commands.statusPill()->sizeHint().width();
-    model->setEngineStatus(EngineStatus::notInstalled);
-    EXPECT_GT(commands.statusPill()->sizeHint().width(), running);
+}
+
+// The buttons beside it stay where they are whatever Espanso does.
+TEST_F(MainWindowToolbarTest, ThePillIsAsWideInEveryStateAsItsWidestLabelNeeds)
+{
+    StatusPill& pill = *commands.statusPill();
+    const QFontMetrics metrics(ViewStyle::font(12, QFont::Medium));
+    const int widest = metrics.horizontalAdvance(QStringLiteral("Espanso not found"));
+    std::optional<int> width;
+    for (const EngineStatus status : {EngineStatus::running, EngineStatus::paused, EngineStatus::secureInput,
+                                      EngineStatus::notRunning, EngineStatus::notInstalled}) {
+        model->setEngineStatus(status);
+        SCOPED_TRACE(StatusPill::label(status).toStdString());
+        if (!width)
+            width = pill.sizeHint().width();
+        EXPECT_EQ(pill.sizeHint().width(), *width);
+        EXPECT_EQ(pill.minimumSizeHint().width(), *width);
+        EXPECT_GT(*width, widest);
+    }
 }
 
 TEST_F(MainWindowToolbarTest, RestartIsOfferedWheneverEspansoWasFound)

@@ -5,6 +5,7 @@
 #include "TavrinUI/Views/MainWindowToolbar.h"
 #include "TavrinUI/Views/SidebarView.h"
 #include "TavrinUI/Views/SnippetListView.h"
+#include "TavrinUI/Views/SnippetTable.h"
 #include "TavrinUI/Views/WindowHeading.h"
 #include "tests/TavrinUI/Views/ViewTesting.h"
 #include "tests/support/QtPrinters.h"
@@ -71,9 +72,11 @@ TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
         QString search;
         QString title;
         QString subtitle;
+        // What taskbars and window switchers show.
+        QString windowTitle = title + " — Tavrin";
     };
     const Case cases[] = {
-        {std::nullopt, "", "Tavrin", ""},
+        {std::nullopt, "", "Tavrin", "", "Tavrin"},
         {"base.yml", "", "Base", "3 abbreviations"},
         // Spaces hold no search term.
         {"base.yml", "   ", "Base", "3 abbreviations"},
@@ -84,7 +87,7 @@ TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
         {"packages/greek", "", "greek", "1 abbreviation"},
         {"rules.yml", "", "Rules", "0 rules"},
         {"one-rule.yml", "", "One rule", "1 rule"},
-        {"gone.yml", "", "Tavrin", ""},
+        {"gone.yml", "", "Tavrin", "", "Tavrin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected.value_or("(none)").toStdString() + " / " + c.search.toStdString());
@@ -92,7 +95,7 @@ TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
         model->setSearchText(c.search);
         EXPECT_EQ(MainWindow::titleFor(*model), c.title);
         EXPECT_EQ(MainWindow::subtitleFor(*model), c.subtitle);
-        EXPECT_EQ(window->windowTitle(), c.title);
+        EXPECT_EQ(window->windowTitle(), c.windowTitle);
         EXPECT_EQ(window->heading()->titleLabel()->text(), c.title);
         EXPECT_EQ(window->heading()->subtitleLabel()->text(), c.subtitle);
         EXPECT_EQ(window->heading()->subtitleLabel()->isHidden(), c.subtitle.isEmpty());
@@ -106,13 +109,13 @@ TEST_F(MainWindowTest, SearchFieldAndModelFollowEachOther)
     const std::unique_ptr<MainWindow> window = makeWindow();
     window->show();
     ASSERT_TRUE(test::waitUntil([&] { return model->hasLoaded(); }));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base — Tavrin"));
     QLineEdit* field = window->searchField();
     EXPECT_EQ(field->placeholderText(), QStringLiteral("Search"));
 
     QTest::keyClicks(field, QStringLiteral("regards"));
     EXPECT_EQ(model->searchText(), QStringLiteral("regards"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Search Results"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Search Results — Tavrin"));
     EXPECT_EQ(window->list()->content(), SnippetListView::Content::table);
     EXPECT_EQ(model->rows().size(), 1);
 
@@ -122,7 +125,7 @@ TEST_F(MainWindowTest, SearchFieldAndModelFollowEachOther)
 
     field->clear();
     EXPECT_EQ(model->searchText(), QString());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base — Tavrin"));
 
     // The Find key brings the focus to the field.
     window->activateWindow();
@@ -130,6 +133,34 @@ TEST_F(MainWindowTest, SearchFieldAndModelFollowEachOther)
     window->sidebar()->setFocus();
     QTest::keySequence(window.get(), QKeySequence::Find);
     EXPECT_TRUE(field->hasFocus());
+}
+
+TEST_F(MainWindowTest, TabGoesFromTheSearchToTheSetsToTheItemsToTheSelectedItem)
+{
+    parts.write("match/base.yml", "matches:\n  - trigger: \":a\"\n    replace: ay\n");
+    const std::unique_ptr<MainWindow> window = makeWindow();
+    window->show();
+    ASSERT_TRUE(test::waitUntil([&] { return model->hasLoaded(); }));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->searchField()->setFocus(Qt::TabFocusReason);
+
+    auto focusIsIn = [](const QWidget* pane) {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == pane || pane->isAncestorOf(focus));
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(window->sidebar()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(focusIsIn(window->list()));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->list()->table()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(focusIsIn(window->detail()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->list()->table()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(window->searchField()->hasFocus());
 }
 
 TEST_F(MainWindowTest, TheFirstAppearanceLoadsTheFolderAndLaterActivationsLoadItAgain)
@@ -145,7 +176,7 @@ TEST_F(MainWindowTest, TheFirstAppearanceLoadsTheFolderAndLaterActivationsLoadIt
     EXPECT_TRUE(model->isLoading());
     EXPECT_EQ(window->list()->content(), SnippetListView::Content::loading);
     ASSERT_TRUE(test::waitUntil([&] { return model->hasLoaded(); }));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Base — Tavrin"));
     EXPECT_EQ(window->heading()->subtitleLabel()->text(), QStringLiteral("1 abbreviation"));
     EXPECT_EQ(window->list()->content(), SnippetListView::Content::table);
     EXPECT_EQ(window->sidebar()->topLevelItemCount(), 1);

@@ -1,6 +1,7 @@
 #include "TavrinUI/Views/MenuBarGlyph.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QPainter>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,51 @@ TEST(MenuBarGlyph, TheIconTakesTheColourGivenAtEverySize)
         const QColor edge = image.pixelColor(int(1.75 * size / 18), size / 2);
         EXPECT_EQ(edge.alpha(), 255) << size;
         EXPECT_EQ(edge.rgb(), QColor(Qt::red).rgb()) << size;
+    }
+}
+
+// How many pixels of the icon, laid on a panel of that colour, stand out
+// from the panel clearly.
+int pixelsStandingOut(const QIcon& icon, int size, const QColor& panel)
+{
+    QImage shown(size, size, QImage::Format_RGB32);
+    shown.fill(panel);
+    {
+        QPainter painter(&shown);
+        painter.drawPixmap(0, 0, icon.pixmap(size, size));
+    }
+    int count = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (std::abs(shown.pixelColor(x, y).lightness() - panel.lightness()) > 100)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST(MenuBarGlyph, TheIconIsLegibleOnALightAndOnADarkPanelInEitherColour)
+{
+    const QColor dark(30, 30, 30);
+    const QColor light(240, 240, 240);
+    for (const EngineStatus status : {EngineStatus::running, EngineStatus::paused, EngineStatus::notInstalled}) {
+        for (const int size : {16, 22, 32}) {
+            // The shape's own pixels, as many as a legible icon shows at least.
+            const QImage shape = MenuBarGlyph::image(status, size);
+            int strokes = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x)
+                    strokes += shape.pixelColor(x, y).alpha() > 128;
+            }
+            for (const QColor& glyph : {dark, light}) {
+                const QIcon icon = MenuBarGlyph::icon(status, glyph);
+                for (const QColor& panel : {QColor(Qt::white), QColor(Qt::black)}) {
+                    SCOPED_TRACE(::testing::Message() << int(status) << " at " << size << ": glyph "
+                                                      << glyph.lightness() << " on " << panel.lightness());
+                    EXPECT_GE(pixelsStandingOut(icon, size, panel), strokes * 2 / 3);
+                }
+            }
+        }
     }
 }
 

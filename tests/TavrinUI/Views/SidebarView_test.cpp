@@ -68,4 +68,46 @@ TEST_F(SidebarViewTest, TheSelectionIsTheModelsSelectedSetBothWays)
     EXPECT_EQ(model->selectedSetID(), QStringLiteral("gone.yml"));
 }
 
+TEST_F(SidebarViewTest, TheArrowKeysGoFromSetToSetPastTheHeadersAndTheFocusSpansTheRow)
+{
+    load({set("base.yml", {}), set("work.yml", {}), set("rules.yml", {}, SnippetSet::Kind::regularExpressions)});
+    model->setSelectedSetID(QStringLiteral("base.yml"));
+    SidebarView sidebar(*model);
+    sidebar.resize(220, 300);
+    sidebar.show();
+    sidebar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sidebar));
+    sidebar.setFocus(Qt::TabFocusReason);
+
+    struct Step {
+        Qt::Key key;
+        const char* selected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, "work.yml"},
+        // Over the "Regular Expressions" header.
+        {Qt::Key_Down, "rules.yml"},
+        {Qt::Key_Down, "rules.yml"},
+        {Qt::Key_Up, "work.yml"},
+        {Qt::Key_Up, "base.yml"},
+        // Only a header lies above.
+        {Qt::Key_Up, "base.yml"},
+        {Qt::Key_End, "rules.yml"},
+        {Qt::Key_Home, "base.yml"},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(&sidebar, step.key);
+        EXPECT_EQ(model->selectedSetID(), QString::fromUtf8(step.selected)) << step.key;
+        EXPECT_TRUE(sidebar.rowOf(QString::fromUtf8(step.selected))->isSelected()) << step.key;
+    }
+
+    // The focus frame is drawn at both ends of the selected row, in the
+    // selection's text colour.
+    const QRect row = sidebar.visualItemRect(sidebar.rowOf("base.yml"));
+    const QImage shown = sidebar.viewport()->grab().toImage();
+    const QColor frame = sidebar.palette().color(QPalette::HighlightedText);
+    for (const int x : {2, sidebar.viewport()->width() - 3})
+        EXPECT_EQ(shown.pixelColor(x, row.center().y()).rgb(), frame.rgb()) << x;
+}
+
 } // namespace

@@ -6,9 +6,11 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace tavrin;
 using test::item;
@@ -201,6 +203,48 @@ TEST_F(SnippetListViewTest, TheTableAndTheModelSelectTheSameItem)
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(20, table.viewport()->height() - 5));
     EXPECT_EQ(selectedRow(), -1);
     EXPECT_EQ(model->selectedSnippetID(), std::nullopt);
+}
+
+TEST_F(SnippetListViewTest, ArrowKeysMoveTheSelectionTabLeavesTheTableAndTheFocusSpansTheRow)
+{
+    load({set("base.yml", {item("match/base.yml", 0, {":a"}, "ay"), item("match/base.yml", 1, {":b"}, "bee"),
+                           item("match/base.yml", 2, {":c"}, "see")})});
+    model->setSelectedSetID(QStringLiteral("base.yml"));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new SnippetListView(*model, workspace);
+    auto* next = new QLineEdit;
+    layout->addWidget(list);
+    layout->addWidget(next);
+    window.resize(640, 480);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    SnippetTable& table = *list->table();
+    table.setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(&table, Qt::Key_Down);
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 1}));
+    // Sideways moves stay on the item.
+    QTest::keyClick(&table, Qt::Key_Right);
+    QTest::keyClick(&table, Qt::Key_Right);
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 1}));
+
+    // The focus frame is drawn at both ends of the row, not around a cell.
+    const QRect row = table.visualRect(table.rows().index(1, 0));
+    const QImage shown = table.viewport()->grab().toImage();
+    const QColor frame = table.palette().color(QPalette::HighlightedText);
+    for (const int x : {2, table.viewport()->width() - 3})
+        EXPECT_EQ(shown.pixelColor(x, row.center().y()).rgb(), frame.rgb()) << x;
+
+    QTest::keyClick(&table, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 1}));
+    QTest::keyClick(next, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(table.hasFocus());
+    QTest::keyClick(&table, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_FALSE(table.hasFocus());
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 1}));
 }
 
 TEST_F(SnippetListViewTest, TheTableReloadsOnlyForOtherRowsAndSelectsTheFirstOfAnItemsRows)
