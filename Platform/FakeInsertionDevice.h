@@ -37,7 +37,6 @@ public:
     void restore(const ClipboardSnapshot& saved) override;
     void writeText(const QString& text) override;
     std::optional<QString> readString() const override;
-    quint64 changeCount() const override { return m_changeCount; }
     void pressPaste() override;
     void pressLeftArrow(int times) override;
     bool canReadSelection() const override { return sharesSelection; }

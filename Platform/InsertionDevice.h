@@ -15,7 +15,8 @@ namespace tavrin {
 // The clipboard rules of every temporary write: the clipboard is saved
 // first (snapshot), Tavrin's text goes with a marker that asks clipboard
 // managers not to keep it (writeText), and the saved formats are put back
-// only while the clipboard is still the one Tavrin wrote (restore), so a
+// only while the clipboard is still the one Tavrin wrote (restore): no
+// change of the clipboard was counted since, and Tavrin still owns it. So a
 // copy made by anyone else in between stays.
 class InsertionDevice {
 public:
@@ -37,8 +38,6 @@ public:
     virtual void writeText(const QString& text) = 0;
     // The clipboard's plain text, if it holds any.
     virtual std::optional<QString> readString() const = 0;
-    // Counts every change of the clipboard, Tavrin's own writes included.
-    virtual quint64 changeCount() const = 0;
 
     // Ctrl+V into the window that has the focus.
     virtual void pressPaste() = 0;

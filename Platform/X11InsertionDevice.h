@@ -45,7 +45,6 @@ public:
     void restore(const ClipboardSnapshot& saved) override;
     void writeText(const QString& text) override;
     std::optional<QString> readString() const override;
-    quint64 changeCount() const override { return m_changeCount; }
     void pressPaste() override;
     void pressLeftArrow(int times) override;
     // The X11 PRIMARY selection.
@@ -65,6 +64,7 @@ private:
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_NONE;
     bool m_hasTestExtension = false;
+    // Every change of the clipboard, Tavrin's own writes included.
     quint64 m_changeCount = 0;
     // The count right after Tavrin's last write, until a restore gave the
     // saved formats back.
