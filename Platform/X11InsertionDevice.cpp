@@ -1,6 +1,7 @@
 #include "Platform/X11InsertionDevice.h"
 
 #include "Platform/X11Keyboard.h"
+#include "Platform/XcbReply.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -10,19 +11,9 @@
 #include <X11/keysym.h>
 #include <xcb/xtest.h>
 
-#include <cstdlib>
-#include <memory>
-
 namespace tavrin {
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-
-template<typename Reply>
-using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
 
 // Keycodes of the evdev layout every PC keyboard has, for a layout that
 // carries the symbol nowhere.
@@ -60,7 +51,7 @@ bool X11InsertionDevice::modifierKeysDown() const
 {
     if (!m_connection)
         return false;
-    const ReplyPointer<xcb_query_pointer_reply_t> pointer(
+    const XcbReply<xcb_query_pointer_reply_t> pointer(
         xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
     const std::optional<X11Keyboard> keyboard = X11Keyboard::read(m_connection);
     if (!pointer || !keyboard)
@@ -182,7 +173,7 @@ std::optional<QString> X11InsertionDevice::selectedText() const
 
 xcb_atom_t X11InsertionDevice::atom(const char* name) const
 {
-    const ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         m_connection, xcb_intern_atom(m_connection, 0, quint16(qstrlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
@@ -191,7 +182,7 @@ std::optional<InsertionDevice::WindowID> X11InsertionDevice::activeWindow() cons
 {
     if (!m_connection)
         return std::nullopt;
-    const ReplyPointer<xcb_get_property_reply_t> property(xcb_get_property_reply(
+    const XcbReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
         m_connection,
         xcb_get_property(m_connection, 0, m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr));
     if (property && property->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(property.get()) >= 4) {
@@ -199,7 +190,7 @@ std::optional<InsertionDevice::WindowID> X11InsertionDevice::activeWindow() cons
         return window == XCB_NONE ? std::nullopt : std::optional<WindowID>(window);
     }
     // A window manager that doesn't say: the server's own focus.
-    const ReplyPointer<xcb_get_input_focus_reply_t> focus(
+    const XcbReply<xcb_get_input_focus_reply_t> focus(
         xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     if (!focus || focus->focus == XCB_NONE || focus->focus == xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT) || focus->focus == m_root)
         return std::nullopt;

@@ -9,6 +9,39 @@ namespace {
 
 const QString quickDefineSetKey = QStringLiteral("quickDefineSet");
 
+// The set among those Quick Define offers.
+std::optional<SnippetSet> quickDefineSet(const QList<SnippetSet>& targets, const std::optional<QString>& id)
+{
+    for (const SnippetSet& set : targets) {
+        if (id && set.id == *id)
+            return set;
+    }
+    return std::nullopt;
+}
+
+// The triggers of a new item in the set: its affixes, and its case forms
+// when the set ignores case.
+QStringList triggersOf(const QString& abbreviation, const SetInfo& info)
+{
+    const TriggerForm form {abbreviation, {}, info.defaultCase == CaseMode::insensitive, true};
+    return form.triggers(info.prefix, info.suffix);
+}
+
+// The New Item window on the captured text.
+void openQuickDefine(AppModel& model, QuickDefineRequest::Source source, const QString& text)
+{
+    model.setQuickDefine(QuickDefineRequest::make(source, text));
+    if (model.openWindow)
+        model.openWindow(QStringLiteral("quick-define"));
+}
+
+// Why nothing was captured, in the main window.
+void refuseQuickDefine(AppModel& model, const QString& sentence)
+{
+    model.setAlertMessage(sentence);
+    model.showMainWindow();
+}
+
 } // namespace
 
 std::optional<QString> AppModel::readClipboard() const
@@ -24,33 +57,24 @@ void AppModel::setQuickDefine(std::optional<QuickDefineRequest> request)
 void AppModel::newItemFromClipboard()
 {
     const std::optional<QString> text = readClipboard();
-    if (!text || text->isEmpty()) {
-        setAlertMessage(QStringLiteral("The clipboard holds no text."));
-        showMainWindow();
-        return;
-    }
     // White space alone is text too.
-    setQuickDefine(QuickDefineRequest::make(QuickDefineRequest::Source::clipboard, *text));
-    if (openWindow)
-        openWindow(QStringLiteral("quick-define"));
+    if (!text || text->isEmpty())
+        refuseQuickDefine(*this, QStringLiteral("The clipboard holds no text."));
+    else
+        openQuickDefine(*this, QuickDefineRequest::Source::clipboard, *text);
 }
 
 void AppModel::newItemFromSelection(const InsertionDevice& device)
 {
     if (!device.canReadSelection()) {
-        setAlertMessage(PlatformWords::selectionNeedsPermission);
-        showMainWindow();
+        refuseQuickDefine(*this, PlatformWords::selectionNeedsPermission);
         return;
     }
     const std::optional<QString> text = device.selectedText();
-    if (!text || text->isEmpty()) {
-        setAlertMessage(QStringLiteral("No text is selected in the frontmost app."));
-        showMainWindow();
-        return;
-    }
-    setQuickDefine(QuickDefineRequest::make(QuickDefineRequest::Source::selection, *text));
-    if (openWindow)
-        openWindow(QStringLiteral("quick-define"));
+    if (!text || text->isEmpty())
+        refuseQuickDefine(*this, QStringLiteral("No text is selected in the frontmost app."));
+    else
+        openQuickDefine(*this, QuickDefineRequest::Source::selection, *text);
 }
 
 QList<SnippetSet> AppModel::quickDefineSets() const
@@ -77,25 +101,6 @@ std::optional<QString> AppModel::defaultQuickDefineSet() const
         return targets.first().id;
     return std::nullopt;
 }
-
-namespace {
-
-std::optional<SnippetSet> quickDefineSet(const QList<SnippetSet>& targets, const std::optional<QString>& id)
-{
-    for (const SnippetSet& set : targets) {
-        if (id && set.id == *id)
-            return set;
-    }
-    return std::nullopt;
-}
-
-QStringList triggersOf(const QString& abbreviation, const SetInfo& info)
-{
-    const TriggerForm form {abbreviation, {}, info.defaultCase == CaseMode::insensitive, true};
-    return form.triggers(info.prefix, info.suffix);
-}
-
-} // namespace
 
 std::optional<QString> AppModel::quickDefineFilePath(const std::optional<QString>& setID) const
 {
