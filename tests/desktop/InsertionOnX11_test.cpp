@@ -106,6 +106,25 @@ TEST_F(InsertionOnX11, PastesIntoAnotherProgramAndGivesItsClipboardBack)
     EXPECT_FALSE(formats.contains(X11InsertionDevice::transientType)) << formats.toStdString();
 }
 
+TEST_F(InsertionOnX11, HeldModifiersCountAndTheLocksDoNot)
+{
+    const auto xdotool = [](const QStringList& arguments) {
+        ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(u' ').toStdString();
+    };
+    EXPECT_FALSE(device->modifierKeysDown());
+    for (const char* lock : {"Caps_Lock", "Num_Lock"}) {
+        xdotool({"key", lock});
+        EXPECT_FALSE(device->modifierKeysDown()) << lock;
+        xdotool({"key", lock});
+    }
+    for (const char* modifier : {"shift", "ctrl", "alt", "super"}) {
+        xdotool({"keydown", modifier});
+        EXPECT_TRUE(device->modifierKeysDown()) << modifier;
+        xdotool({"keyup", modifier});
+        EXPECT_FALSE(device->modifierKeysDown()) << modifier;
+    }
+}
+
 TEST_F(InsertionOnX11, TheSelectionIsReadFromTheOtherProgram)
 {
     TextField field;
