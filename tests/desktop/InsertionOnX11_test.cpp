@@ -36,8 +36,17 @@ public:
 
     void send(const QByteArray& command) { m_process.write(command + '\n'); }
 
-    // The first line said from now on that begins with the prefix, after
-    // those already seen; "" when none comes within five seconds.
+    // Until the program has seen both clipboard changes of an insertion (the
+    // text, then the formats given back), so that it doesn't answer from
+    // what it knew of the clipboard before.
+    void waitForInsertionsClipboard()
+    {
+        waitFor("changed");
+        waitFor("changed");
+    }
+
+    // The first line said that begins with the prefix and was not taken
+    // yet; "" when none comes within five seconds.
     QString waitFor(const QString& prefix)
     {
         QString found;
@@ -46,7 +55,7 @@ public:
         return found;
     }
 
-    // Whether a line said by now, after those already seen, begins with the prefix.
+    // Whether a line said by now and not taken yet begins with the prefix.
     bool hasSaid(const QString& prefix)
     {
         QCoreApplication::processEvents();
@@ -56,17 +65,20 @@ public:
     InsertionDevice::WindowID window = 0;
 
 private:
+    // Takes the first line not yet taken that begins with the prefix.
     QString nextLine(const QString& prefix)
     {
-        while (m_process.canReadLine()) {
-            const QString line = QString::fromUtf8(m_process.readLine()).chopped(1);
-            if (line.startsWith(prefix))
-                return line;
+        while (m_process.canReadLine())
+            m_unread.append(QString::fromUtf8(m_process.readLine()).chopped(1));
+        for (qsizetype i = 0; i < m_unread.size(); ++i) {
+            if (m_unread[i].startsWith(prefix))
+                return m_unread.takeAt(i);
         }
         return {};
     }
 
     QProcess m_process;
+    QStringList m_unread;
 };
 
 template<typename T>
@@ -99,11 +111,29 @@ TEST_F(InsertionOnX11, PastesIntoAnotherProgramAndGivesItsClipboardBack)
     EXPECT_EQ(field.waitFor("text "), "text Grüße (xy)");
 
     // Both formats are back, now offered by Tavrin.
+    field.waitForInsertionsClipboard();
     field.send("formats");
     const QString formats = field.waitFor("formats ");
     EXPECT_TRUE(formats.contains("text/plain=" + QByteArray("theirs").toHex())) << formats.toStdString();
     EXPECT_TRUE(formats.contains("text/html=" + QByteArray("<b>theirs</b>").toHex())) << formats.toStdString();
     EXPECT_FALSE(formats.contains(X11InsertionDevice::transientType)) << formats.toStdString();
+}
+
+TEST_F(InsertionOnX11, AClipboardOfManyFormatsIsSavedUpToTheLimit)
+{
+    TextField field;
+    field.send("copy-many");
+    field.waitFor("copied");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !device->snapshot().formats.isEmpty(); }, 5000));
+    const ClipboardSnapshot saved = device->snapshot();
+    EXPECT_EQ(saved.formats.size(), X11InsertionDevice::snapshotFormatLimit);
+
+    const TextInserter inserter {device, clock, InsertionTiming {}};
+    EXPECT_TRUE(finish(inserter.insert(QStringLiteral("x"), 0, false, {}, field.window)));
+    field.waitForInsertionsClipboard();
+    field.send("formats");
+    const QString formats = field.waitFor("formats ");
+    EXPECT_EQ(formats.count("application/x-test-"), X11InsertionDevice::snapshotFormatLimit) << formats.toStdString();
 }
 
 TEST_F(InsertionOnX11, HeldModifiersCountAndTheLocksDoNot)

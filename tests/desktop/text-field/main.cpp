@@ -1,9 +1,11 @@
 // Another program with a text field, for the desktop tests: it shows one
 // line edit and speaks a line protocol. On standard output: "window <id>"
 // once its window has the focus, "text <text>" whenever the field changes
-// (line feeds as "\n"), "copied" and "formats <type>=<hex>,…" as answers.
+// (line feeds as "\n"), "changed" whenever another program takes the
+// clipboard, "copied" and "formats <type>=<hex>,…" as answers.
 // On standard input: "copy" puts a two-format text on the clipboard,
-// "formats" lists the clipboard's formats, "focus" asks for the focus.
+// "copy-many" puts 40 formats ("application/x-test-1" …) on it, "formats"
+// lists the clipboard's formats, "focus" asks for the focus.
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -32,6 +34,12 @@ void answer(const std::string& command, QLineEdit& field)
         data->setData(QStringLiteral("text/html"), "<b>theirs</b>");
         clipboard->setMimeData(data);
         say(QStringLiteral("copied"));
+    } else if (command == "copy-many") {
+        auto* data = new QMimeData;
+        for (int i = 1; i <= 40; ++i)
+            data->setData(QStringLiteral("application/x-test-%1").arg(i), QByteArray::number(i));
+        clipboard->setMimeData(data);
+        say(QStringLiteral("copied"));
     } else if (command == "formats") {
         QStringList formats;
         if (const QMimeData* data = clipboard->mimeData()) {
@@ -54,6 +62,10 @@ int main(int argc, char** argv)
     field.resize(400, 40);
     QObject::connect(&field, &QLineEdit::textChanged, [](const QString& text) {
         say(QStringLiteral("text ") + QString(text).replace(u'\n', QStringLiteral("\\n")));
+    });
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, [](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && !QGuiApplication::clipboard()->ownsClipboard())
+            say(QStringLiteral("changed"));
     });
     field.show();
     field.activateWindow();
