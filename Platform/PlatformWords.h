@@ -15,6 +15,14 @@ struct PlatformWords {
     static inline const QString systemSettings = QStringLiteral("the system settings");
     static inline const QString menuBar = QStringLiteral("system tray");
     static inline const QString dockIcon = QStringLiteral("taskbar entry");
+    // "⌘↩".
+    static inline const QString commandReturn = QStringLiteral("Ctrl+Return");
+    // In place of the sentences that ask for the Accessibility permission,
+    // which Linux doesn't have: what stands in the way instead.
+    static inline const QString pasteNeedsPermission =
+        QStringLiteral("Tavrin can paste into other apps only in an X11 session.");
+    static inline const QString selectionNeedsPermission =
+        QStringLiteral("This desktop doesn't share the selected text, so Tavrin can't read it.");
 };
 
 } // namespace tavrin

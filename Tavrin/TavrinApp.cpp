@@ -2,6 +2,7 @@
 
 #include "EspansoCLI/ProcessRunner.h"
 #include "Platform/GlobalShortcuts.h"
+#include "Platform/X11InsertionDevice.h"
 #include "Platform/X11ShortcutGrabber.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/QSettingsStore.h"
@@ -50,6 +51,7 @@ TavrinApp::TavrinApp(QObject* parent)
     services.ownBundleID = applicationClass;
     services.runner = std::make_shared<ProcessRunner>();
     services.defaults = std::make_shared<QSettingsStore>();
+    services.readClipboard = &X11InsertionDevice::clipboardText;
     auto model = std::make_unique<AppModel>(std::move(environment), std::move(services));
 
     m_shortcuts = std::make_unique<GlobalShortcuts>(std::make_unique<X11ShortcutGrabber>(), m_settings);

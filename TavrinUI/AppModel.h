@@ -13,6 +13,7 @@
 #include "EspansoCLI/EspansoClient.h"
 #include "EspansoCLI/EspansoLocator.h"
 #include "Platform/FolderWatch.h"
+#include "Platform/InsertionDevice.h"
 #include "Platform/Trash.h"
 #include "SnippetModel/CaseMode.h"
 #include "SnippetModel/DuplicateIndex.h"
@@ -38,6 +39,7 @@
 #include "TavrinUI/ModelClock.h"
 #include "TavrinUI/PackageCenter/PackageCenter.h"
 #include "TavrinUI/PackagesTab.h"
+#include "TavrinUI/QuickDefineRequest.h"
 #include "TavrinUI/RowSortKey.h"
 #include "TavrinUI/SaveState.h"
 #include "TavrinUI/SettingsStore.h"
@@ -104,6 +106,8 @@ public:
         // Downloads from the Hub and its catalog cache. None: GitHub over
         // https and the user's cache folder.
         std::optional<HubService> hub;
+        // Reads the clipboard's plain text. None: there is no clipboard.
+        std::function<std::optional<QString>()> readClipboard;
     };
 
     // Builds the empty model: no folder, no program, no sets. Reads only
@@ -674,9 +678,45 @@ public:
     // the main window opens.
     void handleReopen(bool hasVisibleWindows);
 
+    // Quick Search's memory and Quick Define.
+    // Remembers a successful Quick Search insertion of the item among the
+    // recent uses and stores them under "quickSearchRecents"; an item that
+    // is gone or has no trigger changes nothing.
+    void recordQuickSearchUse(const Snippet::ID& id, const QDateTime& date);
+    // Espanso's latest expansions (up to 100) from its statistics database,
+    // as uses of the current sets' items; none when anything fails.
+    void reloadEngineRecents();
+    // The model's clock, for the waits of work that outlives a call.
+    const std::shared_ptr<ModelClock>& sharedClock() const { return m_clock; }
+    // The clipboard's plain text, if it holds any.
+    std::optional<QString> readClipboard() const;
+    // The request the New Item window shows; none when no window is asked for.
+    const std::optional<QuickDefineRequest>& quickDefine() const { return m_quickDefine; }
+    void setQuickDefine(std::optional<QuickDefineRequest> request);
+    // Opens the New Item window on the clipboard's text, or alerts.
+    void newItemFromClipboard();
+    // Opens the New Item window on the text selected in the program in
+    // front, read as it is (no copy is pressed, so the clipboard is never
+    // touched), or alerts.
+    void newItemFromSelection(const InsertionDevice& device);
     // The sets a new item from Quick Define can go to: readable sets of
     // abbreviations with a file, in the order of sets.
     QList<SnippetSet> quickDefineSets() const;
+    // The set the form preselects: the one last saved to, else the selected
+    // set, else the first; none without any.
+    std::optional<QString> defaultQuickDefineSet() const;
+    // Where a new item of the set goes: its first file; none for no set or
+    // one that can't take it.
+    std::optional<QString> quickDefineFilePath(const std::optional<QString>& setID) const;
+    // The triggers saving the abbreviation into the set writes, with the
+    // set's prefix and suffix and, when it ignores case, the case forms.
+    QStringList quickDefineTriggers(const QString& abbreviation, const QString& setID) const;
+    // Appends a plain-text item to the set's first file ("New Abbreviation",
+    // undoable), the abbreviation and description trimmed, the text as it
+    // is; remembers the set and ends the request. None on success, else the
+    // sentence for the form.
+    std::optional<QString> saveQuickDefine(const QString& abbreviation, const QString& label, const QString& text,
+                                           const QString& setID);
 
     // Set info.
     // What a new prefix and suffix would do to the triggers of the set's
@@ -751,6 +791,7 @@ Q_SIGNALS:
     void packagesTabChanged();
     void isAskingForGitInstallChanged();
     void setBeingExportedChanged();
+    void quickDefineChanged();
 
 private:
     // A read of the folder, noted when it begins: the picture it gives is
@@ -836,6 +877,7 @@ private:
     std::optional<QString> m_ownBundleID;
     std::shared_ptr<ModelClock> m_clock;
     PackageCenter* m_packageCenter = nullptr;
+    std::function<std::optional<QString>()> m_readClipboard;
     AppPreferences* m_preferences = nullptr; // a child of the model
     std::shared_ptr<MatchFileCache> m_matchFileCache = std::make_shared<MatchFileCache>();
 
@@ -884,6 +926,7 @@ private:
     PackagesTab m_packagesTab = PackagesTab::installed;
     bool m_isAskingForGitInstall = false;
     std::optional<QString> m_setBeingExported;
+    std::optional<QuickDefineRequest> m_quickDefine;
 
     // Private plain state.
     // True while the model moves the selection itself: the selection

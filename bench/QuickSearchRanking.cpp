@@ -4,100 +4,21 @@
 //   cmake --preset release && cmake --build --preset release -j4
 //   build/release/bench/QuickSearchRanking
 
-#include "bench/RandomWords.h"
+#include "bench/GeneratedItems.h"
 #include "SnippetModel/QuickSearch.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QTemporaryFile>
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <random>
-
 using namespace tavrin;
+using namespace tavrin::bench;
 
 namespace {
-
-const QString typedQuery = QStringLiteral("meeting notes");
-
-// What the user has typed after each keystroke.
-QStringList keystrokes()
-{
-    QStringList typed;
-    for (qsizetype length = 1; length <= typedQuery.size(); ++length)
-        typed.append(typedQuery.left(length));
-    return typed;
-}
-
-const QStringList vocabulary {
-    "meeting", "notes", "address", "signature", "thanks", "regards", "invoice", "project", "deadline", "review",
-    "schedule", "agenda", "minutes", "follow", "up", "call", "email", "phone", "office", "home", "weekly",
-    "monthly", "report", "status", "update", "team", "client", "customer", "support", "ticket", "order",
-    "shipping", "payment", "refund", "account", "password", "reset", "welcome", "hello", "goodbye", "please",
-    "kindly", "confirm", "attached", "document", "draft", "final", "version", "release", "feature", "bug",
-    "fix", "test", "deploy", "server", "database", "query", "index", "search", "result", "meet", "meta",
-    "note", "notice", "notebook", "net", "nest", QStringLiteral("café"), QStringLiteral("résumé"),
-    QStringLiteral("naïve"), QStringLiteral("Straße"), QStringLiteral("Ångström"), "lorem", "ipsum", "dolor",
-    "sit", "amet", "consectetur", "adipiscing", "elit", "sed", "do", "eiusmod", "tempor", "incididunt",
-    "labore", "magna", "aliqua", "enim", "minim", "veniam", "quis", "nostrud", "exercitation", "ullamco",
-};
-
-QString words(std::mt19937& random, int count)
-{
-    return bench::randomWords(random, vocabulary, count);
-}
-
-// Sets of 500 items each, with triggers, aliases, labels and search terms
-// spread as in real folders; the same seed gives the same items.
-QList<SnippetSet> generatedSets(int itemCount)
-{
-    std::mt19937 random(20250304);
-    std::uniform_int_distribution<int> percent(0, 99);
-    std::uniform_int_distribution<int> length(6, 24);
-    QList<SnippetSet> sets;
-    for (int start = 0; start < itemCount; start += 500) {
-        QList<Snippet> snippets;
-        const QString file = QStringLiteral("match/set%1.yml").arg(start / 500);
-        for (int index = 0; index < 500 && start + index < itemCount; ++index) {
-            Snippet snippet;
-            snippet.id = {file, index};
-            snippet.triggers = {QStringLiteral(":") + words(random, 1).left(6) + QString::number(start + index)};
-            if (percent(random) < 20)
-                snippet.triggers.append(QStringLiteral(";") + words(random, 1));
-            snippet.expansion = Expansion::of(Expansion::Kind::text, words(random, length(random)));
-            if (percent(random) < 30)
-                snippet.label = words(random, 3);
-            if (percent(random) < 10)
-                snippet.searchTerms = {words(random, 1), words(random, 1)};
-            snippets.append(snippet);
-        }
-        sets.append(SnippetSet::make(file.mid(6), QStringLiteral("Set %1").arg(start / 500),
-                                     SnippetSet::Kind::abbreviations, true, {}, snippets, {}, std::nullopt));
-    }
-    return sets;
-}
-
-const QList<SnippetSet>& setsOf(int itemCount)
-{
-    static std::map<int, QList<SnippetSet>> made;
-    auto found = made.find(itemCount);
-    if (found == made.end())
-        found = made.emplace(itemCount, generatedSets(itemCount)).first;
-    return found->second;
-}
 
 QuickSearch searchOver(const QList<SnippetSet>& sets)
 {
     return QuickSearch {sets, {}, ExpansionPreview {QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone()}, 50,
                         nullptr};
-}
-
-void perKeystroke(benchmark::State& state, qsizetype keystrokeCount)
-{
-    state.counters["per_keystroke"] =
-        benchmark::Counter(static_cast<double>(keystrokeCount), benchmark::Counter::kIsIterationInvariantRate
-                                                                    | benchmark::Counter::kInvert);
 }
 
 // The panel keeps the folded keys while the sets stay the same.
@@ -131,51 +52,6 @@ void buildingTheIndex(benchmark::State& state)
     const QList<SnippetSet>& sets = setsOf(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(QuickSearchIndex(sets));
-}
-
-// One line per item: the keys Quick Search looks at, unfolded.
-QByteArray fzfInput(const QList<SnippetSet>& sets)
-{
-    QByteArray lines;
-    for (const SnippetSet& set : sets) {
-        for (const Snippet& snippet : set.snippets) {
-            QStringList keys = snippet.triggers;
-            keys.append(snippet.expansion.text());
-            if (snippet.label)
-                keys.append(*snippet.label);
-            keys += snippet.searchTerms;
-            lines += keys.join(u' ').toUtf8() + '\n';
-        }
-    }
-    return lines;
-}
-
-// fzf starts, reads every line and filters them for each keystroke.
-void fzfFilter(benchmark::State& state)
-{
-    QTemporaryFile input;
-    if (!input.open()) {
-        state.SkipWithError("no temporary file");
-        return;
-    }
-    input.write(fzfInput(setsOf(static_cast<int>(state.range(0)))));
-    input.flush();
-    const QStringList typed = keystrokes();
-    qint64 matchedBytes = 0;
-    for (auto _ : state) {
-        for (const QString& query : typed) {
-            QProcess fzf;
-            fzf.setStandardInputFile(input.fileName());
-            fzf.start(QStringLiteral("fzf"), {QStringLiteral("--filter"), query});
-            if (!fzf.waitForFinished(60000)) {
-                state.SkipWithError("fzf did not run");
-                return;
-            }
-            matchedBytes += fzf.readAllStandardOutput().size();
-        }
-    }
-    benchmark::DoNotOptimize(matchedBytes);
-    perKeystroke(state, typed.size());
 }
 
 } // namespace

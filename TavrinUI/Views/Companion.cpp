@@ -1,6 +1,7 @@
 #include "TavrinUI/Views/Companion.h"
 
 #include "Platform/GlobalShortcuts.h"
+#include "Platform/X11InsertionDevice.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -9,10 +10,13 @@ namespace tavrin {
 
 Q_LOGGING_CATEGORY(companionLog, "tavrin.companion", QtWarningMsg)
 
-Companion::Companion(std::unique_ptr<AppModel> model, GlobalShortcuts& shortcuts, QObject* parent)
+Companion::Companion(std::unique_ptr<AppModel> model, GlobalShortcuts& shortcuts,
+                     std::shared_ptr<InsertionDevice> device, QObject* parent)
     : QObject(parent)
     , m_model(std::move(model))
     , m_shortcuts(shortcuts)
+    , m_device(device ? std::move(device) : std::make_shared<X11InsertionDevice>())
+    , m_quickSearch(std::make_unique<QuickSearchModel>(*m_model, m_device))
 {
     m_shortcuts.declare(quickSearchShortcut, quickSearchDefault);
     m_shortcuts.declare(defineFromClipboardShortcut);
@@ -62,11 +66,15 @@ void Companion::showQuickSearch()
 void Companion::newItemFromClipboard()
 {
     qCInfo(companionLog) << "New item from the clipboard asked for";
+    m_model->newItemFromClipboard();
 }
 
 void Companion::captureSelection()
 {
     qCInfo(companionLog) << "New item from the selection asked for";
+    // The selection is read as it stands: no copy is pressed, so there are
+    // no keys to wait for.
+    m_model->newItemFromSelection(*m_device);
 }
 
 } // namespace tavrin

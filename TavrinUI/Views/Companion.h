@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Platform/InsertionDevice.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/QuickSearchModel.h"
 
 #include <QKeyCombination>
 #include <QLoggingCategory>
@@ -19,20 +21,25 @@ Q_DECLARE_LOGGING_CATEGORY(companionLog)
 // the engine status watched and loads the model at start. The tray icon and
 // its menu are built on it. Built once at start-up, kept for the process.
 //
-// Quick Search's panel and the New Item window come with their own
-// windows; until then their commands are taken, and reach the companion,
-// but show nothing. The category "tavrin.companion" (off by default) tells
-// when they are asked for.
+// It also builds the one insertion device and the one Quick Search model on
+// it, which Quick Search and Quick Define share. Quick Search's panel and
+// the New Item window come with their own windows; until then the panel's
+// commands are taken, and reach the companion, but show nothing. The
+// category "tavrin.companion" (off by default) tells when the commands are
+// asked for.
 class Companion : public QObject {
     Q_OBJECT
 
 public:
     // Declares the three shortcut names with the service, which must
-    // outlive the companion.
-    Companion(std::unique_ptr<AppModel> model, GlobalShortcuts& shortcuts, QObject* parent = nullptr);
+    // outlive the companion. Without a device, the desktop's own (X11).
+    Companion(std::unique_ptr<AppModel> model, GlobalShortcuts& shortcuts,
+              std::shared_ptr<InsertionDevice> device = nullptr, QObject* parent = nullptr);
     ~Companion() override;
 
     AppModel& model() const { return *m_model; }
+    InsertionDevice& device() const { return *m_device; }
+    QuickSearchModel& quickSearch() const { return *m_quickSearch; }
     GlobalShortcuts& shortcuts() const { return m_shortcuts; }
 
     // The first call holds the shortcuts (one the desktop refuses is
@@ -62,6 +69,9 @@ public:
 private:
     std::unique_ptr<AppModel> m_model;
     GlobalShortcuts& m_shortcuts;
+    std::shared_ptr<InsertionDevice> m_device;
+    // Declared after the model it works on, so it goes first.
+    std::unique_ptr<QuickSearchModel> m_quickSearch;
     bool m_hasStarted = false;
 };
 

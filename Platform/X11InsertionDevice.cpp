@@ -1,0 +1,219 @@
+#include "Platform/X11InsertionDevice.h"
+
+#include "Platform/X11Keyboard.h"
+#include "Platform/XcbReply.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <X11/keysym.h>
+#include <xcb/xtest.h>
+
+namespace tavrin {
+
+namespace {
+
+// Keycodes of the evdev layout every PC keyboard has, for a layout that
+// carries the symbol nowhere.
+constexpr xcb_keycode_t controlKey = 37;
+constexpr xcb_keycode_t vKey = 55;
+constexpr xcb_keycode_t leftKey = 113;
+
+} // namespace
+
+X11InsertionDevice::X11InsertionDevice(QObject* parent)
+    : QObject(parent)
+{
+    m_clipboard = QGuiApplication::clipboard();
+    connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard)
+            ++m_changeCount;
+    });
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    m_connection = x11->connection();
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    const xcb_query_extension_reply_t* test = xcb_get_extension_data(m_connection, &xcb_test_id);
+    m_hasTestExtension = test && test->present;
+}
+
+X11InsertionDevice::~X11InsertionDevice() = default;
+
+bool X11InsertionDevice::isTrusted() const
+{
+    return m_connection && m_hasTestExtension;
+}
+
+bool X11InsertionDevice::modifierKeysDown() const
+{
+    if (!m_connection)
+        return false;
+    const XcbReply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
+    const std::optional<X11Keyboard> keyboard = X11Keyboard::read(m_connection);
+    if (!pointer || !keyboard)
+        return false;
+    // Lock and NumLock are left out of the shortcut mask.
+    return (pointer->mask & keyboard->shortcutMask()) != 0;
+}
+
+ClipboardSnapshot X11InsertionDevice::snapshot() const
+{
+    ClipboardSnapshot saved;
+    const QMimeData* data = m_clipboard->mimeData(QClipboard::Clipboard);
+    if (!data)
+        return saved;
+    QElapsedTimer reading;
+    reading.start();
+    qsizetype bytes = 0;
+    // Each format of another program's clipboard is one request to it; the
+    // limits are checked between requests.
+    for (const QString& type : data->formats()) {
+        if (saved.formats.size() == snapshotFormatLimit || reading.elapsed() >= snapshotTimeLimit.count())
+            break;
+        QByteArray content = data->data(type);
+        if (bytes + content.size() > snapshotByteLimit)
+            continue;
+        bytes += content.size();
+        saved.formats.append({type, std::move(content)});
+    }
+    return saved;
+}
+
+void X11InsertionDevice::restore(const ClipboardSnapshot& saved)
+{
+    if (m_ownChangeCount != m_changeCount || !m_clipboard->ownsClipboard())
+        return;
+    if (saved.formats.isEmpty()) {
+        m_clipboard->clear(QClipboard::Clipboard);
+    } else {
+        auto data = std::make_unique<QMimeData>();
+        for (const ClipboardSnapshot::Format& format : saved.formats)
+            data->setData(format.type, format.bytes);
+        m_clipboard->setMimeData(data.release(), QClipboard::Clipboard);
+    }
+    m_ownChangeCount.reset();
+}
+
+void X11InsertionDevice::writeText(const QString& text)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(text);
+    data->setData(transientType, QByteArrayLiteral("secret"));
+    m_clipboard->setMimeData(data.release(), QClipboard::Clipboard);
+    m_ownChangeCount = m_changeCount;
+}
+
+std::optional<QString> X11InsertionDevice::clipboardText()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data || !data->hasText())
+        return std::nullopt;
+    return data->text();
+}
+
+std::optional<QString> X11InsertionDevice::readString() const
+{
+    return clipboardText();
+}
+
+xcb_keycode_t X11InsertionDevice::keycodeOf(quint32 symbol, xcb_keycode_t fallback) const
+{
+    const std::optional<X11Keyboard> keyboard = X11Keyboard::read(m_connection);
+    return keyboard ? keyboard->keycodeOf(symbol).value_or(fallback) : fallback;
+}
+
+void X11InsertionDevice::fakeKey(quint8 type, xcb_keycode_t key) const
+{
+    xcb_test_fake_input(m_connection, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+}
+
+void X11InsertionDevice::pressPaste()
+{
+    if (!isTrusted())
+        return;
+    const xcb_keycode_t control = keycodeOf(XK_Control_L, controlKey);
+    const xcb_keycode_t v = keycodeOf(XK_v, vKey);
+    fakeKey(XCB_KEY_PRESS, control);
+    fakeKey(XCB_KEY_PRESS, v);
+    fakeKey(XCB_KEY_RELEASE, v);
+    fakeKey(XCB_KEY_RELEASE, control);
+    xcb_flush(m_connection);
+}
+
+void X11InsertionDevice::pressLeftArrow(int times)
+{
+    if (!isTrusted() || times <= 0)
+        return;
+    const xcb_keycode_t left = keycodeOf(XK_Left, leftKey);
+    for (int i = 0; i < times; ++i) {
+        fakeKey(XCB_KEY_PRESS, left);
+        fakeKey(XCB_KEY_RELEASE, left);
+    }
+    xcb_flush(m_connection);
+}
+
+bool X11InsertionDevice::canReadSelection() const
+{
+    return m_clipboard->supportsSelection();
+}
+
+std::optional<QString> X11InsertionDevice::selectedText() const
+{
+    if (!canReadSelection())
+        return std::nullopt;
+    QString text = m_clipboard->text(QClipboard::Selection);
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+xcb_atom_t X11InsertionDevice::atom(const char* name) const
+{
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, quint16(qstrlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+std::optional<InsertionDevice::WindowID> X11InsertionDevice::activeWindow() const
+{
+    if (!m_connection)
+        return std::nullopt;
+    const XcbReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (property && property->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(property.get()) >= 4) {
+        const xcb_window_t window = *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
+        return window == XCB_NONE ? std::nullopt : std::optional<WindowID>(window);
+    }
+    // A window manager that doesn't say: the server's own focus.
+    const XcbReply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    if (!focus || focus->focus == XCB_NONE || focus->focus == xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT) || focus->focus == m_root)
+        return std::nullopt;
+    return focus->focus;
+}
+
+void X11InsertionDevice::activate(WindowID window)
+{
+    if (!m_connection)
+        return;
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = atom("_NET_ACTIVE_WINDOW");
+    // Source 2, a pager: window managers that prevent focus stealing still
+    // follow the user's own choice.
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_connection, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(m_connection);
+}
+
+} // namespace tavrin

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Platform/InsertionDevice.h"
+
+#include <QObject>
+#include <chrono>
+
+#include <xcb/xcb.h>
+
+class QClipboard;
+
+namespace tavrin {
+
+// The insertion device of an X11 session: Qt's clipboard, key presses
+// through the server's XTEST extension and the focus as the window manager
+// tells it (_NET_ACTIVE_WINDOW). The paste is Ctrl+V, which most programs
+// take; terminals paste with Ctrl+Shift+V and take Ctrl+V as a key of their
+// own. Under Wayland, or without XTEST, it is not trusted and presses
+// nothing.
+class X11InsertionDevice final : public QObject, public InsertionDevice {
+    Q_OBJECT
+
+public:
+    // A snapshot reads at most this much of the clipboard, so that a huge
+    // clipboard (a large picture offered in many formats) can't hold the GUI
+    // for long; what lies beyond is not saved, and not given back.
+    static constexpr int snapshotFormatLimit = 32;
+    static constexpr qsizetype snapshotByteLimit = 64 * 1024 * 1024;
+    static constexpr std::chrono::milliseconds snapshotTimeLimit {1000};
+    // Asks clipboard managers not to keep the text (KDE's Klipper and those
+    // that follow it).
+    static inline const QString transientType = QStringLiteral("x-kde-passwordManagerHint");
+
+    // The plain text of Qt's clipboard, if it holds any.
+    static std::optional<QString> clipboardText();
+
+    explicit X11InsertionDevice(QObject* parent = nullptr);
+    ~X11InsertionDevice() override;
+
+    bool isTrusted() const override;
+    // There is no permission to ask for.
+    void requestAccess() override {}
+    bool modifierKeysDown() const override;
+    ClipboardSnapshot snapshot() const override;
+    void restore(const ClipboardSnapshot& saved) override;
+    void writeText(const QString& text) override;
+    std::optional<QString> readString() const override;
+    void pressPaste() override;
+    void pressLeftArrow(int times) override;
+    // The X11 PRIMARY selection.
+    bool canReadSelection() const override;
+    std::optional<QString> selectedText() const override;
+    std::optional<WindowID> activeWindow() const override;
+    void activate(WindowID window) override;
+
+private:
+    // The key that types the symbol in the current layout, else `fallback`,
+    // its code on a standard PC keyboard.
+    xcb_keycode_t keycodeOf(quint32 symbol, xcb_keycode_t fallback) const;
+    void fakeKey(quint8 type, xcb_keycode_t key) const;
+    xcb_atom_t atom(const char* name) const;
+
+    QClipboard* m_clipboard = nullptr;
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+    bool m_hasTestExtension = false;
+    // Every change of the clipboard, Tavrin's own writes included.
+    quint64 m_changeCount = 0;
+    // The count right after Tavrin's last write, until a restore gave the
+    // saved formats back.
+    std::optional<quint64> m_ownChangeCount;
+};
+
+} // namespace tavrin

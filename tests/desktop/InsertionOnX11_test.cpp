@@ -1,0 +1,202 @@
+#include "Platform/X11InsertionDevice.h"
+#include "TavrinUI/AppModel.h"
+#include "TavrinUI/MemorySettingsStore.h"
+#include "TavrinUI/QuickSearchModel.h"
+#include "TavrinUI/SystemClock.h"
+#include "TavrinUI/TextInserter.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The text field program, another X client: its window, and what it says.
+class TextField {
+public:
+    TextField()
+    {
+        m_process.start(TEXT_FIELD_PROGRAM, QStringList {});
+        const QString line = waitFor("window ");
+        window = line.mid(7).toULongLong();
+    }
+
+    ~TextField()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    void send(const QByteArray& command) { m_process.write(command + '\n'); }
+
+    // Until the program has seen both clipboard changes of an insertion (the
+    // text, then the formats given back), so that it doesn't answer from
+    // what it knew of the clipboard before.
+    void waitForInsertionsClipboard()
+    {
+        waitFor("changed");
+        waitFor("changed");
+    }
+
+    // The first line said that begins with the prefix and was not taken
+    // yet; "" when none comes within five seconds.
+    QString waitFor(const QString& prefix)
+    {
+        QString found;
+        QTest::qWaitFor([&] { return (found = nextLine(prefix)), !found.isEmpty(); }, 5000);
+        EXPECT_FALSE(found.isEmpty()) << "the text field said no " << prefix.toStdString();
+        return found;
+    }
+
+    // Whether a line said by now and not taken yet begins with the prefix.
+    bool hasSaid(const QString& prefix)
+    {
+        QCoreApplication::processEvents();
+        return !nextLine(prefix).isEmpty();
+    }
+
+    InsertionDevice::WindowID window = 0;
+
+private:
+    // Takes the first line not yet taken that begins with the prefix.
+    QString nextLine(const QString& prefix)
+    {
+        while (m_process.canReadLine())
+            m_unread.append(QString::fromUtf8(m_process.readLine()).chopped(1));
+        for (qsizetype i = 0; i < m_unread.size(); ++i) {
+            if (m_unread[i].startsWith(prefix))
+                return m_unread.takeAt(i);
+        }
+        return {};
+    }
+
+    QProcess m_process;
+    QStringList m_unread;
+};
+
+template<typename T>
+T finish(QCoro::Task<T>&& task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+struct InsertionOnX11 : ::testing::Test {
+    std::shared_ptr<X11InsertionDevice> device = std::make_shared<X11InsertionDevice>();
+    std::shared_ptr<SystemClock> clock = std::make_shared<SystemClock>();
+
+    void SetUp() override { ASSERT_TRUE(device->isTrusted()) << "the tests need an X display with XTEST"; }
+};
+
+TEST_F(InsertionOnX11, PastesIntoAnotherProgramAndGivesItsClipboardBack)
+{
+    TextField field;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device->activeWindow() == field.window; }, 5000));
+    field.send("copy");
+    field.waitFor("copied");
+    EXPECT_FALSE(device->modifierKeysDown());
+
+    const TextInserter inserter {device, clock, InsertionTiming {}};
+    EXPECT_TRUE(finish(inserter.insert(QStringLiteral("Grüße (x)"), 1, false, {}, field.window)));
+    EXPECT_EQ(field.waitFor("text "), "text Grüße (x)");
+
+    // The cursor went back one place: what is typed now lands before ")".
+    ASSERT_EQ(QProcess::execute("xdotool", {"type", "y"}), 0);
+    EXPECT_EQ(field.waitFor("text "), "text Grüße (xy)");
+
+    // Both formats are back, now offered by Tavrin.
+    field.waitForInsertionsClipboard();
+    field.send("formats");
+    const QString formats = field.waitFor("formats ");
+    EXPECT_TRUE(formats.contains("text/plain=" + QByteArray("theirs").toHex())) << formats.toStdString();
+    EXPECT_TRUE(formats.contains("text/html=" + QByteArray("<b>theirs</b>").toHex())) << formats.toStdString();
+    EXPECT_FALSE(formats.contains(X11InsertionDevice::transientType)) << formats.toStdString();
+}
+
+TEST_F(InsertionOnX11, AClipboardOfManyFormatsIsSavedUpToTheLimit)
+{
+    TextField field;
+    field.send("copy-many");
+    field.waitFor("copied");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !device->snapshot().formats.isEmpty(); }, 5000));
+    const ClipboardSnapshot saved = device->snapshot();
+    EXPECT_EQ(saved.formats.size(), X11InsertionDevice::snapshotFormatLimit);
+
+    const TextInserter inserter {device, clock, InsertionTiming {}};
+    EXPECT_TRUE(finish(inserter.insert(QStringLiteral("x"), 0, false, {}, field.window)));
+    field.waitForInsertionsClipboard();
+    field.send("formats");
+    const QString formats = field.waitFor("formats ");
+    EXPECT_EQ(formats.count("application/x-test-"), X11InsertionDevice::snapshotFormatLimit) << formats.toStdString();
+}
+
+TEST_F(InsertionOnX11, HeldModifiersCountAndTheLocksDoNot)
+{
+    const auto xdotool = [](const QStringList& arguments) {
+        ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(u' ').toStdString();
+    };
+    EXPECT_FALSE(device->modifierKeysDown());
+    for (const char* lock : {"Caps_Lock", "Num_Lock"}) {
+        xdotool({"key", lock});
+        EXPECT_FALSE(device->modifierKeysDown()) << lock;
+        xdotool({"key", lock});
+    }
+    for (const char* modifier : {"shift", "ctrl", "alt", "super"}) {
+        xdotool({"keydown", modifier});
+        EXPECT_TRUE(device->modifierKeysDown()) << modifier;
+        xdotool({"keyup", modifier});
+        EXPECT_FALSE(device->modifierKeysDown()) << modifier;
+    }
+}
+
+TEST_F(InsertionOnX11, TheSelectionIsReadFromTheOtherProgram)
+{
+    TextField field;
+    ASSERT_TRUE(device->canReadSelection());
+    ASSERT_EQ(QProcess::execute("xdotool", {"type", "picked words"}), 0);
+    field.waitFor("text picked words");
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "ctrl+a"}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return device->selectedText() == QStringLiteral("picked words"); }, 5000));
+}
+
+TEST_F(InsertionOnX11, AnotherWindowTakingTheFocusGetsNothingPasted)
+{
+    AppModel::Services services;
+    services.defaults = std::make_shared<MemorySettingsStore>();
+    services.clock = clock;
+    AppModel model(AppEnvironment {}, services);
+    Snippet hello;
+    hello.id = {QStringLiteral("match/base.yml"), 0};
+    hello.triggers = {QStringLiteral(":hello")};
+    hello.expansion = Expansion::of(Expansion::Kind::text, QStringLiteral("Hello"));
+    model.setSets({SnippetSet::make("base.yml", "base", SnippetSet::Kind::abbreviations, true,
+                                    {{"match/base.yml", "/c/match/base.yml"}}, {hello}, {}, std::nullopt)});
+
+    TextField target;
+    InsertionTiming timing;
+    timing.focusDelay = 1500ms;
+    QuickSearchModel search(model, device, timing);
+    search.reset();
+    ASSERT_EQ(search.targetWindow(), target.window);
+    search.setQuery(QStringLiteral(":hello"));
+
+    TextField other;
+    auto inserting = search.insert();
+    // While the insertion waits, after it gave the target the focus back.
+    QTimer::singleShot(300ms, [&] { device->activate(other.window); });
+    QCoro::waitFor(std::move(inserting));
+
+    EXPECT_EQ(search.message(), "Another window took the focus, so nothing was pasted. The text is on the clipboard.");
+    EXPECT_EQ(device->readString(), "Hello");
+    QTest::qWait(300);
+    EXPECT_FALSE(target.hasSaid("text "));
+    EXPECT_FALSE(other.hasSaid("text "));
+}
+
+} // namespace
