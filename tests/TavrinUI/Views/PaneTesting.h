@@ -5,6 +5,7 @@
 #include "tests/TavrinUI/EditingFixture.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -36,6 +37,10 @@ struct PaneTest : EditingTest {
         field.selectAll();
         QTest::keyClicks(&field, text);
     }
+
+    // A button's shortcut presses it the way a click does, shown for a
+    // moment before it acts.
+    static void letTheButtonClick() { QTest::qWait(250); }
 
     void TearDown() override
     {
