@@ -12,6 +12,7 @@
 #include "TavrinUI/Views/YAMLTab.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,7 @@ DetailView::DetailView(AppModel& model, QWidget* parent)
     , m_editorScroll(new QScrollArea)
     , m_form(new ItemForm(model))
     , m_yamlTab(new YAMLTab(model))
+    , m_fileIcon(new QLabel)
     , m_file(new ElidedLabel)
     , m_statusRow(new QWidget)
     , m_statusIcon(new QLabel)
@@ -99,8 +101,6 @@ DetailView::DetailView(AppModel& model, QWidget* parent)
     auto* footerLayout = new QHBoxLayout(footer);
     footerLayout->setContentsMargins(14, 7, 14, 7);
     footerLayout->setSpacing(6);
-    auto* fileIcon = new QLabel;
-    fileIcon->setPixmap(tintedSymbol(QStringLiteral("doc"), ViewStyle::secondary(palette()), 12, devicePixelRatioF()));
     m_file->setFont(ViewStyle::monospaced(11));
     ViewStyle::makeSecondary(*m_file);
     auto* statusLayout = new QHBoxLayout(m_statusRow);
@@ -110,10 +110,11 @@ DetailView::DetailView(AppModel& model, QWidget* parent)
     statusLayout->addWidget(m_status, 1);
     m_status->setFont(ViewStyle::font(11));
     m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    footerLayout->addWidget(fileIcon);
-    footerLayout->addWidget(m_file, 1);
+    footerLayout->addWidget(m_fileIcon);
+    footerLayout->addWidget(m_file);
     footerLayout->addSpacing(8);
-    footerLayout->addWidget(m_statusRow, 1);
+    footerLayout->addStretch(1);
+    footerLayout->addWidget(m_statusRow);
 
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -126,6 +127,7 @@ DetailView::DetailView(AppModel& model, QWidget* parent)
     layout->addWidget(divider);
     layout->addWidget(footer);
 
+    m_fileIcon->setPixmap(tintedSymbol(QStringLiteral("doc"), ViewStyle::secondary(palette()), 12, devicePixelRatioF()));
     connect(m_tabPicker, &QTabBar::currentChanged, this, [this](int index) { setTab(index == 1 ? Tab::yaml : Tab::editor); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusDidChange(now); });
     connect(&m_model, &AppModel::selectedSnippetIDChanged, this, &DetailView::selectionDidChange);
@@ -134,6 +136,15 @@ DetailView::DetailView(AppModel& model, QWidget* parent)
                         &AppModel::sortOrderChanged, &AppModel::draftChanged})
         connect(&m_model, signal, this, &DetailView::refresh);
     refresh();
+}
+
+void DetailView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        m_fileIcon->setPixmap(tintedSymbol(QStringLiteral("doc"), ViewStyle::secondary(palette()), 12, devicePixelRatioF()));
+        refreshFooter(m_model.snippet(m_model.selectedSnippetID()));
+    }
 }
 
 void DetailView::setTab(Tab tab)

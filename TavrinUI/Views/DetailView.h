@@ -58,6 +58,9 @@ public:
     ElidedLabel* statusLabel() const { return m_status; }
     QWidget* statusRow() const { return m_statusRow; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
     void refreshFooter(const std::optional<Snippet>& item);
@@ -80,6 +83,7 @@ private:
     QScrollArea* m_editorScroll;
     ItemForm* m_form;
     YAMLTab* m_yamlTab;
+    QLabel* m_fileIcon;
     ElidedLabel* m_file;
     QWidget* m_statusRow;
     QLabel* m_statusIcon;

@@ -141,6 +141,8 @@ ItemForm::ItemForm(AppModel& model, QWidget* parent)
     m_advancedToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_advancedToggle->setArrowType(Qt::DownArrow);
     m_advancedToggle->setFont(ViewStyle::font(12, QFont::DemiBold));
+    // A disclosure, not a button that stays pressed.
+    m_advancedToggle->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     connect(m_advancedToggle, &QToolButton::toggled, this, [this](bool open) {
         m_advancedToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         m_advanced->setVisible(open);

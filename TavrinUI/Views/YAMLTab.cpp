@@ -41,12 +41,12 @@ YAMLTab::YAMLTab(AppModel& model, QWidget* parent)
 
     auto* hint = new QLabel(QStringLiteral("The YAML is checked before it is saved."));
     hint->setFont(ViewStyle::font(11));
+    hint->setWordWrap(true);
     ViewStyle::makeSecondary(*hint);
     m_save->setShortcut(QKeySequence::Save);
     m_error->hide();
     auto* editingButtons = new QHBoxLayout;
-    editingButtons->addWidget(hint);
-    editingButtons->addStretch(1);
+    editingButtons->addWidget(hint, 1);
     editingButtons->addWidget(m_cancel);
     editingButtons->addWidget(m_save);
     auto* editing = new QVBoxLayout(m_editing);
