@@ -51,6 +51,9 @@ BrokenFileEditor::BrokenFileEditor(AppModel& model, SnippetSet set, QWidget* par
     layout->addWidget(m_error);
     layout->addLayout(buttons);
 
+    QWidget::setTabOrder(m_problem, m_editor);
+    QWidget::setTabOrder(m_editor, m_revert);
+    QWidget::setTabOrder(m_revert, m_save);
     connect(m_editor, &QPlainTextEdit::textChanged, this, &BrokenFileEditor::refreshButtons);
     connect(m_revert, &QPushButton::clicked, this, &BrokenFileEditor::revert);
     connect(m_save, &QPushButton::clicked, this, &BrokenFileEditor::save);

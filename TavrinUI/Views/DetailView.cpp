@@ -83,6 +83,7 @@ DetailView::DetailView(AppModel& model, QWidget* parent)
     m_editorScroll->setWidget(formHolder);
     m_editorScroll->setWidgetResizable(true);
     m_editorScroll->setFrameShape(QFrame::NoFrame);
+    m_editorScroll->setFocusPolicy(Qt::NoFocus);
     m_editorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tabs->addWidget(m_editorScroll);
     m_tabs->addWidget(withMargins(m_yamlTab, 16, 0, 16, 12));

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -154,6 +155,14 @@ ItemForm::ItemForm(AppModel& model, QWidget* parent)
     advancedGroup->addWidget(m_advanced);
     layout->addLayout(advancedGroup);
     layout->addStretch(1);
+
+    // The keyboard goes through the form top to bottom, whatever order its
+    // parts were built in.
+    const QList<QWidget*> order {m_banner->keepMineButton(), m_banner->loadFromDiskButton(), m_trigger, m_case,
+                                 m_expand, m_description, m_expansion, m_tester->sampleField(), m_advancedToggle,
+                                 m_aliases->entry(), m_insertMode, m_searchTerms->entry(), m_capitalize, m_paragraph};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     for (auto signal : {&AppModel::draftChanged, &AppModel::triggerFormChanged, &AppModel::saveStateChanged,
                         &AppModel::editingIDChanged, &AppModel::setsChanged, &AppModel::selectedSnippetIDChanged})

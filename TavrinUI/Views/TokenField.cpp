@@ -88,8 +88,15 @@ void TokenField::setTokens(const QStringList& tokens)
         item->widget()->deleteLater();
         delete item;
     }
-    for (qsizetype position = 0; position < m_tokens.size(); ++position)
-        m_chipLayout->insertWidget(int(position), makeChip(m_tokens[position], position));
+    // The chips' remove buttons come right after the entry for the keyboard.
+    QWidget* previous = m_entry;
+    for (qsizetype position = 0; position < m_tokens.size(); ++position) {
+        QWidget* chip = makeChip(m_tokens[position], position);
+        m_chipLayout->insertWidget(int(position), chip);
+        QWidget* remove = chip->findChild<QToolButton*>();
+        QWidget::setTabOrder(previous, remove);
+        previous = remove;
+    }
     m_chipRow->setVisible(!m_tokens.isEmpty());
     if (!m_tokens.isEmpty())
         m_chipRow->setFixedHeight(m_chips->sizeHint().height());

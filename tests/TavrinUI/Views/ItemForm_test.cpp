@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 using namespace tavrin;
@@ -200,6 +201,28 @@ TEST_F(ItemFormTest, APackageItemIsShownLockedWithTheAdvancedGroupStillOpening)
     show(base, 0);
     EXPECT_FALSE(form().blockReason()->isVisibleTo(&form()));
     EXPECT_TRUE(form().triggerField()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemFormTest, TabGoesThroughTheFormTopToBottom)
+{
+    show(base, 1);
+    form().aliasesField()->entry()->setText(QStringLiteral(":s"));
+    QTest::keyClick(form().aliasesField()->entry(), Qt::Key_Return);
+    form().triggerField()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited;
+    for (int step = 0; step < 8; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget());
+    }
+    const QList<QWidget*> expected {form().casePicker(), form().expandPicker(), form().descriptionField(),
+                                    form().expansionSlot()->findChild<QPlainTextEdit*>(), form().advancedToggle(),
+                                    form().aliasesField()->entry(), form().aliasesField()->removeButtons()[0],
+                                    form().insertModePicker()};
+    EXPECT_EQ(visited, expected);
 }
 
 } // namespace
