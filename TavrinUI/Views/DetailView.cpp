@@ -36,10 +36,10 @@ QWidget* withMargins(QWidget* content, int left, int top, int right, int bottom)
     return holder;
 }
 
-void paintInTone(QWidget& widget, Tone tone)
+void paintInColour(QWidget& widget, const QColor& colour)
 {
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, toneColour(tone, QApplication::palette()));
+    palette.setColor(QPalette::WindowText, colour);
     widget.setPalette(palette);
 }
 
@@ -237,7 +237,7 @@ void DetailView::refreshFooter(const std::optional<Snippet>& item)
     if (!line)
         return;
     const QColor colour = toneColour(line->tone, palette());
-    paintInTone(*m_status, line->tone);
+    paintInColour(*m_status, colour);
     m_status->setText(line->text);
     m_statusRow->setToolTip(line->text);
     m_statusIcon->setPixmap(tintedSymbol(line->symbol, colour, 12, devicePixelRatioF()));
