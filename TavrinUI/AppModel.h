@@ -24,6 +24,9 @@
 #include "SnippetModel/EngineVersion.h"
 #include "SnippetModel/MatchDraft.h"
 #include "SnippetModel/RecentUse.h"
+#include "SnippetModel/RegexAnalysis.h"
+#include "SnippetModel/RegexConversion.h"
+#include "SnippetModel/RegexTest.h"
 #include "SnippetModel/SnippetSet.h"
 #include "SnippetModel/StatisticsPeriod.h"
 #include "SnippetModel/TriggerForm.h"
@@ -487,6 +490,35 @@ public:
     // Switches the open item between text, Markdown, HTML and a picture,
     // setting aside what the other kind needs, and saves at once.
     void setExpansionKind(ExpansionKind kind);
+
+    // Regular-expression tools of the open rule.
+    // How many of the last typed characters Espanso matches rules against:
+    // max_regex_buffer_size when it is positive and the Espanso in use reads
+    // it, else 30.
+    qint64 regexBufferSize() const;
+    // The option's value in config/default.yml, else its default; none
+    // when it has neither.
+    std::optional<EngineOptionValue> effectiveOptionValue(const EngineOption& option) const;
+    // The open item's pattern analysed (an empty one too); none when no
+    // item is open or it has no pattern.
+    std::optional<RegexAnalysis> draftRegexAnalysis() const;
+    // The names of the pattern's named groups, each once, in pattern order.
+    QStringList draftRegexGroups() const;
+    // The open rule with its numbered groups named and its $1-style
+    // references rewritten; none when nothing would change, the rule can't
+    // be edited in the form or its expansion is no text.
+    std::optional<RegexConversion::Result> draftRegexConversion() const;
+    // Applies that conversion to the pattern and the expansion and saves at once.
+    void convertDraftRegexGroups();
+    // The tester's sample text of the selected item; a sample typed with
+    // nothing selected is dropped.
+    QString regexSample() const;
+    void setRegexSample(const QString& sample);
+    // The open rule tried on its sample; idle without a rule.
+    RegexTest::Outcome regexTestOutcome() const;
+    // The title of the command that adds an item to the selected set:
+    // "New Rule" in a set of regular expressions, else "New Abbreviation".
+    QString newItemTitle() const;
 
     // Item file operations.
     // What an edit of a file's bytes gives: its new bytes, and the item to

@@ -137,8 +137,7 @@ UnavailableView::Content SnippetListView::explanation(AppModel& model, Content c
                                             QStringLiteral("This set is empty."), {}, {}};
         const SnippetSet* set = model.selectedSet();
         if (set && !model.isSearching() && !set->isPackage() && !set->isUnreadable()) {
-            explained.actionTitle = set->kind == SnippetSet::Kind::regularExpressions ? QStringLiteral("New Rule")
-                                                                                      : QStringLiteral("New Abbreviation");
+            explained.actionTitle = model.newItemTitle();
             explained.action = [&model] { model.beginNewItem(); };
         }
         return explained;

@@ -35,6 +35,24 @@ const std::map<QString, Meaning>& meanings()
         {"magnifyingglass", {{"edit-find-symbolic", "edit-find"}, QStyle::SP_FileDialogContentsView}},
         {"list.bullet.rectangle", {{"view-list-bullet-symbolic", "view-list-symbolic", "view-list"}, QStyle::SP_FileDialogListView}},
         {"photo", {{"image-x-generic-symbolic", "image-x-generic"}, QStyle::SP_FileIcon}},
+        // The item editor's.
+        {"doc", {{"text-x-generic-symbolic", "text-x-generic"}, QStyle::SP_FileIcon}},
+        {"sidebar.right", {{"sidebar-show-right-symbolic", "view-dual-symbolic"}, QStyle::SP_FileDialogDetailedView}},
+        {"exclamationmark.circle", {{"dialog-warning-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
+        {"exclamationmark.triangle.fill", {{"dialog-warning-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
+        {"xmark.octagon", {{"dialog-error-symbolic", "dialog-error"}, QStyle::SP_MessageBoxCritical}},
+        {"xmark.circle", {{"process-stop-symbolic", "process-stop"}, QStyle::SP_DialogCancelButton}},
+        {"xmark", {{"window-close-symbolic", "window-close"}, QStyle::SP_TitleBarCloseButton}},
+        {"checkmark", {{"object-select-symbolic", "object-select"}, QStyle::SP_DialogApplyButton}},
+        {"checkmark.circle", {{"emblem-ok-symbolic", "emblem-default"}, QStyle::SP_DialogApplyButton}},
+        {"checkmark.circle.fill", {{"emblem-ok-symbolic", "emblem-default"}, QStyle::SP_DialogApplyButton}},
+        {"info.circle", {{"dialog-information-symbolic", "dialog-information"}, QStyle::SP_MessageBoxInformation}},
+        {"lock", {{"changes-prevent-symbolic", "system-lock-screen"}, QStyle::SP_MessageBoxInformation}},
+        {"curlybraces", {{"format-text-plaintext-symbolic", "text-x-script"}, QStyle::SP_FileIcon}},
+        {"textformat", {{"format-text-rich-symbolic", "format-text-bold"}, QStyle::SP_FileIcon}},
+        {"ruler", {{"format-justify-fill-symbolic", "format-justify-fill"}, QStyle::SP_ToolBarHorizontalExtensionButton}},
+        {"arrow.triangle.2.circlepath", {{"view-refresh-symbolic", "view-refresh"}, QStyle::SP_BrowserReload}},
+        {"parentheses", {{"insert-object-symbolic", "insert-object"}, QStyle::SP_FileIcon}},
     };
     return table;
 }

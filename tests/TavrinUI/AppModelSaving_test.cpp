@@ -346,9 +346,7 @@ TEST(SavingFailures, AFailedWriteShowsItsSentenceAndKeepsTheDraftAndTheFile)
 TEST(SavingCorpus, AnEditThroughTheModelChangesOnlyThatItemsLines)
 {
     test::FolderModelParts parts;
-    const QString corpus = QStringLiteral("corpus/dotfiles/PauliusU__dotfiles/espanso/");
-    for (const char* file : {"config/default.yml", "config/vscode.yml", "match/base.yml", "match/date-time.yml"})
-        parts.scratch.copyFixture(corpus + file, QStringLiteral("cf/") + file);
+    test::copyCorpusFolder(parts);
     std::unique_ptr<AppModel> model = parts.makeModel();
     test::await(model->load());
     test::settle();

@@ -16,6 +16,15 @@ inline QByteArray plainItems(const QStringList& triggers)
     return text;
 }
 
+// A real user's config folder from the corpus (PauliusU's dotfiles: two
+// match files and two config files), copied in as the config folder.
+inline void copyCorpusFolder(const FolderModelParts& parts)
+{
+    const QString corpus = QStringLiteral("corpus/dotfiles/PauliusU__dotfiles/espanso/");
+    for (const char* file : {"config/default.yml", "config/vscode.yml", "match/base.yml", "match/date-time.yml"})
+        parts.scratch.copyFixture(corpus + file, QStringLiteral("cf/") + file);
+}
+
 // A model that has loaded a config folder on disk, with the item list on
 // match/base.yml and its first item open.
 struct EditingTest : ::testing::Test {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QHBoxLayout;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+
+namespace tavrin {
+
+// Edits a list of short texts (aliases, search terms) as a row of chips
+// above an entry field. The owner keeps the list: the field hands every
+// change to onChange as the whole new list and shows what it is given back.
+class TokenField : public QWidget {
+    Q_OBJECT
+
+public:
+    // `monospaced`: tokens and entry in the fixed-width font, and the entry
+    // taken exactly as typed; otherwise surrounding spaces and tabs go.
+    TokenField(const QString& prompt, bool monospaced, std::function<void(const QStringList&)> onChange,
+               QWidget* parent = nullptr);
+
+    const QStringList& tokens() const { return m_tokens; }
+    void setTokens(const QStringList& tokens);
+
+    // Return in the entry: the entry joins the end of the list, unless it
+    // is empty or already there (canonically equal), and is cleared.
+    void add();
+    // A chip's remove button: the list without the token at that position.
+    void remove(qsizetype position);
+
+    QLineEdit* entry() const { return m_entry; }
+    // The chips' scroll area, hidden while there are no tokens.
+    QScrollArea* chipRow() const { return m_chipRow; }
+    QList<QToolButton*> removeButtons() const;
+
+private:
+    QWidget* makeChip(const QString& token, qsizetype position);
+
+    QStringList m_tokens;
+    bool m_monospaced;
+    std::function<void(const QStringList&)> m_onChange;
+    QScrollArea* m_chipRow;
+    QWidget* m_chips;
+    QHBoxLayout* m_chipLayout;
+    QLineEdit* m_entry;
+};
+
+} // namespace tavrin
