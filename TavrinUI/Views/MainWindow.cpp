@@ -114,7 +114,8 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     m_commands = new MainWindowToolbar(m_model, *toolbar,
                                        {[this](const QString& window) { openWindow(window); },
                                         [this] { openSettings(); }},
-                                       *m_environment.workspace);
+                                       *m_environment.workspace,
+                                       m_environment.addresses.value_or(ProjectAddresses::built()));
     m_searchField = new QLineEdit;
     m_searchField->setPlaceholderText(QStringLiteral("Search"));
     m_searchField->setClearButtonEnabled(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TavrinUI/ProjectAddresses.h"
+
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -38,6 +40,8 @@ public:
         std::function<void()> openSettings;
         // None: the desktop's file manager and applications.
         std::shared_ptr<Workspace> workspace;
+        // Where help is found on the web. None: the build's addresses.
+        std::optional<ProjectAddresses> addresses;
     };
 
     explicit MainWindow(AppModel& model, Environment environment = {}, QWidget* parent = nullptr);

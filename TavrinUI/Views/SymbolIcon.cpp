@@ -32,6 +32,11 @@ const std::map<QString, Meaning>& meanings()
         {"magnifyingglass", {{"edit-find-symbolic", "edit-find"}, QStyle::SP_FileDialogContentsView}},
         {"list.bullet.rectangle", {{"view-list-bullet-symbolic", "view-list-symbolic", "view-list"}, QStyle::SP_FileDialogListView}},
         {"photo", {{"image-x-generic-symbolic", "image-x-generic"}, QStyle::SP_FileIcon}},
+        {"book", {{"help-contents-symbolic", "accessories-dictionary-symbolic", "help-contents"}, QStyle::SP_DialogHelpButton}},
+        {"bubble.left.and.text.bubble.right",
+         {{"chat-message-new-symbolic", "help-faq-symbolic", "mail-message-new"}, QStyle::SP_MessageBoxQuestion}},
+        {"ladybug", {{"tools-report-bug", "mail-mark-junk-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
+        {"arrow.up.right", {{"adw-external-link-symbolic", "send-to-symbolic", "go-next-symbolic"}, QStyle::SP_ArrowRight}},
     };
     return table;
 }
