@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -144,6 +145,15 @@ void AppCommands::populate(QMenuBar& bar)
 
     for (QMenu* menu : {file, edit, view, help})
         connect(menu, &QMenu::aboutToShow, this, &AppCommands::update);
+}
+
+void AppCommands::install(QWidget& window)
+{
+    if (auto* main = qobject_cast<QMainWindow*>(&window)) {
+        populate(*main->menuBar());
+        return;
+    }
+    window.addActions({m_newItem, m_newSet, m_settings, m_quit, m_undo, m_redo, m_duplicate, m_setInfo});
 }
 
 QAction* AppCommands::add(const QString& title, const QKeySequence& shortcut, std::function<void()> action)

@@ -8,6 +8,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 namespace tavrin {
 
@@ -38,6 +39,9 @@ public:
 
     // Adds the File, Edit, View and Help menus to the bar, over the shared actions.
     void populate(QMenuBar& bar);
+    // Gives a window the commands: a main window its menu bar, any other
+    // window their shortcuts.
+    void install(QWidget& window);
 
     // "New Rule" while a set of regular expressions is selected, else "New Abbreviation".
     static QString newItemTitle(const AppModel& model);
