@@ -9,6 +9,7 @@
 #include "Tavrin/AppDelegate.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/QSettingsStore.h"
+#include "TavrinUI/Views/AboutWindow.h"
 #include "TavrinUI/Views/Companion.h"
 #include "TavrinUI/Views/CompanionLabel.h"
 #include "TavrinUI/Views/MainWindow.h"
@@ -33,6 +34,7 @@ void TavrinApp::nameApplication()
     // The second half of WM_CLASS, which Espanso's filter_class matches on,
     // and the folder of Tavrin's settings.
     QCoreApplication::setApplicationName(applicationClass);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVRIN_VERSION));
     QCoreApplication::setOrganizationName(applicationClass);
     QGuiApplication::setDesktopFileName(applicationClass);
     // Closing a window, the main one too, leaves Tavrin in the tray (when
@@ -119,6 +121,14 @@ void TavrinApp::declareWindows()
                            return window;
                        },
                        QSize(1280, 800)});
+    m_windows.declare(QStringLiteral("about"),
+                      {QStringLiteral("About Tavrin"),
+                       [this] {
+                           auto window = std::make_unique<AboutWindow>(*m_workspace);
+                           m_commands->install(*window);
+                           return window;
+                       },
+                       std::nullopt, true});
 }
 
 void TavrinApp::showTrayIconAsPreferred()
