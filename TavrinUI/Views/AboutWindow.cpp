@@ -31,8 +31,10 @@ QLabel* wrapping(const QString& content, const QFont& font)
 {
     QLabel* label = text(content, font);
     label->setWordWrap(true);
-    // Given the full height of its lines, never cut.
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // Given the full height of its lines at its width, never cut.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
     return label;
 }
 
@@ -73,6 +75,8 @@ QWidget* acknowledgementRow(const Acknowledgement& item)
     lines->addLayout(first);
     auto* usage = new ElidedLabel;
     usage->setText(item.usage());
+    usage->setMinimumWidth(0);
+    usage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     usage->setFont(ViewStyle::font(11));
     ViewStyle::makeSecondary(*usage);
     lines->addWidget(usage);
@@ -99,9 +103,10 @@ AboutWindow::AboutWindow(Workspace& workspace, ProjectAddresses addresses, QWidg
     divider->setFrameShadow(QFrame::Sunken);
     column->addWidget(divider);
     column->addWidget(makeAcknowledgements());
-    setFixedWidth(contentWidth);
     // The height follows the content, the wrapped lines at this width included.
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    setFixedWidth(contentWidth);
+    const int height = heightForWidth(contentWidth);
+    setFixedHeight(height > 0 ? height : sizeHint().height());
 
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
@@ -190,13 +195,16 @@ QWidget* AboutWindow::makeAcknowledgements()
     m_list->setAlternatingRowColors(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setFixedHeight(226);
+    // Rows are as wide as the list; their second line is cut, not scrolled.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setAccessibleName(QStringLiteral("Acknowledgements"));
     for (const Acknowledgement& item : Acknowledgement::all()) {
         auto* entry = new QListWidgetItem(m_list);
         entry->setData(Qt::UserRole, item.name);
         entry->setData(Qt::AccessibleTextRole, item.name + u' ' + item.version + QStringLiteral(", ") + item.license);
         QWidget* row = acknowledgementRow(item);
-        entry->setSizeHint(row->sizeHint());
+        entry->setSizeHint(QSize(0, row->sizeHint().height()));
         m_list->setItemWidget(entry, row);
     }
     connect(m_list, &QListWidget::itemSelectionChanged, this, &AboutWindow::showSelected);
