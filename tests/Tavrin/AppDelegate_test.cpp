@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -131,6 +132,23 @@ TEST_F(AppDelegateTest, TheApplicationsOwnQuitIsHeldBackForTheQuestion)
     ASSERT_NE(delegate.quitQuestion(), nullptr);
     button("Cancel")->click();
     test::settle();
+}
+
+// As the tray menu's Quit does it: the application's quit, in its event loop.
+TEST_F(AppDelegateTest, QuittingTheApplicationInItsEventLoopWaitsForTheAnswer)
+{
+    QWidget* main = windows.open("main");
+    bool asked = false;
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(200, [&] {
+        asked = delegate.quitQuestion() != nullptr;
+        if (asked)
+            button("Cancel")->click();
+        QCoreApplication::exit(7);
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(AppDelegateTest, ASwitchPutsTheWindowsInFrontBackInOrderAndKeepsTheKeyWindow)

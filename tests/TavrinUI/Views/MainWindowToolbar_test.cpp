@@ -205,8 +205,12 @@ TEST_F(HelpButtonTest, TheButtonOpensAndClosesThePanelAndACardOpensItsPage)
     EXPECT_TRUE(texts.contains("tavrin.example"));
     EXPECT_TRUE(texts.contains("Each choice opens in your browser. The support and bug forms need a GitHub account."));
 
-    // Pressing the button again closes the panel.
+    // Pressing the button again closes the panel, and so does Escape.
     commands.helpAction()->trigger();
+    EXPECT_EQ(commands.helpPanel(), nullptr);
+    commands.helpAction()->trigger();
+    ASSERT_NE(commands.helpPanel(), nullptr);
+    QTest::keyClick(commands.helpPanel()->choices().first(), Qt::Key_Escape);
     EXPECT_EQ(commands.helpPanel(), nullptr);
 
     // A click on a card, even beside its texts, opens the page and closes the panel.
