@@ -1,24 +1,18 @@
 #include "Platform/X11AppPresence.h"
 
+#include "Platform/X11Reply.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace tavrin {
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template<typename Reply>
-using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
 
 // _NET_WM_STATE's actions.
 constexpr std::uint32_t removeState = 0;
@@ -151,7 +145,7 @@ void X11AppPresence::mark(QWindow& window, bool skips)
                         states.constData());
 
     // A mapped window's state belongs to the window manager, which is asked.
-    const ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
+    const X11Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, id), nullptr));
     if (!attributes || attributes->map_state == XCB_MAP_STATE_UNMAPPED)
         return;
@@ -171,14 +165,14 @@ void X11AppPresence::mark(QWindow& window, bool skips)
 
 std::uint32_t X11AppPresence::atom(const char* name) const
 {
-    const ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+    const X11Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : XCB_ATOM_NONE;
 }
 
 QList<std::uint32_t> X11AppPresence::values(std::uint32_t window, std::uint32_t property, std::uint32_t type) const
 {
-    const ReplyPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const X11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 1024), nullptr));
     if (!reply || reply->format != 32 || reply->type != type)
         return {};

@@ -1,30 +1,18 @@
 #include "Platform/X11Keyboard.h"
 
+#include "Platform/X11Reply.h"
+
 #include <X11/keysym.h>
 
-#include <cstdlib>
-#include <memory>
-
 namespace tavrin {
-
-namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-
-template<typename Reply>
-using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
-
-} // namespace
 
 std::optional<X11Keyboard> X11Keyboard::read(xcb_connection_t* connection)
 {
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const int keyCount = setup->max_keycode - setup->min_keycode + 1;
-    const ReplyPointer<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
+    const X11Reply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
         connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, quint8(keyCount)), nullptr));
-    const ReplyPointer<xcb_get_modifier_mapping_reply_t> modifiers(xcb_get_modifier_mapping_reply(
+    const X11Reply<xcb_get_modifier_mapping_reply_t> modifiers(xcb_get_modifier_mapping_reply(
         connection, xcb_get_modifier_mapping(connection), nullptr));
     if (!mapping || !modifiers)
         return std::nullopt;

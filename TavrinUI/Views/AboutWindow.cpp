@@ -38,19 +38,23 @@ QLabel* wrapping(const QString& content, const QFont& font)
     return label;
 }
 
-// A link that opens its address in the browser and leaves the window open.
-QLabel* link(const QString& title, const QUrl& address, Workspace& workspace, QWidget* parent = nullptr)
+void showLink(QLabel& label, const QString& title, const QUrl& address)
 {
-    auto* label = new QLabel(parent);
+    label.setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                                                 title.toHtmlEscaped()));
+}
+
+// A link that opens its address in the browser and leaves the window open.
+QLabel* link(const QString& title, const QUrl& address, Workspace& workspace)
+{
+    auto* label = new QLabel;
     label->setTextFormat(Qt::RichText);
-    label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                                                                  title.toHtmlEscaped()));
     label->setFont(ViewStyle::font(12));
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     label->setFocusPolicy(Qt::TabFocus);
-    label->setOpenExternalLinks(false);
     QObject::connect(label, &QLabel::linkActivated, label,
                      [&workspace](const QString& target) { workspace.openWebAddress(QUrl(target)); });
+    showLink(*label, title, address);
     return label;
 }
 
@@ -216,12 +220,7 @@ QWidget* AboutWindow::makeAcknowledgements()
     m_detailHeader = text({}, ViewStyle::font(12, QFont::Medium));
     headerLine->addWidget(m_detailHeader);
     headerLine->addStretch();
-    m_projectPage = new QLabel;
-    m_projectPage->setFont(ViewStyle::font(12));
-    m_projectPage->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    m_projectPage->setFocusPolicy(Qt::TabFocus);
-    connect(m_projectPage, &QLabel::linkActivated, this,
-            [this](const QString& target) { m_workspace.openWebAddress(QUrl(target)); });
+    m_projectPage = link({}, {}, m_workspace);
     headerLine->addWidget(m_projectPage);
     detail->addLayout(headerLine);
 
@@ -255,8 +254,7 @@ void AboutWindow::showSelected()
         return;
     }
     m_detailHeader->setText(item->name + QStringLiteral(" \u00b7 ") + item->license);
-    m_projectPage->setText(QStringLiteral("<a href=\"%1\">Project Page</a>")
-                               .arg(item->url.toString(QUrl::FullyEncoded).toHtmlEscaped()));
+    showLink(*m_projectPage, QStringLiteral("Project Page"), item->url);
     m_projectPage->show();
     // Read afresh each time, as the resources hold it.
     m_licenseArea->setPlainText(item->licenseText().value_or(QString()));

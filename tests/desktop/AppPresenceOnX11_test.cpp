@@ -1,4 +1,5 @@
 #include "Platform/X11AppPresence.h"
+#include "Platform/X11Reply.h"
 #include "Tavrin/AppCommands.h"
 #include "Tavrin/AppDelegate.h"
 #include "Tavrin/WindowRegistry.h"
@@ -15,7 +16,6 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -23,26 +23,22 @@ using namespace tavrin;
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-
 // The window's _NET_WM_STATE as another client of the server reads it.
 QByteArrayList statesOf(xcb_window_t window)
 {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const auto atom = [&](const char* name) {
-        const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(xcb_intern_atom_reply(
+        const X11Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr));
         return reply ? reply->atom : XCB_ATOM_NONE;
     };
-    const std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply(xcb_get_property_reply(
+    const X11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr));
     QByteArrayList names;
     if (reply && reply->format == 32) {
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
         for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i) {
-            const std::unique_ptr<xcb_get_atom_name_reply_t, FreeReply> name(
+            const X11Reply<xcb_get_atom_name_reply_t> name(
                 xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atoms[i]), nullptr));
             if (name)
                 names.append(QByteArray(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get())));
