@@ -29,6 +29,9 @@ X11AppPresence::X11AppPresence()
     if (x11 && x11->connection()) {
         m_connection = x11->connection();
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_state = atom("_NET_WM_STATE");
+        m_skipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+        m_skipPager = atom("_NET_WM_STATE_SKIP_PAGER");
     }
     // Windows shown later are marked as they are shown.
     if (qGuiApp)
@@ -130,8 +133,8 @@ QList<QWindow*> X11AppPresence::nativeWindows()
 void X11AppPresence::mark(QWindow& window, bool skips)
 {
     const auto id = xcb_window_t(window.winId());
-    const xcb_atom_t state = atom("_NET_WM_STATE");
-    const xcb_atom_t hints[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")};
+    const xcb_atom_t state = m_state;
+    const xcb_atom_t hints[] = {m_skipTaskbar, m_skipPager};
 
     // The property itself, which the window manager reads when it maps the
     // window and which holds the state where there is no window manager.

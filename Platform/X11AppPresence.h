@@ -46,6 +46,10 @@ private:
 
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
+    // _NET_WM_STATE and the two states it is given.
+    std::uint32_t m_state = 0;
+    std::uint32_t m_skipTaskbar = 0;
+    std::uint32_t m_skipPager = 0;
     Policy m_policy = Policy::regular;
 };
 

@@ -102,7 +102,7 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
     // Quitting that did not come through requestQuit: the tray's Quit, the
     // last window closing without a tray, the desktop. Held back while the
     // question is to be asked.
-    if (watched == qApp && event->type() == QEvent::Quit && !m_isTerminating && !m_sessionIsEnding &&
+    if (event->type() == QEvent::Quit && watched == qApp && !m_isTerminating && !m_sessionIsEnding &&
         openEditingWindow()) {
         event->ignore();
         QTimer::singleShot(0, this, &AppDelegate::requestQuit);
