@@ -138,16 +138,21 @@ TEST_F(AppDelegateTest, TheApplicationsOwnQuitIsHeldBackForTheQuestion)
 TEST_F(AppDelegateTest, QuittingTheApplicationInItsEventLoopWaitsForTheAnswer)
 {
     QWidget* main = windows.open("main");
-    bool asked = false;
     QTimer::singleShot(0, [] { QCoreApplication::quit(); });
-    QTimer::singleShot(200, [&] {
-        asked = delegate.quitQuestion() != nullptr;
-        if (asked)
+    // Once the question is up it is answered; had the quit gone through,
+    // the loop would have ended with 0 before.
+    QTimer poll;
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (delegate.quitQuestion()) {
             button("Cancel")->click();
-        QCoreApplication::exit(7);
+            QCoreApplication::exit(7);
+        } else if (++polls > 1000) {
+            QCoreApplication::exit(8);
+        }
     });
+    poll.start(10);
     EXPECT_EQ(QCoreApplication::exec(), 7);
-    EXPECT_TRUE(asked);
     EXPECT_TRUE(main->isVisible());
 }
 
