@@ -240,6 +240,14 @@ TEST_F(HelpButtonTest, APressOnTheButtonWhileThePanelIsOpenIsNotPassedOn)
 
 TEST(HelpChoice, HoveringTurnsFillAndBorderToTheAccentColour)
 {
+    HelpChoice card({HelpDestination::Kind::helpCenter}, QUrl("https://tavrin.example/help/"), {});
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&card, &enter);
+    EXPECT_TRUE(card.isHovered());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&card, &leave);
+    EXPECT_FALSE(card.isHovered());
+
     QPalette palette;
     EXPECT_EQ(HelpChoice::fill(palette, false), palette.color(QPalette::Base));
     EXPECT_EQ(HelpChoice::border(palette, false), palette.color(QPalette::Mid));
