@@ -2,7 +2,9 @@
 
 #include "TavrinUI/AppModel.h"
 
+#include <QGridLayout>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace tavrin {
 
@@ -17,6 +19,10 @@ ItemDeletionConfirmation::ItemDeletionConfirmation(AppModel& model, QWidget* par
     m_cancel = cancel;
     setDefaultButton(remove);
     setEscapeButton(cancel);
+    // Wide enough that the file's path stays on one line.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addItem(new QSpacerItem(360, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     connect(this, &QMessageBox::buttonClicked, this, [&model, remove](QAbstractButton* chosen) {
         if (chosen == remove)
             model.deleteSelectedItem();
