@@ -45,4 +45,9 @@ void DesktopWorkspace::open(const QString& path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+void DesktopWorkspace::openWebAddress(const QUrl& address)
+{
+    QDesktopServices::openUrl(address);
+}
+
 } // namespace tavrin

@@ -12,6 +12,7 @@ public:
     // opened instead, in the desktop's application for folders.
     void showInFileManager(const QStringList& paths) override;
     void open(const QString& path) override;
+    void openWebAddress(const QUrl& address) override;
 };
 
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace tavrin {
 
@@ -17,6 +18,8 @@ public:
     virtual void showInFileManager(const QStringList& paths) = 0;
     // Opens the file in the application the desktop assigns to its type.
     virtual void open(const QString& path) = 0;
+    // Opens the web address in the user's browser.
+    virtual void openWebAddress(const QUrl& address) = 0;
 };
 
 } // namespace tavrin

@@ -1,16 +1,23 @@
 #include "Tavrin/TavrinApp.h"
 
 #include "EspansoCLI/ProcessRunner.h"
+#include "Platform/DesktopWorkspace.h"
 #include "Platform/GlobalShortcuts.h"
+#include "Platform/X11AppPresence.h"
 #include "Platform/X11InsertionDevice.h"
 #include "Platform/X11ShortcutGrabber.h"
+#include "Tavrin/AppCommands.h"
+#include "Tavrin/AppDelegate.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/QSettingsStore.h"
+#include "TavrinUI/Views/AboutWindow.h"
 #include "TavrinUI/Views/Companion.h"
 #include "TavrinUI/Views/CompanionLabel.h"
 #include "TavrinUI/Views/MainWindow.h"
 
 #include <QApplication>
+#include <QSessionManager>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace tavrin {
@@ -28,10 +35,12 @@ void TavrinApp::nameApplication()
     // The second half of WM_CLASS, which Espanso's filter_class matches on,
     // and the folder of Tavrin's settings.
     QCoreApplication::setApplicationName(applicationClass);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVRIN_VERSION));
     QCoreApplication::setOrganizationName(applicationClass);
     QGuiApplication::setDesktopFileName(applicationClass);
     QGuiApplication::setWindowIcon(icon());
-    // Closing a window, the main one too, leaves Tavrin in the tray.
+    // Closing a window, the main one too, leaves Tavrin in the tray (when
+    // there is one: see showTrayIconAsPreferred).
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
@@ -58,14 +67,31 @@ TavrinApp::TavrinApp(QObject* parent)
     m_companion = std::make_unique<Companion>(std::move(model), *m_shortcuts);
     QTimer::singleShot(0, m_companion.get(), [companion = m_companion.get()] { companion->start(); });
 
+    AppModel& shared = m_companion->model();
+    m_workspace = std::make_shared<DesktopWorkspace>();
+    m_commands = std::make_unique<AppCommands>(
+        shared, *m_workspace,
+        AppCommands::Handlers {[this](const QString& identifier) { openWindow(identifier); },
+                               [this] { openSettings(); }, [this] { m_delegate->requestQuit(); }});
     declareWindows();
+    m_presence = std::make_unique<X11AppPresence>();
+    m_delegate = std::make_unique<AppDelegate>(shared, *m_presence, m_windows,
+                                               AppDelegate::Environment {[this] { return showsTrayIcon(); }, {}});
+    // At logout the desktop quits Tavrin; nobody would be there to answer.
+    connect(qApp, &QGuiApplication::commitDataRequest, m_delegate.get(),
+            [delegate = m_delegate.get()](QSessionManager&) { delegate->sessionIsEnding(); });
     showTrayIconAsPreferred();
-    connect(&m_companion->model().preferences(), &AppPreferences::showsMenuBarIconChanged, this,
+    connect(&shared.preferences(), &AppPreferences::showsMenuBarIconChanged, this,
             &TavrinApp::showTrayIconAsPreferred);
+    m_delegate->didFinishLaunching();
 
+    // Without a tray icon the main window is the way to Tavrin: it stays
+    // open at launch whatever the preference says.
+    if (!showsTrayIcon())
+        shared.hasHandledLaunchWindow = true;
     // The main window, which installs the model's window opener when it
     // first appears.
-    m_companion->model().openWindow = [this](const QString& identifier) { openWindow(identifier); };
+    shared.openWindow = [this](const QString& identifier) { openWindow(identifier); };
     openWindow(QStringLiteral("main"));
 }
 
@@ -97,9 +123,20 @@ void TavrinApp::declareWindows()
                        [this] {
                            MainWindow::Environment environment;
                            environment.openWindow = [this](const QString& identifier) { openWindow(identifier); };
-                           return std::make_unique<MainWindow>(m_companion->model(), std::move(environment));
+                           environment.workspace = m_workspace;
+                           auto window = std::make_unique<MainWindow>(m_companion->model(), std::move(environment));
+                           m_commands->install(*window);
+                           return window;
                        },
                        QSize(1280, 800)});
+    m_windows.declare(QStringLiteral("about"),
+                      {QStringLiteral("About Tavrin"),
+                       [this] {
+                           auto window = std::make_unique<AboutWindow>(*m_workspace);
+                           m_commands->install(*window);
+                           return window;
+                       },
+                       std::nullopt});
 }
 
 void TavrinApp::showTrayIconAsPreferred()
@@ -112,6 +149,16 @@ void TavrinApp::showTrayIconAsPreferred()
     } else if (!shows) {
         m_trayIcon.reset();
     }
+    // Without a tray icon, closing the last window leaves nothing on screen:
+    // Tavrin quits then (Espanso keeps running), and the taskbar entry stays.
+    QGuiApplication::setQuitOnLastWindowClosed(!showsTrayIcon());
+    if (m_delegate)
+        m_delegate->applyActivationPolicy(m_companion->model().preferences().showsDockIcon());
+}
+
+bool TavrinApp::showsTrayIcon() const
+{
+    return m_trayIcon && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 } // namespace tavrin

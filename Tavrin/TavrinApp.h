@@ -9,14 +9,20 @@
 
 namespace tavrin {
 
+class AppCommands;
+class AppDelegate;
 class Companion;
 class CompanionLabel;
+class DesktopWorkspace;
 class GlobalShortcuts;
+class X11AppPresence;
 
 // The running application: the objects everything shares, built once in a
 // fixed order (the start-up environment, the command runner, the one model,
 // the companion that owns it), Tavrin's windows by their identifiers, and
-// its icon in the system tray while the preference asks for it.
+// its icon in the system tray while the preference asks for it, the menu
+// bar's commands and what happens around the windows (the taskbar entry,
+// the question before quitting).
 class TavrinApp : public QObject {
     Q_OBJECT
 
@@ -40,6 +46,7 @@ public:
     WindowRegistry& windows() { return m_windows; }
     // The tray icon while it is shown.
     CompanionLabel* trayIcon() const { return m_trayIcon.get(); }
+    AppDelegate& delegate() const { return *m_delegate; }
 
     // Another start of Tavrin asked for its windows.
     void reopen();
@@ -51,13 +58,20 @@ private:
     void openSettings();
     void declareWindows();
     void showTrayIconAsPreferred();
+    // The tray icon is on the desktop; without it Tavrin is reached through
+    // its windows only.
+    bool showsTrayIcon() const;
 
     // In the order they are needed: the windows and the tray icon are built
     // on the companion, and go before it.
     QSettings m_settings;
     std::unique_ptr<GlobalShortcuts> m_shortcuts;
     std::unique_ptr<Companion> m_companion;
+    std::shared_ptr<DesktopWorkspace> m_workspace;
+    std::unique_ptr<AppCommands> m_commands;
     WindowRegistry m_windows;
+    std::unique_ptr<X11AppPresence> m_presence;
+    std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<CompanionLabel> m_trayIcon;
 };
 

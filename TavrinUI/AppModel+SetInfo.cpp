@@ -83,4 +83,17 @@ std::optional<QString> AppModel::saveSetInfo(SetInfo info, const QString& name, 
     return std::nullopt;
 }
 
+void AppModel::showSetInfo(const std::optional<QString>& setID)
+{
+    const std::optional<QString> id = setID ? setID : m_selectedSetID;
+    if (!id)
+        return;
+    const SnippetSet* set = setWithID(*id);
+    if (!set || set->isPackage())
+        return;
+    // The sheet shows the set as its files hold it, the open item's edits included.
+    saveNow();
+    setSetShowingInfo(*id);
+}
+
 } // namespace tavrin

@@ -765,6 +765,11 @@ public:
     std::optional<QString> saveSetInfo(SetInfo info, const QString& name, const QString& setID, bool adoptAffixes,
                                        bool renameFile);
 
+    // Showing the Set Info sheet.
+    // Opens the sheet of the set (none: the selected one) after saving the
+    // open item; nothing for an unknown set or a package.
+    void showSetInfo(const std::optional<QString>& setID = std::nullopt);
+
     // Moving and copying items between sets.
     // Appends a copy of each item to the first file of the target set, by
     // file path and then index, and for a move takes the items out of their

@@ -4,6 +4,7 @@
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/DetailView.h"
 #include "TavrinUI/Views/MainWindowToolbar.h"
+#include "TavrinUI/Views/NewSetPrompt.h"
 #include "TavrinUI/Views/SidebarView.h"
 #include "TavrinUI/Views/SnippetListView.h"
 #include "TavrinUI/Views/SymbolIcon.h"
@@ -114,7 +115,8 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     m_commands = new MainWindowToolbar(m_model, *toolbar,
                                        {[this](const QString& window) { openWindow(window); },
                                         [this] { openSettings(); }},
-                                       *m_environment.workspace);
+                                       *m_environment.workspace,
+                                       m_environment.addresses.value_or(ProjectAddresses::built()));
     m_searchField = new QLineEdit;
     m_searchField->setPlaceholderText(QStringLiteral("Search"));
     m_searchField->setClearButtonEnabled(true);
@@ -143,6 +145,8 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     for (auto signal : {&AppModel::searchTextChanged, &AppModel::selectedSetIDChanged, &AppModel::setsChanged})
         connect(&m_model, signal, this, &MainWindow::refreshTitle);
     connect(&m_model, &AppModel::alertMessageChanged, this, &MainWindow::showAlert);
+    connect(&m_model, &AppModel::isAskingForNewSetNameChanged, this, &MainWindow::showSetNamePrompt);
+    connect(&m_model, &AppModel::isAskingForNewRegexSetNameChanged, this, &MainWindow::showSetNamePrompt);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             applicationDidBecomeActive();
@@ -221,6 +225,7 @@ void MainWindow::appear()
             QTimer::singleShot(0, this, &QWidget::close);
     }
     showAlert();
+    showSetNamePrompt();
     // A load while one runs returns at once.
     m_model.load();
 }
@@ -284,6 +289,35 @@ void MainWindow::showAlert()
         m_model.setAlertMessage(std::nullopt);
     });
     m_alert->open();
+}
+
+void MainWindow::showSetNamePrompt()
+{
+    const bool asksForAbbreviations = m_model.isAskingForNewSetName();
+    const bool asksForRules = m_model.isAskingForNewRegexSetName();
+    if (m_setNamePrompt) {
+        if (!asksForAbbreviations && !asksForRules)
+            m_setNamePrompt->reject();
+        return;
+    }
+    if ((!asksForAbbreviations && !asksForRules) || !isVisible())
+        return;
+    const bool holdsRegularExpressions = !asksForAbbreviations;
+    m_setNamePrompt = new NewSetPrompt(m_model, holdsRegularExpressions, m_newSetName, this);
+    connect(m_setNamePrompt, &NewSetPrompt::nameEdited, this, [this](const QString& name) { m_newSetName = name; });
+    connect(m_setNamePrompt, &QDialog::finished, this, [this, shown = m_setNamePrompt.data(), holdsRegularExpressions] {
+        shown->deleteLater();
+        if (m_setNamePrompt == shown)
+            m_setNamePrompt = nullptr;
+        m_newSetName.clear();
+        if (holdsRegularExpressions)
+            m_model.setIsAskingForNewRegexSetName(false);
+        else
+            m_model.setIsAskingForNewSetName(false);
+        // The other prompt, when it was asked for meanwhile.
+        showSetNamePrompt();
+    });
+    m_setNamePrompt->open();
 }
 
 } // namespace tavrin

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "TavrinUI/ProjectAddresses.h"
+#include "TavrinUI/Views/NewSetPrompt.h"
+
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -24,7 +27,8 @@ class Workspace;
 // list shows (the window's own title followed by " — Tavrin"); the toolbar with the search field. Each time it comes on
 // screen it hands the model its window openers and loads the folder, and
 // it loads again whenever Tavrin becomes the active application once the
-// first load is done. The model's failures are shown in its "Tavrin" alert.
+// first load is done. The model's failures are shown in its "Tavrin" alert,
+// and the names of new sets asked for while the model says so.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -38,6 +42,8 @@ public:
         std::function<void()> openSettings;
         // None: the desktop's file manager and applications.
         std::shared_ptr<Workspace> workspace;
+        // Where help is found on the web. None: the build's addresses.
+        std::optional<ProjectAddresses> addresses;
     };
 
     explicit MainWindow(AppModel& model, Environment environment = {}, QWidget* parent = nullptr);
@@ -60,6 +66,8 @@ public:
     MainWindowToolbar* commands() const { return m_commands; }
     // The alert on screen, if any.
     QMessageBox* alert() const { return m_alert; }
+    // The question for a new set's name while the model asks for one.
+    NewSetPrompt* setNamePrompt() const { return m_setNamePrompt; }
 
     // What happens when Tavrin becomes the active application.
     void applicationDidBecomeActive();
@@ -76,6 +84,8 @@ private:
     // Puts the alert up, changes its text or takes it down, as the model's
     // alert message says.
     void showAlert();
+    // Puts up the set-name prompt the model asks for, or takes it down.
+    void showSetNamePrompt();
     // Gives the sidebar and the item pane the widths last chosen for them,
     // narrowed (the item pane first) as far as the list needs for its
     // minimum; the list takes the rest.
@@ -91,6 +101,9 @@ private:
     QLineEdit* m_searchField;
     MainWindowToolbar* m_commands;
     QPointer<QMessageBox> m_alert;
+    QPointer<NewSetPrompt> m_setNamePrompt;
+    // The name field's text, shared by both prompts; emptied when one ends.
+    QString m_newSetName;
     // The widths the sidebar and the item pane are to have when there is
     // room: their ideal ones until the user drags a divider.
     int m_sidebarWidth;

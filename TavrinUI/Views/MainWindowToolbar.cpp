@@ -2,6 +2,8 @@
 
 #include "Platform/Workspace.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/HelpDestination.h"
+#include "TavrinUI/Views/HelpPanel.h"
 #include "TavrinUI/Views/StatusPill.h"
 #include "TavrinUI/Views/SymbolIcon.h"
 
@@ -12,11 +14,14 @@
 
 namespace tavrin {
 
-MainWindowToolbar::MainWindowToolbar(AppModel& model, QToolBar& toolbar, Openers openers, Workspace& workspace)
+MainWindowToolbar::MainWindowToolbar(AppModel& model, QToolBar& toolbar, Openers openers, Workspace& workspace,
+                                     ProjectAddresses addresses)
     : QObject(&toolbar)
     , m_model(model)
     , m_openers(std::move(openers))
     , m_workspace(workspace)
+    , m_addresses(std::move(addresses))
+    , m_toolbar(toolbar)
 {
     auto opening = [this](const QString& window) {
         return [this, window] {
@@ -50,6 +55,8 @@ MainWindowToolbar::MainWindowToolbar(AppModel& model, QToolBar& toolbar, Openers
     // The button's label says it opens a menu; no arrow beside it.
     m_actionButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     toolbar.addWidget(m_actionButton);
+    m_help = addButton(toolbar, QStringLiteral("Help"), QStringLiteral("questionmark.circle"), [this] { toggleHelp(); });
+    m_help->setVisible(!HelpDestination::available(m_addresses).isEmpty());
 
     m_pill = new StatusPill(&toolbar);
     QWidget* gap = new QWidget(&toolbar);
@@ -73,6 +80,23 @@ QAction* MainWindowToolbar::addButton(QToolBar& toolbar, const QString& title, c
     button->setToolTip(title);
     connect(button, &QAction::triggered, this, std::move(action));
     return button;
+}
+
+HelpPanel* MainWindowToolbar::helpPanel() const
+{
+    return m_helpPanel && m_helpPanel->isVisible() ? m_helpPanel.data() : nullptr;
+}
+
+void MainWindowToolbar::toggleHelp()
+{
+    if (helpPanel()) {
+        m_helpPanel->close();
+        return;
+    }
+    if (!m_helpPanel)
+        m_helpPanel = new HelpPanel(m_addresses, m_workspace, m_toolbar.window());
+    if (QWidget* button = m_toolbar.widgetForAction(m_help))
+        m_helpPanel->showBelow(*button);
 }
 
 void MainWindowToolbar::updateEnabling()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "TavrinUI/ProjectAddresses.h"
+
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QAction;
@@ -11,12 +14,14 @@ class QToolButton;
 namespace tavrin {
 
 class AppModel;
+class HelpPanel;
 class StatusPill;
 class Workspace;
 
 // The main window's toolbar commands: the buttons that open the Packages,
-// Statistics, Apps and Settings windows, the Action menu and the status
-// pill with Espanso's state. The commands are enabled as the model's state
+// Statistics, Apps and Settings windows, the Action menu, the Help button
+// with its panel (while the project has an address to help at) and the
+// status pill with Espanso's state. The commands are enabled as the model's state
 // allows and follow its changes.
 class MainWindowToolbar : public QObject {
     Q_OBJECT
@@ -28,7 +33,8 @@ public:
     };
 
     // Adds the commands to the toolbar, after what it holds already.
-    MainWindowToolbar(AppModel& model, QToolBar& toolbar, Openers openers, Workspace& workspace);
+    MainWindowToolbar(AppModel& model, QToolBar& toolbar, Openers openers, Workspace& workspace,
+                      ProjectAddresses addresses = ProjectAddresses::built());
 
     QAction* packagesAction() const { return m_packages; }
     QAction* statisticsAction() const { return m_statistics; }
@@ -39,6 +45,10 @@ public:
     QAction* revealConfigFolderAction() const { return m_revealConfigFolder; }
     QAction* openInExternalEditorAction() const { return m_openInExternalEditor; }
     QAction* restartEspansoAction() const { return m_restartEspanso; }
+    // Hidden when no help destination has an address.
+    QAction* helpAction() const { return m_help; }
+    // The Help panel while it is on screen.
+    HelpPanel* helpPanel() const;
     StatusPill* statusPill() const { return m_pill; }
 
 private:
@@ -47,6 +57,7 @@ private:
     void updatePill();
     void revealConfigFolder();
     void openInExternalEditor();
+    void toggleHelp();
 
     AppModel& m_model;
     Openers m_openers;
@@ -60,6 +71,10 @@ private:
     QAction* m_revealConfigFolder;
     QAction* m_openInExternalEditor;
     QAction* m_restartEspanso;
+    ProjectAddresses m_addresses;
+    QAction* m_help;
+    QToolBar& m_toolbar;
+    QPointer<HelpPanel> m_helpPanel;
     StatusPill* m_pill;
 };
 

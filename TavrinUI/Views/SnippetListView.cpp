@@ -4,11 +4,13 @@
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/BusyIndicator.h"
 #include "TavrinUI/Views/ElidedLabel.h"
+#include "TavrinUI/Views/ItemDeletionConfirmation.h"
 #include "TavrinUI/Views/SnippetTable.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -89,6 +91,7 @@ SnippetListView::SnippetListView(AppModel& model, std::shared_ptr<Workspace> wor
                         &AppModel::sortOrderChanged, &AppModel::draftChanged, &AppModel::triggerFormChanged,
                         &AppModel::editingIDChanged})
         connect(&m_model, signal, this, &SnippetListView::refresh);
+    connect(&m_model, &AppModel::isConfirmingItemDeletionChanged, this, &SnippetListView::showDeletionConfirmation);
     refresh();
 }
 
@@ -171,6 +174,33 @@ void SnippetListView::refresh()
     const bool hasRows = !m_model.rows().isEmpty();
     m_sortNote->setText(hasRows ? QStringLiteral("Sorted by ") + m_model.sortColumnTitle() : QString());
     m_sortNote->setVisible(hasRows);
+    showDeletionConfirmation();
+}
+
+void SnippetListView::showDeletionConfirmation()
+{
+    if (!m_model.isConfirmingItemDeletion()) {
+        if (m_confirmation)
+            m_confirmation->reject();
+        return;
+    }
+    // The question belongs to the table: it shows only with it.
+    if (m_confirmation || m_content != Content::table || !isVisible())
+        return;
+    m_confirmation = new ItemDeletionConfirmation(m_model, this);
+    connect(m_confirmation, &QMessageBox::finished, this, [this, shown = m_confirmation.data()] {
+        shown->deleteLater();
+        if (m_confirmation == shown)
+            m_confirmation = nullptr;
+        m_model.setIsConfirmingItemDeletion(false);
+    });
+    m_confirmation->open();
+}
+
+void SnippetListView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    showDeletionConfirmation();
 }
 
 } // namespace tavrin

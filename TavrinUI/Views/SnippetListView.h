@@ -1,7 +1,9 @@
 #pragma once
 
+#include "TavrinUI/Views/ItemDeletionConfirmation.h"
 #include "TavrinUI/Views/UnavailableView.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -20,6 +22,8 @@ class Workspace;
 // to list, else the one explanation that applies, and beneath either a
 // status bar with the list's subtitle and the column it is sorted by. It
 // keeps nothing of its own: it shows the model as it is after every change.
+// While the model asks for it and the table is shown, it asks before the
+// selected item is deleted.
 class SnippetListView : public QWidget {
     Q_OBJECT
 
@@ -49,9 +53,15 @@ public:
     ElidedLabel* subtitleLabel() const { return m_subtitle; }
     // Empty, and hidden, while there are no rows.
     QLabel* sortNoteLabel() const { return m_sortNote; }
+    // The question before deleting, while it is up.
+    ItemDeletionConfirmation* deletionConfirmation() const { return m_confirmation; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
+    void showDeletionConfirmation();
 
     AppModel& m_model;
     std::shared_ptr<Workspace> m_workspace;
@@ -63,6 +73,7 @@ private:
     SnippetTable* m_table;
     ElidedLabel* m_subtitle;
     QLabel* m_sortNote;
+    QPointer<ItemDeletionConfirmation> m_confirmation;
 };
 
 } // namespace tavrin

@@ -53,6 +53,11 @@ const std::map<QString, Meaning>& meanings()
         {"ruler", {{"format-justify-fill-symbolic", "format-justify-fill"}, QStyle::SP_ToolBarHorizontalExtensionButton}},
         {"arrow.triangle.2.circlepath", {{"view-refresh-symbolic", "view-refresh"}, QStyle::SP_BrowserReload}},
         {"parentheses", {{"insert-object-symbolic", "insert-object"}, QStyle::SP_FileIcon}},
+        {"book", {{"help-contents-symbolic", "accessories-dictionary-symbolic", "help-contents"}, QStyle::SP_DialogHelpButton}},
+        {"bubble.left.and.text.bubble.right",
+         {{"chat-message-new-symbolic", "help-faq-symbolic", "mail-message-new"}, QStyle::SP_MessageBoxQuestion}},
+        {"ladybug", {{"tools-report-bug", "mail-mark-junk-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
+        {"arrow.up.right", {{"adw-external-link-symbolic", "send-to-symbolic", "go-next-symbolic"}, QStyle::SP_ArrowRight}},
     };
     return table;
 }

@@ -186,4 +186,29 @@ TEST_F(SetInfoChanges, ChangesOfTheOpenItemThatCanNotBeSavedAreAnnounced)
     EXPECT_EQ(model->draft()->triggers, QStringList {";a"});
 }
 
+// Saving first, so the sheet shows the set as its file holds it.
+TEST_F(SetInfoChanges, ShowingTheSheetSavesTheOpenItemFirst)
+{
+    parts.write(base, plainItems({"a"}));
+    parts.write("match/packages/greek/package.yml", plainItems({"alpha"}));
+    load();
+    select(base, 0);
+    typeExpansion("changed");
+
+    // An unknown set, a package and no selection open nothing and save nothing.
+    model->showSetInfo(QStringLiteral("nowhere.yml"));
+    model->showSetInfo(QStringLiteral("packages/greek"));
+    EXPECT_EQ(model->setShowingInfo(), std::nullopt);
+    EXPECT_EQ(parts.read(base), plainItems({"a"}));
+
+    model->showSetInfo();
+    EXPECT_EQ(model->setShowingInfo(), "base.yml");
+    EXPECT_TRUE(parts.read(base).contains("changed"));
+
+    model->setSetShowingInfo(std::nullopt);
+    model->setSelectedSetID(std::nullopt);
+    model->showSetInfo();
+    EXPECT_EQ(model->setShowingInfo(), std::nullopt);
+}
+
 } // namespace

@@ -1,11 +1,18 @@
 #include "TavrinUI/Views/MainWindowToolbar.h"
 
+#include "TavrinUI/Views/HelpChoice.h"
+#include "TavrinUI/Views/HelpPanel.h"
 #include "TavrinUI/Views/StatusPill.h"
 #include "TavrinUI/Views/ViewStyle.h"
 #include "tests/TavrinUI/Views/ViewTesting.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -37,7 +44,7 @@ TEST_F(MainWindowToolbarTest, ButtonsOpenTheirWindows)
 {
     QStringList titles;
     for (QAction* action : toolbar.actions()) {
-        if (!action->text().isEmpty()) {
+        if (!action->text().isEmpty() && action->isVisible()) {
             titles.append(action->text());
             EXPECT_EQ(action->toolTip(), action->text());
             EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
@@ -167,6 +174,100 @@ TEST_F(MainWindowToolbarTest, RestartIsOfferedWheneverEspansoWasFound)
     EXPECT_EQ(parts.runner->calls().first().arguments, QStringList {"restart"});
     EXPECT_EQ(model->alertMessage(), std::nullopt);
     test::settle();
+}
+
+// Without an address to help at, no Help button: it would open an empty panel.
+TEST_F(MainWindowToolbarTest, TheHelpButtonIsHiddenWithoutAddresses)
+{
+    EXPECT_FALSE(commands.helpAction()->isVisible());
+}
+
+struct HelpButtonTest : test::ViewTest {
+    QMainWindow window;
+    QToolBar* toolbar = window.addToolBar("Toolbar");
+    MainWindowToolbar commands {*model, *toolbar, {}, *workspace,
+                                {"https://tavrin.example", "https://github.com/someone/tavrin"}};
+
+    HelpButtonTest()
+    {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QWidget* button() const { return toolbar->widgetForAction(commands.helpAction()); }
+};
+
+TEST_F(HelpButtonTest, TheButtonOpensAndClosesThePanelAndACardOpensItsPage)
+{
+    ASSERT_TRUE(commands.helpAction()->isVisible());
+    EXPECT_EQ(commands.helpAction()->toolTip(), "Help");
+    commands.helpAction()->trigger();
+    HelpPanel* panel = commands.helpPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->width(), 340);
+    // Below the button.
+    EXPECT_GE(panel->geometry().top(), button()->mapToGlobal(QPoint(0, button()->height())).y());
+
+    QStringList cards;
+    for (HelpChoice* choice : panel->choices())
+        cards.append(choice->destination().title());
+    EXPECT_EQ(cards, (QStringList {"Help Center", "Ask for Support", "Report a Bug"}));
+    QStringList texts;
+    for (const QLabel* label : panel->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains("How can we help?"));
+    EXPECT_TRUE(texts.contains("tavrin.example"));
+    EXPECT_TRUE(texts.contains("Each choice opens in your browser. The support and bug forms need a GitHub account."));
+
+    // Pressing the button again closes the panel, and so does Escape.
+    commands.helpAction()->trigger();
+    EXPECT_EQ(commands.helpPanel(), nullptr);
+    commands.helpAction()->trigger();
+    ASSERT_NE(commands.helpPanel(), nullptr);
+    QTest::keyClick(commands.helpPanel()->choices().first(), Qt::Key_Escape);
+    EXPECT_EQ(commands.helpPanel(), nullptr);
+
+    // A click on a card, even beside its texts, opens the page and closes the panel.
+    commands.helpAction()->trigger();
+    panel = commands.helpPanel();
+    ASSERT_NE(panel, nullptr);
+    HelpChoice* bugs = panel->choices().at(2);
+    QTest::mouseClick(bugs, Qt::LeftButton, {}, QPoint(bugs->width() - 40, bugs->height() / 2));
+    EXPECT_EQ(workspace->openedAddresses(),
+              QList<QUrl> {QUrl("https://github.com/someone/tavrin/issues/new?template=bug_report.md")});
+    EXPECT_EQ(commands.helpPanel(), nullptr);
+}
+
+// The press on the button closes the popup; passed on, it would open it again.
+TEST_F(HelpButtonTest, APressOnTheButtonWhileThePanelIsOpenIsNotPassedOn)
+{
+    commands.helpAction()->trigger();
+    HelpPanel* panel = commands.helpPanel();
+    ASSERT_NE(panel, nullptr);
+    const QPoint onButton = button()->mapToGlobal(button()->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, panel->mapFromGlobal(onButton), onButton, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &press);
+    EXPECT_TRUE(panel->testAttribute(Qt::WA_NoMouseReplay));
+    EXPECT_EQ(commands.helpPanel(), nullptr);
+}
+
+TEST(HelpChoice, HoveringTurnsFillAndBorderToTheAccentColour)
+{
+    HelpChoice card({HelpDestination::Kind::helpCenter}, QUrl("https://tavrin.example/help/"), {});
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&card, &enter);
+    EXPECT_TRUE(card.isHovered());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&card, &leave);
+    EXPECT_FALSE(card.isHovered());
+
+    QPalette palette;
+    EXPECT_EQ(HelpChoice::fill(palette, false), palette.color(QPalette::Base));
+    EXPECT_EQ(HelpChoice::border(palette, false), palette.color(QPalette::Mid));
+    EXPECT_EQ(HelpChoice::fill(palette, true).rgb(), palette.color(QPalette::Highlight).rgb());
+    EXPECT_NEAR(HelpChoice::border(palette, true).alphaF(), 0.6, 0.01);
+    EXPECT_EQ(HelpPanel::footerText({{}, "https://codeberg.org/someone/tavrin"}), "Each choice opens in your browser.");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "TavrinUI/Views/DetailView.h"
 #include "TavrinUI/Views/ElidedLabel.h"
 #include "TavrinUI/Views/MainWindowToolbar.h"
+#include "TavrinUI/Views/NewSetPrompt.h"
 #include "TavrinUI/Views/SidebarView.h"
 #include "TavrinUI/Views/SnippetListView.h"
 #include "TavrinUI/Views/SnippetTable.h"
@@ -13,7 +14,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
@@ -281,6 +284,55 @@ TEST_F(MainWindowTest, TheModelsFailuresAreShownInTheTavrinAlertUntilDismissed)
     ASSERT_NE(window->alert(), nullptr);
     model->setAlertMessage(std::nullopt);
     EXPECT_EQ(window->alert(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheSetNamePromptsCreateTheSetTheModelAsksFor)
+{
+    const std::unique_ptr<MainWindow> window = makeWindow();
+    window->show();
+    settle();
+    ASSERT_TRUE(model->configFolder());
+
+    model->setIsAskingForNewSetName(true);
+    NewSetPrompt* prompt = window->setNamePrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->windowTitle(), "New Abbreviation Set");
+    EXPECT_EQ(prompt->nameField()->placeholderText(), "Name");
+    EXPECT_FALSE(prompt->createButton()->isEnabled());
+    QTest::keyClicks(prompt->nameField(), " \t ");
+    EXPECT_FALSE(prompt->createButton()->isEnabled());
+    prompt->nameField()->setText(" Work ");
+    ASSERT_TRUE(prompt->createButton()->isEnabled());
+    prompt->createButton()->click();
+    settle();
+    // The model trims the name it is given as typed.
+    EXPECT_FALSE(model->isAskingForNewSetName());
+    EXPECT_EQ(window->setNamePrompt(), nullptr);
+    ASSERT_NE(model->selectedSet(), nullptr);
+    EXPECT_EQ(model->selectedSet()->name, "Work");
+    EXPECT_EQ(model->selectedSet()->kind, SnippetSet::Kind::abbreviations);
+
+    // The next prompt starts empty; Cancel creates nothing.
+    const qsizetype sets = model->sets().size();
+    model->setIsAskingForNewRegexSetName(true);
+    prompt = window->setNamePrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->windowTitle(), "New Regular Expression Set");
+    EXPECT_TRUE(prompt->nameField()->text().isEmpty());
+    QStringList texts;
+    for (const QLabel* label : prompt->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(
+        "Its rules expand text that matches a pattern. The set is saved as a new file in the match folder."));
+    QTest::keyClicks(prompt->nameField(), "Units");
+    QTest::keyClick(prompt, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(model->isAskingForNewRegexSetName());
+    EXPECT_EQ(model->sets().size(), sets);
+    model->setIsAskingForNewRegexSetName(true);
+    ASSERT_NE(window->setNamePrompt(), nullptr);
+    EXPECT_TRUE(window->setNamePrompt()->nameField()->text().isEmpty());
+    window->setNamePrompt()->cancelButton()->click();
 }
 
 TEST_F(MainWindowTest, ThePanesKeepTheirWidthsAndTheListTakesTheRest)

@@ -1,11 +1,13 @@
 #include "TavrinUI/Views/SnippetListView.h"
 
 #include "TavrinUI/Views/ElidedLabel.h"
+#include "TavrinUI/Views/ItemDeletionConfirmation.h"
 #include "TavrinUI/Views/SnippetTable.h"
 #include "tests/TavrinUI/Views/ViewTesting.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QLabel>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -270,6 +272,67 @@ TEST_F(SnippetListViewTest, TheTableReloadsOnlyForOtherRowsAndSelectsTheFirstOfA
     table.showRows({first, second}, model->selectedSnippetID());
     EXPECT_TRUE(table.selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 0}));
+}
+
+TEST_F(SnippetListViewTest, DeletingAsksFirstWhileTheTableShows)
+{
+    const std::unique_ptr<SnippetListView> list = makeList();
+    load({set("base.yml", {item("match/base.yml", 0, {";addr"}), item("match/base.yml", 1, {";b"})}),
+          set("empty.yml", {})});
+    model->setSelectedSetID(QStringLiteral("base.yml"));
+    model->setSelectedSnippetID(Snippet::ID {"match/base.yml", 0});
+
+    model->requestItemDeletion();
+    ItemDeletionConfirmation* confirmation = list->deletionConfirmation();
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_EQ(confirmation->text(), "Delete “;addr”?");
+    EXPECT_EQ(confirmation->informativeText(), "The item is removed from match/base.yml. You can undo this.");
+    EXPECT_EQ(confirmation->deleteButton()->text(), "Delete");
+    EXPECT_EQ(confirmation->escapeButton(), confirmation->cancelButton());
+
+    // Cancel closes it and deletes nothing.
+    confirmation->cancelButton()->click();
+    test::settle();
+    EXPECT_FALSE(model->isConfirmingItemDeletion());
+    EXPECT_EQ(list->deletionConfirmation(), nullptr);
+    EXPECT_EQ(model->selectedSet()->snippets.size(), 2);
+
+    // Without the table nothing is shown until it is.
+    model->setSelectedSetID(QStringLiteral("empty.yml"));
+    model->setIsConfirmingItemDeletion(true);
+    EXPECT_EQ(list->deletionConfirmation(), nullptr);
+    model->setSelectedSetID(QStringLiteral("base.yml"));
+    ASSERT_NE(list->deletionConfirmation(), nullptr);
+    // The model taking the question back takes it down.
+    model->setIsConfirmingItemDeletion(false);
+    test::settle();
+    EXPECT_EQ(list->deletionConfirmation(), nullptr);
+
+    // An item that is gone is named as nothing in "its file".
+    model->setSelectedSnippetID(Snippet::ID {"match/base.yml", 7});
+    EXPECT_EQ(ItemDeletionConfirmation::titleFor(*model), "Delete “”?");
+    EXPECT_EQ(ItemDeletionConfirmation::messageFor(*model), "The item is removed from its file. You can undo this.");
+}
+
+using DeletionOnDiskTest = test::ViewTestWith<test::FolderModelParts>;
+
+TEST_F(DeletionOnDiskTest, DeleteRemovesTheItemFromItsFile)
+{
+    parts.write("match/base.yml", "matches:\n  - trigger: \";addr\"\n    replace: \"a\"\n  - trigger: \";b\"\n    replace: \"b\"\n");
+    test::await(model->load());
+    test::settle();
+    SnippetListView list(*model, workspace);
+    list.show();
+    model->setSelectedSnippetID(Snippet::ID {"match/base.yml", 0});
+    model->requestItemDeletion();
+    ASSERT_NE(list.deletionConfirmation(), nullptr);
+    list.deletionConfirmation()->deleteButton()->click();
+    test::settle();
+    EXPECT_FALSE(model->isConfirmingItemDeletion());
+    EXPECT_EQ(parts.read("match/base.yml"), "matches:\n  - trigger: \";b\"\n    replace: \"b\"\n");
+    EXPECT_EQ(model->undoStack().last().name, "Delete Abbreviation");
+    model.reset();
+    test::settle();
 }
 
 TEST_F(SnippetListViewTest, CellsShowTheRowsTextsWithAliasesAsTooltip)
