@@ -230,6 +230,13 @@ bool ChipTextView::event(QEvent* event)
 
 void ChipTextView::keyPressEvent(QKeyEvent* event)
 {
+    // Tab is text here; with Control it leaves the editor, so that the
+    // keyboard alone can move on.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && event->modifiers() & Qt::ControlModifier) {
+        QAbstractScrollArea::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     if (isReadOnly() || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         QTextEdit::keyPressEvent(event);
         return;

@@ -124,6 +124,7 @@ TEST_F(ChipTextViewTest, TypingAPieceLeavesTextUntilItsLastCharacterThenOneChipB
     QTest::keyClicks(view.get(), QStringLiteral(" ok"));
     EXPECT_EQ(runs(), (QStringList {"text:😀 ", "chip:{{date}}", "text: ok"}));
     EXPECT_EQ(changes.last(), QStringLiteral("😀 {{date}} ok"));
+    EXPECT_TRUE(ChipDocument::textInChipFormat(*view->document()).isEmpty()) << "text behind a chip is plain text";
 }
 
 TEST_F(ChipTextViewTest, TextTypedOnBothSidesOfAChipNeverFormsAPieceAcrossIt)
@@ -360,7 +361,7 @@ TEST_F(ChipTextViewTest, TheEditorsUndoAnswersCtrlZWhileItHasTheFocus)
     view.release();
 }
 
-TEST_F(ChipTextViewTest, LosingTheFocusEndsTheEditing)
+TEST_F(ChipTextViewTest, LosingTheFocusEndsTheEditingAndControlTabLeaves)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -374,5 +375,13 @@ TEST_F(ChipTextViewTest, LosingTheFocusEndsTheEditing)
     view->setFocus();
     other->setFocus();
     EXPECT_EQ(endings, 1);
+
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    EXPECT_TRUE(view->hasFocus()) << "Tab is text";
+    EXPECT_EQ(view->source(), QStringLiteral("ab\t"));
+    QTest::keyClick(view.get(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(other->hasFocus()) << "Control-Tab leaves the editor";
+    EXPECT_EQ(endings, 2);
     view.release();
 }
