@@ -38,6 +38,12 @@ bool isChipCharacter(QChar character, const QTextCharFormat& format)
     return character == QChar::ObjectReplacementCharacter && ChipTextObject::isChip(format);
 }
 
+// Every dynamic piece begins with one of these.
+bool mayHoldPiece(const QString& run, bool includingFields)
+{
+    return run.contains(u"{{") || run.contains(u"$|$") || (includingFields && run.contains(u"[["));
+}
+
 void insertBreakCharacters(QTextCursor& cursor, const QString& characters)
 {
     QTextBlockFormat format = cursor.blockFormat();
@@ -107,6 +113,12 @@ QString sourceText(const QTextDocument& document, int from, int to)
         forEachFragment(block, [&](int position, const QString& characters, const QTextCharFormat& format) {
             const int first = std::max(from, position);
             const int last = std::min<int>(to, position + int(characters.size()));
+            if (first >= last)
+                return;
+            if (!ChipTextObject::isChip(format)) {
+                text += QStringView(characters).mid(first - position, last - first);
+                return;
+            }
             for (int at = first; at < last; ++at) {
                 const QChar character = characters.at(at - position);
                 if (isChipCharacter(character, format))
@@ -134,6 +146,11 @@ QList<TypedPiece> typedPieces(const QTextDocument& document, bool includingField
     int runStart = 0;
     QString run;
     const auto endRun = [&] {
+        // Most runs hold no piece; splitting them would cost the most.
+        if (!mayHoldPiece(run, includingFields)) {
+            run.clear();
+            return;
+        }
         int position = runStart;
         for (const ExpansionPiece& piece : ExpansionPiece::pieces(run, includingFields)) {
             const int length = int(piece.source.size());
