@@ -102,6 +102,12 @@ TEST_F(PictureLoaderTest, FailuresOfTheFileCallsAreUnreadable)
         EXPECT_EQ(PictureLoader::readFile(path, *files).error(), PictureProblem::unreadable)
             << FaultyFileSystem::nameOf(call);
     }
+}
+
+TEST_F(PictureLoaderTest, AFileWithoutReadPermissionIsUnreadable)
+{
+    folder.write("picture.png", "bytes");
+    const QString path = folder.pathOf("picture.png");
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads a file without read permission";
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);

@@ -3,7 +3,9 @@
 #include "TavrinUI/Views/ChipDocument.h"
 #include "TavrinUI/Views/ChipTextObject.h"
 
+#include <QTest>
 #include <QTextBlock>
+#include <QVBoxLayout>
 
 namespace tavrin::test {
 
@@ -28,6 +30,19 @@ void ChipEditing::open(const QString& text, bool isShortForm)
 {
     view = std::make_unique<ChipTextView>(description(text, isShortForm));
     view->resize(400, 200);
+}
+
+void ChipEditing::openInWindow(const QString& text)
+{
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    view = std::make_unique<ChipTextView>(description(text));
+    other = new QPushButton(QStringLiteral("Other"));
+    layout->addWidget(view.get());
+    layout->addWidget(other);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
 QStringList ChipEditing::runs() const

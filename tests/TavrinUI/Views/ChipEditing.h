@@ -3,6 +3,7 @@
 #include "TavrinUI/Views/ChipTextView.h"
 #include "TavrinUI/Views/ExpansionEditorProxy.h"
 
+#include <QPushButton>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -19,10 +20,15 @@ struct ChipEditing : ::testing::Test {
     int endings = 0;
     QString titlePrefix;
     ExpansionEditorProxy proxy;
+    // Before the view, which leaves it when the view goes first.
+    std::unique_ptr<QWidget> window;
+    QPushButton* other = nullptr;
     std::unique_ptr<ChipTextView> view;
 
     ExpansionEditor description(const QString& text, bool isShortForm = false);
     void open(const QString& text, bool isShortForm = false);
+    // The editor in an active window, followed by a button `other`.
+    void openInWindow(const QString& text);
 
     // The document as runs: "text:Dear ", "chip:{{name}}"; a block break as "break:\r\n".
     QStringList runs() const;

@@ -9,9 +9,6 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -331,20 +328,12 @@ TEST_F(ChipTextViewTest, TheProxyInsertsAtTheCaretOnlyIntoAnEditableEditor)
 
 TEST_F(ChipTextViewTest, TheEditorsUndoAnswersCtrlZWhileItHasTheFocus)
 {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* other = new QPushButton(QStringLiteral("Other"));
-    layout->addWidget(other);
-    view = std::make_unique<ChipTextView>(description(QStringLiteral("ab")));
-    layout->addWidget(view.get());
+    openInWindow(QStringLiteral("ab"));
     int fileUndos = 0;
-    auto* fileUndo = new QAction(&window);
+    auto* fileUndo = new QAction(window.get());
     fileUndo->setShortcut(QKeySequence::Undo);
     QObject::connect(fileUndo, &QAction::triggered, [&] { ++fileUndos; });
-    window.addAction(fileUndo);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window->addAction(fileUndo);
 
     view->setFocus();
     placeCaret(2);
@@ -358,20 +347,11 @@ TEST_F(ChipTextViewTest, TheEditorsUndoAnswersCtrlZWhileItHasTheFocus)
     other->setFocus();
     QTest::keySequence(other, QKeySequence::Undo);
     EXPECT_EQ(fileUndos, 1) << "the window's undo answers elsewhere";
-    view.release();
 }
 
 TEST_F(ChipTextViewTest, LosingTheFocusEndsTheEditingAndControlTabLeaves)
 {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* other = new QLineEdit;
-    view = std::make_unique<ChipTextView>(description(QStringLiteral("ab")));
-    layout->addWidget(view.get());
-    layout->addWidget(other);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    openInWindow(QStringLiteral("ab"));
     view->setFocus();
     other->setFocus();
     EXPECT_EQ(endings, 1);
@@ -383,5 +363,4 @@ TEST_F(ChipTextViewTest, LosingTheFocusEndsTheEditingAndControlTabLeaves)
     QTest::keyClick(view.get(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_TRUE(other->hasFocus()) << "Control-Tab leaves the editor";
     EXPECT_EQ(endings, 2);
-    view.release();
 }
