@@ -118,9 +118,14 @@ void ChipTextView::textChanged()
 {
     if (m_isUpdating)
         return;
-    m_isUpdating = true;
-    convertTypedPieces();
-    m_isUpdating = false;
+    // Only the editor's own edits convert: they are edit blocks the
+    // conversion can join. Undo and redo never do, so they can't bring
+    // back text that at once becomes a chip again.
+    if (m_ownEdits > 0) {
+        m_isUpdating = true;
+        convertTypedPieces();
+        m_isUpdating = false;
+    }
     m_source = ChipDocument::sourceText(*document());
     if (m_description.onChange)
         m_description.onChange(m_source);
@@ -134,8 +139,7 @@ void ChipTextView::convertTypedPieces()
     if (pieces.isEmpty() && strays.isEmpty())
         return;
 
-    // Part of the edit that caused it: undoing a conversion on its own would
-    // bring back the characters, which would at once become a chip again.
+    // Part of the edit that caused it, as one step of undo.
     QTextCursor edit(document());
     if (document()->isUndoAvailable())
         edit.joinPreviousEditBlock();
@@ -181,12 +185,14 @@ void ChipTextView::insertAtCaret(const QString& text)
 void ChipTextView::editAtCaret(const std::function<void(QTextCursor&)>& change)
 {
     QTextCursor cursor = textCursor();
+    ++m_ownEdits;
     cursor.beginEditBlock();
     change(cursor);
     // The conversion that ends the edit places the caret on this cursor.
     m_editCursor = &cursor;
     cursor.endEditBlock();
     m_editCursor = nullptr;
+    --m_ownEdits;
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -249,20 +255,24 @@ void ChipTextView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // Each keystroke is an edit block of its own, which the chip it may
-    // complete joins: a single typed command can't be joined.
-    QTextCursor block(document());
-    block.beginEditBlock();
-    QTextEdit::keyPressEvent(event);
-    block.endEditBlock();
+    editAsOneStep([&] { QTextEdit::keyPressEvent(event); });
 }
 
 void ChipTextView::inputMethodEvent(QInputMethodEvent* event)
 {
+    editAsOneStep([&] { QTextEdit::inputMethodEvent(event); });
+}
+
+void ChipTextView::editAsOneStep(const std::function<void()>& edit)
+{
+    // An edit block of its own, which the chip it may complete joins: a
+    // single typed command can't be joined.
     QTextCursor block(document());
+    ++m_ownEdits;
     block.beginEditBlock();
-    QTextEdit::inputMethodEvent(event);
+    edit();
     block.endEditBlock();
+    --m_ownEdits;
 }
 
 void ChipTextView::mousePressEvent(QMouseEvent* event)

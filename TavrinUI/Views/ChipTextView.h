@@ -50,6 +50,7 @@ private:
     void convertTypedPieces();
     void insertChip(QTextCursor& cursor, const ExpansionPiece& piece);
     void editAtCaret(const std::function<void(QTextCursor&)>& change);
+    void editAsOneStep(const std::function<void()>& edit);
     void reportHeight();
     void applyFont();
     bool isChipAt(int position) const;
@@ -61,6 +62,8 @@ private:
     ChipTextObject* m_chips;
     QString m_source;
     bool m_isUpdating = false;
+    // Edits of the user's under way, which turn typed pieces into chips.
+    int m_ownEdits = 0;
     // The cursor of an edit made here, while the edit ends.
     QTextCursor* m_editCursor = nullptr;
     int m_nextSerial = 1;

@@ -224,6 +224,23 @@ TEST_F(ChipTextViewTest, UndoAndRedoStepOverAConversionInsteadOfRepeatingIt)
     EXPECT_EQ(changes.last(), QStringLiteral("Hi {{x}}"));
 }
 
+TEST_F(ChipTextViewTest, AChangeMadeOutsideTheEditorsOwnEditsLeavesPiecesAsTextUntilTheNextEdit)
+{
+    open(QStringLiteral("{{a-}} b"));
+    placeCaret(4, 3);
+    view->cut(); // as the context menu does
+    EXPECT_EQ(runs(), QStringList {"text:{{a}} b"});
+    EXPECT_EQ(changes.last(), QStringLiteral("{{a}} b"));
+    view->undo();
+    EXPECT_EQ(view->source(), QStringLiteral("{{a-}} b"));
+    view->redo();
+    placeCaret(7);
+    QTest::keyClicks(view.get(), QStringLiteral("c"));
+    EXPECT_EQ(runs(), (QStringList {"chip:{{a}}", "text: bc"}));
+    view->undo();
+    EXPECT_EQ(runs(), QStringList {"text:{{a}} b"});
+}
+
 TEST_F(ChipTextViewTest, ALoadEmptiesTheEditorsUndoHistory)
 {
     open(QStringLiteral("first item"));
