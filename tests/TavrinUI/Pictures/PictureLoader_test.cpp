@@ -151,6 +151,12 @@ TEST_F(PictureLoaderTest, AJpegWithARotationInItsMetadataComesOutUpright)
     // Turned clockwise, the blue left edge becomes the top.
     EXPECT_GT(thumbnail->pixelColor(10, 2).blue(), 200);
     EXPECT_GT(thumbnail->pixelColor(10, 37).red(), 200);
+
+    const QImage large = stored.scaled(600, 300);
+    const PictureLoader::Thumbnail scaled = PictureLoader::thumbnail(jpegOnItsSide(large), QStringLiteral("jpg"));
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->size(), QSize(128, 256));
+    EXPECT_GT(scaled->pixelColor(64, 10).blue(), 200);
 }
 
 TEST_F(PictureLoaderTest, ThePixelLimitIsJudgedOnTheSizeAlone)
@@ -204,6 +210,20 @@ TEST_F(PictureLoaderTest, ANonPictureIsCachedUntilTheFileChangesButReadProblemsN
     const qsizetype cached = PictureLoader::cachedCount();
     EXPECT_EQ(load(folder.pathOf("absent.png")).error(), PictureProblem::missing);
     EXPECT_EQ(PictureLoader::cachedCount(), cached);
+}
+
+TEST_F(PictureLoaderTest, LoadsOfOneFileAtOnceAllGetItsThumbnail)
+{
+    folder.write("shared.svg", svg(512, 512));
+    QList<QFuture<PictureLoader::Thumbnail>> loads;
+    for (int i = 0; i < 8; ++i)
+        loads.append(PictureLoader::load(folder.pathOf("shared.svg")));
+    for (QFuture<PictureLoader::Thumbnail>& load : loads) {
+        const PictureLoader::Thumbnail thumbnail = load.result();
+        ASSERT_TRUE(thumbnail);
+        EXPECT_EQ(thumbnail->size(), QSize(256, 256));
+    }
+    EXPECT_EQ(PictureLoader::cachedCount(), 1);
 }
 
 TEST_F(PictureLoaderTest, TheCacheIsEmptiedWholeWhenItHolds64Entries)
