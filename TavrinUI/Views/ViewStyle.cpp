@@ -38,6 +38,16 @@ QColor red(const QPalette& palette)
     return isDark(palette) ? QColor(255, 69, 58) : QColor(215, 0, 21);
 }
 
+QColor purple(const QPalette& palette)
+{
+    return isDark(palette) ? QColor(191, 90, 242) : QColor(175, 82, 222);
+}
+
+QColor grey(const QPalette& palette)
+{
+    return isDark(palette) ? QColor(152, 152, 157) : QColor(142, 142, 147);
+}
+
 QFont font(int pixelSize, QFont::Weight weight)
 {
     QFont font = QApplication::font();

@@ -22,6 +22,10 @@ QColor secondary(const QPalette& palette);
 QColor green(const QPalette& palette);
 QColor orange(const QPalette& palette);
 QColor red(const QPalette& palette);
+// Purple and grey as tints, for tokens that are neither a signal nor the
+// accent: deep on a light window, bright on a dark one.
+QColor purple(const QPalette& palette);
+QColor grey(const QPalette& palette);
 
 // The application's font at a pixel size and weight.
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
