@@ -189,12 +189,18 @@ TEST(MatchFileEditorCopy, RefusesWhatCantBeMovedAndNamesTheTarget)
     EXPECT_EQ(copied(0, "matches: [] # later\n"),
               refusal<NewItem>(EditError::notEditable("Items can't be added to match/target.yml from the form. Edit the file as YAML.")));
 
-    // An alias inside the item names an anchor that the target defines otherwise.
+    // An alias below the item's dash line, whatever the target defines.
     const QByteArray signature = "global_vars:\n  - name: s\n    type: echo\n    params: {echo: &sig Best}\n"
-                                 "matches:\n  - trigger: sig\n    replace: *sig\n";
-    EXPECT_EQ(MatchFileEditor::copyItem(0, signature, path, "matches:\n  - trigger: a\n    replace: &sig Cheers\n", targetPath),
-              refusal<NewItem>(EditError::verificationFailed("The item could not be copied safely. Both files were left as they are.")));
-    EXPECT_EQ(MatchFileEditor::copyItem(0, signature, path, target, targetPath).error().kind(), EditError::Kind::invalidYAML);
+                                 "matches:\n  - trigger: sig\n    replace: *sig\n"
+                                 "  - trigger: form\n    form: \"[[a]]\"\n    vars:\n      - name: form\n        type: form\n"
+                                 "        params:\n          layout: \"[[a]]\"\n          fields: *sig\n"
+                                 "  - trigger: star\n    replace: \"*sig &sig\" # *sig\n";
+    for (const QByteArray& into : {QByteArray("matches:\n  - trigger: a\n    replace: &sig Cheers\n"), target}) {
+        EXPECT_EQ(MatchFileEditor::copyItem(0, signature, path, into, targetPath), refusal<NewItem>(refersElsewhere));
+        EXPECT_EQ(MatchFileEditor::copyItem(1, signature, path, into, targetPath), refusal<NewItem>(refersElsewhere));
+    }
+    // A star in a text or a comment is no alias.
+    EXPECT_EQ(MatchFileEditor::copyItem(2, signature, path, target, targetPath)->index, 1);
 }
 
 TEST(MatchFileEditorNewFile, WritesTheItemsOneAfterAnother)
