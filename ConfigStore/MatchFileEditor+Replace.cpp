@@ -3,6 +3,7 @@
 #include "ConfigStore/KeyLineComment.h"
 #include "ConfigStore/YAMLPreview.h"
 #include "ConfigStore/YamlLine.h"
+#include "ConfigStore/YamlReferences.h"
 #include "SnippetModel/Hashing.h"
 
 #include <QRegularExpression>
@@ -127,13 +128,17 @@ private:
         const QString key = QStringLiteral("vars");
         if (m_old.variables == m_draft.variables)
             return {};
-        if (m_draft.variables.isEmpty()) {
-            remove(key);
-            return {};
-        }
         const auto old = std::find_if(m_chunks.cbegin(), m_chunks.cend(),
                                       [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == key; });
         const bool hasOld = old != m_chunks.cend();
+        if (m_draft.variables.isEmpty()) {
+            // What the variables share with other places would go with them.
+            if (hasOld && YamlReferences::holdsAliasOrAnchor(old->core.join(u'\n')))
+                return std::unexpected(
+                    EditError::notEditable(QStringLiteral("This item uses YAML the form can't change. Use the YAML tab.")));
+            remove(key);
+            return {};
+        }
         return set(key, YAMLPreview::variablesLines(m_draft.variables, key,
                                                     hasOld ? std::optional(m_old.variables) : std::nullopt,
                                                     hasOld ? old->core : QStringList(), m_column));

@@ -108,4 +108,108 @@ TEST(MatchFileEditorKeepsLines, AKeyAddedToTheItemEndingAFileWithoutALineBreakLe
               QByteArray("matches:\n  - trigger: a\n    replace: |\n      one\n"));
 }
 
+const QByteArray scripted =
+    "matches:\n"
+    "  - trigger: \":uuid\"\n"
+    "    replace: \"{{uuid}} {{day}}\"\n"
+    "    vars:\n"
+    "      - name: uuid\n"
+    "        type: script\n"
+    "        params:\n"
+    "          args:\n"
+    "            - python\n"
+    "            - -c\n"
+    "            - |\n"
+    "              import uuid\n"
+    "              \n"
+    "              print(uuid.uuid4())\n"
+    "          # run it where the scripts are\n"
+    "          cwd: '~/scripts'\n"
+    "      - name: day\n"
+    "        type: date  # today\n"
+    "        params:\n"
+    "          # YYYY-MM-DD\n"
+    "          format: '%Y-%m-%d'\n"
+    "\n"
+    "  - trigger: \":next\"\n"
+    "    replace: x\n";
+
+SnippetVariable& variableNamed(MatchDraft& draft, const QString& name)
+{
+    return *std::find_if(draft.variables.begin(), draft.variables.end(), [&](const SnippetVariable& v) { return v.name == name; });
+}
+
+TEST(MatchFileEditorKeepsLines, AChangedVariableIsWrittenOverItsOldLinesKeyByKey)
+{
+    const auto withParam = [](const QString& name, const QString& key, ParamValue value) {
+        return [=](MatchDraft& d) { ParamEntry::set(value, key, variableNamed(d, name).params); };
+    };
+    const QByteArray added = "          format: '%Y-%m-%d'\n          locale: de-DE\n";
+    expectEdits({
+        {"a parameter added", scripted, withParam("day", "locale", ParamValue::string("de-DE")),
+         QByteArray(scripted).replace("          format: '%Y-%m-%d'\n", added)},
+        {"a parameter changed beside a list and a script",
+         scripted, withParam("uuid", "cwd", ParamValue::string("/tmp")),
+         QByteArray(scripted).replace("          cwd: '~/scripts'\n", "          cwd: '/tmp'\n")},
+        {"a parameter removed, the comment above the next one kept",
+         scripted, [](MatchDraft& d) { variableNamed(d, "uuid").params.removeFirst(); },
+         QByteArray(scripted).replace("          args:\n            - python\n            - -c\n            - |\n"
+                                      "              import uuid\n              \n              print(uuid.uuid4())\n", "")},
+        {"a variable's type changed",
+         scripted, [](MatchDraft& d) { variableNamed(d, "day").type = "shell"; },
+         QByteArray(scripted).replace("        type: date  # today\n", "        type: shell  # today\n")},
+        {"a variable renamed",
+         scripted, [](MatchDraft& d) { d.replaceVariable("day", [&] { SnippetVariable v = variableNamed(d, "day"); v.name = "today"; return v; }()); },
+         QByteArray(scripted).replace("{{day}}", "{{today}}").replace("      - name: day\n", "      - name: today\n")},
+        {"a variable added after the others",
+         scripted, [](MatchDraft& d) { d.variables.append({"clip", "clipboard", {}, {}}); },
+         QByteArray(scripted).replace("          format: '%Y-%m-%d'\n", "          format: '%Y-%m-%d'\n      - name: clip\n        type: clipboard\n")},
+    });
+}
+
+TEST(MatchFileEditorKeepsLines, AGlobalVariableChangedKeepsTheLinesOfTheOthersAndOfItsOtherParameters)
+{
+    const QByteArray file = "global_vars:\n  # greet\n  - name: hi\n    type: echo\n    params:\n      echo: 'Hi'   # short\n"
+                            "      trim: yes\n  - name: now\n    type: date\n    params: {format: '%H'}\nmatches: []\n";
+    std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(QString::fromUtf8(file), path);
+    ASSERT_TRUE(parsed.has_value());
+    QList<SnippetVariable> variables = parsed->globalVariableList;
+    ParamEntry::set(ParamValue::string("Hello"), "echo", variables.first().params);
+    EXPECT_EQ(MatchFileEditor::setGlobalVariables(variables, file, path),
+              QByteArray(file).replace("echo: 'Hi'", "echo: 'Hello'"));
+}
+
+TEST(MatchFileEditorKeepsLines, AVariableSharingLinesWithOtherPlacesIsLeftToTheYamlTab)
+{
+    const QByteArray file = "matches:\n"
+                            "  - trigger: \":a\"\n"
+                            "    form: \"[[name]]\"\n"
+                            "    vars:\n"
+                            "      - name: form\n"
+                            "        type: form\n"
+                            "        params:\n"
+                            "          layout: \"[[name]]\"\n"
+                            "          fields: &formfields\n"
+                            "            name: {type: text}\n"
+                            "  - trigger: \":b\"\n"
+                            "    form: \"[[name]]\"\n"
+                            "    vars:\n"
+                            "      - name: form\n"
+                            "        type: form\n"
+                            "        params:\n"
+                            "          layout: \"[[name]]\"\n"
+                            "          fields: *formfields\n"
+                            "      - name: other\n"
+                            "        type: clipboard\n";
+    const auto refused = refusal(EditError::notEditable("This item uses YAML the form can't change. Use the YAML tab."));
+    for (int index : {0, 1}) {
+        EXPECT_EQ(edited(file, [](MatchDraft& d) { ParamEntry::set(ParamValue::string("x"), "extra", d.variables.first().params); }, index),
+                  refused) << index;
+        EXPECT_EQ(edited(file, [](MatchDraft& d) { d.variables.clear(); }, index), refused) << index;
+    }
+    // The variable beside it can change: the alias keeps its line.
+    EXPECT_EQ(edited(file, [](MatchDraft& d) { d.variables.last().type = "random"; }, 1),
+              QByteArray(file).replace("        type: clipboard\n", "        type: random\n"));
+}
+
 } // namespace
