@@ -62,9 +62,9 @@ TEST(MatchFileEditorAdd, PutsTheNewItemAtTheEndOfTheList)
         {"CR LF line endings", "\xEF\xBB\xBFmatches:\r\n  - trigger: a\r\n    replace: b\r\n",
          "\xEF\xBB\xBFmatches:\r\n  - trigger: a\r\n    replace: b\r\n  - trigger: \":new\"\r\n    replace: New\r\n", 1},
         {"CR LF after an empty list", "matches: []\r\n", "matches:\r\n  - trigger: \":new\"\r\n    replace: New\r\n", 0},
-        // The new item's values are proved with a line break after each.
+        // The file still ends without a line break where the new item reads back so.
         {"no final line break", "matches:\n  - trigger: a\n    replace: b",
-         "matches:\n  - trigger: a\n    replace: b\n" + item, 1},
+         "matches:\n  - trigger: a\n    replace: b\n" + item.chopped(1), 1},
         // "#" lines that end a block are its text, not comments after the item.
         {"a block ending in \"#\" lines", "matches:\n  - trigger: a\n    replace: |\n      text\n\n      # still text\n",
          "matches:\n  - trigger: a\n    replace: |\n      text\n\n      # still text\n" + item, 1},
@@ -77,7 +77,11 @@ TEST(MatchFileEditorAdd, PutsTheNewItemAtTheEndOfTheList)
     MatchDraft block = textItem(":sig", "Best,\nAnn\n");
     block.label = "Signature";
     EXPECT_EQ(MatchFileEditor::addItem(block, "matches: []", path),
-              (NewItem {"matches:\n  - trigger: \":sig\"\n    replace: |\n      Best,\n      Ann\n    label: Signature\n", 0}));
+              (NewItem {"matches:\n  - trigger: \":sig\"\n    replace: |\n      Best,\n      Ann\n    label: Signature", 0}));
+    // A block at the end reads as written only with a line break after it.
+    block.label.clear();
+    EXPECT_EQ(MatchFileEditor::addItem(block, "matches: []", path),
+              (NewItem {"matches:\n  - trigger: \":sig\"\n    replace: |\n      Best,\n      Ann\n", 0}));
 }
 
 TEST(MatchFileEditorAdd, RefusesWithItsSentenceAndNoBytes)

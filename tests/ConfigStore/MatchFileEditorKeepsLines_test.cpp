@@ -212,4 +212,28 @@ TEST(MatchFileEditorKeepsLines, AVariableSharingLinesWithOtherPlacesIsLeftToTheY
               QByteArray(file).replace("        type: clipboard\n", "        type: random\n"));
 }
 
+TEST(MatchFileEditorKeepsLines, RemovingAnItemJustAddedOrDuplicatedGivesBackTheFile)
+{
+    MatchDraft draft;
+    draft.triggers = {":new"};
+    draft.expansion = Expansion::of(Expansion::Kind::text, "New");
+    const QList<QByteArray> files {
+        "matches:\n  - trigger: a\n    replace: b\n\n  - trigger: c\n    replace: d",
+        "matches:\n  - trigger: a\n    replace: b\n\n  - trigger: c\n    replace: d\n  # after c\n",
+        "matches:\n\n  - trigger: a\n    replace: b",
+        "matches:\r\n  - trigger: a\r\n    replace: b\r\n\r\n  - trigger: c\r\n    replace: |\r\n      d\r\n",
+    };
+    for (const QByteArray& file : files) {
+        const std::expected<MatchFileEditor::NewItem, EditError> added = MatchFileEditor::addItem(draft, file, path);
+        ASSERT_TRUE(added.has_value()) << file.toStdString();
+        EXPECT_EQ(MatchFileEditor::removeItem(added->index, added->bytes, path), file) << "added to " << file.toStdString();
+        for (int index = 0; index < added->index; ++index) {
+            const std::expected<MatchFileEditor::NewItem, EditError> copy = MatchFileEditor::duplicateItem(index, file, path);
+            ASSERT_TRUE(copy.has_value()) << file.toStdString();
+            EXPECT_EQ(MatchFileEditor::removeItem(copy->index, copy->bytes, path), file)
+                << "item " << index << " duplicated in " << file.toStdString();
+        }
+    }
+}
+
 } // namespace
