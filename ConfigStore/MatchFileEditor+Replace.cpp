@@ -78,7 +78,7 @@ private:
 
     std::expected<void, EditError> pattern()
     {
-        if (!m_old.regex || !m_draft.regex || (equalTexts(*m_old.regex, *m_draft.regex)))
+        if (!m_old.regex || !m_draft.regex || equalTexts(*m_old.regex, *m_draft.regex))
             return {};
         const QString key = QStringLiteral("regex");
         return set(key, MatchFileEditor::textValue(key, *m_draft.regex, styleOf(key), m_column));

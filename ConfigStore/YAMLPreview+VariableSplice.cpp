@@ -112,9 +112,6 @@ std::optional<std::expected<QStringList, EditError>> splicedParams(const QString
         return std::nullopt;
     const int entryColumn = static_cast<int>(YamlLine::leadingSpaces(core[first]));
     std::optional<QList<Chunk>> entries = chunksAt(core.mid(first), entryColumn, false);
-    QStringList wanted;
-    for (const ParamEntry& entry : params)
-        wanted.append(entry.key);
     if (!entries || entries->size() != old.size())
         return std::nullopt;
     for (qsizetype i = 0; i < old.size(); ++i) {
@@ -147,11 +144,12 @@ std::optional<std::expected<QStringList, EditError>> splicedParams(const QString
         entries->append({entry.key, *lines, {}});
     }
     // Kept entries stay in their order: a new order is written anew.
-    QStringList order;
-    for (const Chunk& entry : *entries)
-        order.append(entry.name);
-    if (order != wanted)
+    if (entries->size() != params.size())
         return std::nullopt;
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        if ((*entries)[i].name != params[i].key)
+            return std::nullopt;
+    }
 
     const QString indent(entryColumn, u' ');
     for (const Chunk& entry : *entries) {
