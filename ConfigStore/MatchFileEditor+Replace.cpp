@@ -226,7 +226,8 @@ enum class FileEnd {
 };
 
 // Moves the chunks of keys the item did not have, placed after the key that
-// was its last, right above that key.
+// was its last, right above that key; the comments above that key stay
+// right above it.
 void placeNewKeysAboveLastKey(QList<MatchFileEditor::Chunk>& chunks, const MatchLayout& layout)
 {
     const QString& last = layout.keys.last().name;
@@ -236,11 +237,14 @@ void placeNewKeysAboveLastKey(QList<MatchFileEditor::Chunk>& chunks, const Match
     const auto lastChunk = std::find_if(chunks.begin(), chunks.end(), [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == last; });
     if (lastChunk == chunks.end())
         return;
-    qsizetype at = lastChunk - chunks.begin();
+    const qsizetype above = lastChunk - chunks.begin();
+    qsizetype at = above;
     for (qsizetype i = at + 1; i < chunks.size(); ++i) {
         if (!hadKey(chunks[i].name))
             chunks.move(i, at++);
     }
+    if (above > 0 && at > above)
+        std::swap(chunks[above - 1].trailing, chunks[at - 1].trailing);
 }
 
 // The text with its final line break, where the last line of the file ends

@@ -89,6 +89,10 @@ TEST(MatchFileEditorKeepsLines, AKeyAddedToTheItemEndingAFileWithoutALineBreakLe
     const QByteArray clipped = "matches:\n  - trigger: \"::doc\"\n    replace: |\n      <html>\n      \n      </html>";
     EXPECT_EQ(edited(clipped, [](MatchDraft& d) { d.label = "Page"; }),
               QByteArray("matches:\n  - trigger: \"::doc\"\n    label: Page\n    replace: |\n      <html>\n      \n      </html>"));
+    // The comment above the block stays above it.
+    const QByteArray commented = "matches:\n  - trigger: a\n    # the page\n    replace: |\n      one";
+    EXPECT_EQ(edited(commented, [](MatchDraft& d) { d.label = "L"; }),
+              QByteArray("matches:\n  - trigger: a\n    label: L\n    # the page\n    replace: |\n      one"));
     // A last value that a following line does not change stays where it is,
     // and the file still ends without a line break.
     const QByteArray stripped = "matches:\n  - trigger: a\n    replace: >-\n      one\n      two";
