@@ -2,6 +2,41 @@
 
 namespace tavrin {
 
+namespace {
+
+EditError cantAdd()
+{
+    return EditError::notEditable(QStringLiteral("New items can't be added to this file from the form. Edit the file as YAML."));
+}
+
+// The text with the item's lines after the last item, when it reads back
+// as the draft and the other items as they were.
+std::expected<MatchFileEditor::NewItem, EditError> appended(const MatchDraft& draft, const QStringList& lines,
+                                                            const ParsedMatchFile& old, TextLines text, bool terminate,
+                                                            const QString& path)
+{
+    if (!MatchFileEditor::appendToList(lines, old, text, terminate))
+        return std::unexpected(cantAdd());
+    std::expected<ParsedMatchFile, EditError> changed = MatchFileEditor::loadForEdit(text, path);
+    if (!changed)
+        return std::unexpected(changed.error());
+    const int index = old.itemCount;
+    const Snippet* added = changed->snippet(index);
+    if (changed->itemCount != old.itemCount + 1 || !added || !(MatchDraft::from(*added) == draft)
+        || !added->unknownKeys.isEmpty()) {
+        return std::unexpected(
+            EditError::verificationFailed(QStringLiteral("The new item could not be written safely. The file was left as it is.")));
+    }
+    if (std::expected<void, EditError> others = MatchFileEditor::verifyOthersUnchanged(old, *changed, index); !others)
+        return std::unexpected(others.error());
+    // The item that ended a file without a final line break gains one.
+    if (std::expected<void, EditError> others = MatchFileEditor::verifyOtherItemsReadBack(old, -1, *changed, index); !others)
+        return std::unexpected(others.error());
+    return MatchFileEditor::NewItem {text.data(), index};
+}
+
+} // namespace
+
 std::expected<MatchFileEditor::NewItem, EditError> MatchFileEditor::addItem(const MatchDraft& draft, const QByteArray& bytes,
                                                                             const QString& path)
 {
@@ -12,36 +47,23 @@ std::expected<MatchFileEditor::NewItem, EditError> MatchFileEditor::addItem(cons
         return std::unexpected(file.error());
     const ParsedMatchFile& old = file->parsed;
 
-    const EditError cantAdd =
-        EditError::notEditable(QStringLiteral("New items can't be added to this file from the form. Edit the file as YAML."));
     const std::optional<int> indent = appendedItemIndent(old, file->text);
     if (!indent)
-        return std::unexpected(cantAdd);
+        return std::unexpected(cantAdd());
     std::expected<QStringList, EditError> lines = itemLines(draft, *indent);
     if (!lines)
         return std::unexpected(lines.error());
-    TextLines text = file->text;
-    // The writer proves each value with a line break after it: the new
-    // item keeps that break even at the end of a file that had none.
-    if (!appendToList(*lines, old, text, true))
-        return std::unexpected(cantAdd);
-
-    std::expected<ParsedMatchFile, EditError> changed = loadForEdit(text, path);
-    if (!changed)
-        return std::unexpected(changed.error());
-    const int index = old.itemCount;
-    const Snippet* added = changed->snippet(index);
-    if (changed->itemCount != old.itemCount + 1 || !added || !(MatchDraft::from(*added) == draft)
-        || !added->unknownKeys.isEmpty()) {
-        return std::unexpected(
-            EditError::verificationFailed(QStringLiteral("The new item could not be written safely. The file was left as it is.")));
+    // A file without a final line break still lacks one after the new item
+    // when the item reads back so; the writer proves each value with a line
+    // break after it, so the item may need one.
+    std::optional<EditError> refusal;
+    for (const bool terminate : {false, true}) {
+        std::expected<NewItem, EditError> added = appended(draft, *lines, old, file->text, terminate, path);
+        if (added || file->text.endings.isEmpty() || !file->text.endings.last().isEmpty())
+            return added;
+        refusal = added.error();
     }
-    if (std::expected<void, EditError> others = verifyOthersUnchanged(old, *changed, index); !others)
-        return std::unexpected(others.error());
-    // The item that ended a file without a final line break gains one.
-    if (std::expected<void, EditError> others = verifyOtherItemsReadBack(old, -1, *changed, index); !others)
-        return std::unexpected(others.error());
-    return NewItem {text.data(), index};
+    return std::unexpected(*refusal);
 }
 
 } // namespace tavrin

@@ -1,24 +1,12 @@
 #include "ConfigStore/MatchFileEditor.h"
 
 #include "ConfigStore/MatchFileParser.h"
+#include "ConfigStore/YamlReferences.h"
 #include "SnippetModel/Hashing.h"
 
 namespace tavrin {
 
 namespace {
-
-// The item's dash is followed by an alias: the whole item is another part
-// of its file.
-bool isAlias(QStringView dashLine)
-{
-    qsizetype at = 0;
-    while (at < dashLine.size() && dashLine[at] == u' ')
-        ++at;
-    ++at; // the "-"
-    while (at < dashLine.size() && dashLine[at] == u' ')
-        ++at;
-    return at < dashLine.size() && dashLine[at] == u'*';
-}
 
 // The lines moved right (a positive shift) or left by that many spaces;
 // blank lines become empty. None when a line lacks the spaces to lose.
@@ -54,7 +42,9 @@ std::expected<MatchFileEditor::NewItem, EditError> MatchFileEditor::copyItem(int
     if (!item || range == source->parsed.itemRanges.constEnd())
         return std::unexpected(EditError::notEditable(QStringLiteral("This item can't be moved from the form. Edit the file as YAML.")));
     const QStringList& sourceLines = source->text.lines;
-    if (isAlias(sourceLines[range->first - 1]) || item->source.contains(QStringLiteral("<<:"))) {
+    // An alias anywhere in the item, or a merge key, stands for lines the
+    // copy would not take along.
+    if (YamlReferences::holdsAlias(item->source) || item->source.contains(QStringLiteral("<<:"))) {
         return std::unexpected(EditError::notEditable(
             QStringLiteral("This item refers to another part of its file, so it can't be moved. Edit the file as YAML.")));
     }

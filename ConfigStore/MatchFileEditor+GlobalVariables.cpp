@@ -2,6 +2,7 @@
 
 #include "ConfigStore/ConfigFileEditor.h"
 #include "ConfigStore/YAMLPreview.h"
+#include "ConfigStore/YamlReferences.h"
 #include "SnippetModel/Hashing.h"
 
 #include <QSet>
@@ -51,11 +52,16 @@ std::expected<QByteArray, EditError> MatchFileEditor::setGlobalVariables(const Q
     if (variables == old.globalVariableList)
         return bytes;
 
+    std::expected<std::optional<QStringList>, EditError> current = ConfigFileEditor::lines(globalVariablesKey, bytes);
+    if (!current)
+        return std::unexpected(current.error());
     std::optional<QStringList> lines;
-    if (!variables.isEmpty()) {
-        std::expected<std::optional<QStringList>, EditError> current = ConfigFileEditor::lines(globalVariablesKey, bytes);
-        if (!current)
-            return std::unexpected(current.error());
+    if (variables.isEmpty()) {
+        // What the block shares with other places would go with it.
+        if (*current && YamlReferences::holdsAliasOrAnchor((*current)->join(u'\n')))
+            return std::unexpected(EditError::notEditable(QStringLiteral(
+                "The global variables of this file are written in a way the app can't change. Edit the file as YAML.")));
+    } else {
         // Given the old block, every variable that did not change keeps its lines.
         std::expected<QStringList, EditError> block = YAMLPreview::variablesLines(
             variables, globalVariablesKey, *current ? std::optional(old.globalVariableList) : std::nullopt,

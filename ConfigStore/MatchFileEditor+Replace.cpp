@@ -1,7 +1,12 @@
 #include "ConfigStore/MatchFileEditor.h"
 
+#include "ConfigStore/KeyLineComment.h"
 #include "ConfigStore/YAMLPreview.h"
+#include "ConfigStore/YamlLine.h"
+#include "ConfigStore/YamlReferences.h"
 #include "SnippetModel/Hashing.h"
+
+#include <QRegularExpression>
 
 namespace tavrin {
 
@@ -17,18 +22,16 @@ EditError writtenUnsafely()
     return EditError::verificationFailed(QStringLiteral("The change could not be written safely. The file was left as it is."));
 }
 
-// Rewrites, key by key, what the draft changed against the item as read,
-// and the key named `forced` (when not empty) whether it changed or not.
+// Rewrites, key by key, what the draft changed against the item as read.
 class KeyRewriter {
 public:
     KeyRewriter(const MatchDraft& old, const MatchDraft& draft, const MatchLayout& layout,
-                QList<MatchFileEditor::Chunk>& chunks, QString forced)
+                QList<MatchFileEditor::Chunk>& chunks)
         : m_old(old)
         , m_draft(draft)
         , m_layout(layout)
         , m_chunks(chunks)
         , m_column(layout.indent + 2)
-        , m_forced(std::move(forced))
     {
     }
 
@@ -46,28 +49,36 @@ public:
 
 private:
     std::optional<ScalarStyle> styleOf(const QString& key) const { return MatchFileEditor::style(key, m_layout.keys); }
-    bool forced(QStringView key) const { return m_forced == key; }
 
     std::expected<void, EditError> set(const QString& key, std::expected<QStringList, EditError> lines)
     {
         if (!lines)
             return std::unexpected(lines.error());
-        MatchFileEditor::setChunk(key, *lines, m_chunks);
+        put(key, *lines);
         return {};
+    }
+
+    // The key's new lines, keeping the comment behind its old value.
+    void put(const QString& key, const QStringList& lines)
+    {
+        const auto old = std::find_if(m_chunks.cbegin(), m_chunks.cend(),
+                                      [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == key; });
+        const QString comment = old == m_chunks.cend() ? QString() : KeyLineComment::of(old->core.first());
+        MatchFileEditor::setChunk(key, KeyLineComment::behind(lines, comment), m_chunks);
     }
 
     void remove(const QString& key) { MatchFileEditor::setChunk(key, std::nullopt, m_chunks); }
 
     std::expected<void, EditError> triggers()
     {
-        if (equalTexts(m_old.triggers, m_draft.triggers) && !forced(u"trigger") && !forced(u"triggers"))
+        if (equalTexts(m_old.triggers, m_draft.triggers))
             return {};
         return MatchFileEditor::setTriggers(m_draft.triggers, m_chunks, m_column, styleOf(QStringLiteral("trigger")));
     }
 
     std::expected<void, EditError> pattern()
     {
-        if (!m_old.regex || !m_draft.regex || (equalTexts(*m_old.regex, *m_draft.regex) && !forced(u"regex")))
+        if (!m_old.regex || !m_draft.regex || equalTexts(*m_old.regex, *m_draft.regex))
             return {};
         const QString key = QStringLiteral("regex");
         return set(key, MatchFileEditor::textValue(key, *m_draft.regex, styleOf(key), m_column));
@@ -81,7 +92,7 @@ private:
         if (MatchFileEditor::sameExpansionKey(before, after)) {
             // Text and missing share "replace": an item that had no
             // expansion key gets one even when the new text is empty.
-            if (before.kind == after.kind && equalTexts(before.text(), after.text()) && !forced(key))
+            if (before.kind == after.kind && equalTexts(before.text(), after.text()))
                 return {};
             return set(key, MatchFileEditor::textValue(key, after.text(), styleOf(key), m_column));
         }
@@ -92,18 +103,18 @@ private:
         for (MatchFileEditor::Chunk& chunk : m_chunks) {
             if (chunk.name == oldKey) {
                 chunk.name = key;
-                chunk.core = *lines;
+                chunk.core = KeyLineComment::behind(*lines, KeyLineComment::of(chunk.core.first()));
                 return {};
             }
         }
-        MatchFileEditor::setChunk(key, *lines, m_chunks);
+        put(key, *lines);
         return {};
     }
 
     std::expected<void, EditError> formFields()
     {
         const QString key = QStringLiteral("form_fields");
-        if (m_old.formFields == m_draft.formFields && !forced(key))
+        if (m_old.formFields == m_draft.formFields)
             return {};
         if (m_draft.formFields.isEmpty()) {
             remove(key);
@@ -115,16 +126,19 @@ private:
     std::expected<void, EditError> variables()
     {
         const QString key = QStringLiteral("vars");
-        if (m_old.variables == m_draft.variables && !forced(key))
+        if (m_old.variables == m_draft.variables)
             return {};
+        const auto old = std::find_if(m_chunks.cbegin(), m_chunks.cend(),
+                                      [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == key; });
+        const bool hasOld = old != m_chunks.cend();
         if (m_draft.variables.isEmpty()) {
+            // What the variables share with other places would go with them.
+            if (hasOld && YamlReferences::holdsAliasOrAnchor(old->core.join(u'\n')))
+                return std::unexpected(
+                    EditError::notEditable(QStringLiteral("This item uses YAML the form can't change. Use the YAML tab.")));
             remove(key);
             return {};
         }
-        const auto old = std::find_if(m_chunks.cbegin(), m_chunks.cend(),
-                                      [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == key; });
-        // A forced block is written anew: its old lines are what could not stay.
-        const bool hasOld = old != m_chunks.cend() && !forced(key);
         return set(key, YAMLPreview::variablesLines(m_draft.variables, key,
                                                     hasOld ? std::optional(m_old.variables) : std::nullopt,
                                                     hasOld ? old->core : QStringList(), m_column));
@@ -133,7 +147,7 @@ private:
     std::expected<void, EditError> label()
     {
         const QString key = QStringLiteral("label");
-        if (equalTexts(m_old.label, m_draft.label) && !forced(key))
+        if (equalTexts(m_old.label, m_draft.label))
             return {};
         if (m_draft.label.isEmpty()) {
             remove(key);
@@ -145,7 +159,7 @@ private:
     std::expected<void, EditError> searchTerms()
     {
         const QString key = QStringLiteral("search_terms");
-        if (equalTexts(m_old.searchTerms, m_draft.searchTerms) && !forced(key))
+        if (equalTexts(m_old.searchTerms, m_draft.searchTerms))
             return {};
         if (m_draft.searchTerms.isEmpty()) {
             remove(key);
@@ -157,10 +171,10 @@ private:
     void options()
     {
         for (const MatchFileEditor::FlagChange& flag : MatchFileEditor::flagChanges(m_old.options, m_draft.options)) {
-            if (flag.before == flag.after && !forced(flag.key))
+            if (flag.before == flag.after)
                 continue;
             if (flag.after)
-                MatchFileEditor::setChunk(flag.key, QStringList {flag.key + QStringLiteral(": true")}, m_chunks);
+                put(flag.key, QStringList {flag.key + QStringLiteral(": true")});
             else
                 remove(flag.key);
         }
@@ -172,12 +186,12 @@ private:
     template<typename Enum>
     void word(const QString& key, std::optional<Enum> before, std::optional<Enum> after)
     {
-        if (before == after && !forced(key))
+        if (before == after)
             return;
         if (!after)
             remove(key);
         else
-            MatchFileEditor::setChunk(key, QStringList {key + QStringLiteral(": ") + textOf(*after)}, m_chunks);
+            put(key, QStringList {key + QStringLiteral(": ") + textOf(*after)});
     }
 
     const MatchDraft& m_old;
@@ -185,7 +199,6 @@ private:
     const MatchLayout& m_layout;
     QList<MatchFileEditor::Chunk>& m_chunks;
     const int m_column;
-    const QString m_forced;
 };
 
 // The spliced file holds the same items, the edited one reads back as the
@@ -202,18 +215,77 @@ std::expected<void, EditError> verifyReplacement(const ParsedMatchFile& old, con
     return MatchFileEditor::verifyOthersUnchanged(old, changed, index);
 }
 
+// Where the rewritten item puts what the file's missing final line break
+// would change. An item ending such a file reads its last value without a
+// line break after it, and a block that keeps its final line break ("|")
+// reads differently once a line follows it.
+enum class FileEnd {
+    asItWas,            // the file still ends without a line break
+    terminated,         // the file gains the line break (a changed last value needs it)
+    newKeysAboveLastKey // keys new to the item go above its last one, which stays last
+};
+
+// Moves the chunks of keys the item did not have, placed after the key that
+// was its last, right above that key; the comments above that key stay
+// right above it.
+void placeNewKeysAboveLastKey(QList<MatchFileEditor::Chunk>& chunks, const MatchLayout& layout)
+{
+    const QString& last = layout.keys.last().name;
+    const auto hadKey = [&](const QString& name) {
+        return std::any_of(layout.keys.cbegin(), layout.keys.cend(), [&](const KeyLayout& key) { return key.name == name; });
+    };
+    const auto lastChunk = std::find_if(chunks.begin(), chunks.end(), [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == last; });
+    if (lastChunk == chunks.end())
+        return;
+    const qsizetype above = lastChunk - chunks.begin();
+    qsizetype at = above;
+    for (qsizetype i = at + 1; i < chunks.size(); ++i) {
+        if (!hadKey(chunks[i].name))
+            chunks.move(i, at++);
+    }
+    if (above > 0 && at > above)
+        std::swap(chunks[above - 1].trailing, chunks[at - 1].trailing);
+}
+
+// The text with its final line break, where the last line of the file ends
+// a literal or folded block that keeps its final line break ("|" or ">"):
+// that block's header gains "-" so that it reads as before with the break
+// after it. None when the last line is no such block's. Whatever the header
+// search finds is proved by the comparison that follows the edit.
+std::optional<TextLines> withStrippedFinalBlock(TextLines text, const LineRange& range)
+{
+    static const QRegularExpression clippedHeader(QStringLiteral("(?:^|[ :-])[|>][1-9]?(?=[ \\t]*(?:#.*)?$)"));
+    qsizetype contentIndent = YamlLine::leadingSpaces(text.lines.last());
+    for (int line = static_cast<int>(text.lines.size()) - 1; line >= range.first; --line) {
+        const QString& candidate = text.lines[line - 1];
+        if (YamlLine::isBlank(candidate))
+            continue;
+        const qsizetype indent = YamlLine::leadingSpaces(candidate);
+        const QRegularExpressionMatch header = clippedHeader.match(candidate);
+        if (indent >= contentIndent || !header.hasMatch()) {
+            contentIndent = std::min(contentIndent, indent);
+            continue;
+        }
+        text.lines[line - 1].insert(header.capturedEnd(), u'-');
+        text.endings.last() = text.preferredEnding;
+        return text;
+    }
+    return std::nullopt;
+}
+
 // The text with the item's keys rewritten from the draft and spliced in,
-// as bytes, when it parses and passes the comparison. A forced key is
-// rewritten whether it changed or not, and the text then ends in a line break.
+// as bytes, when it parses and passes the comparison.
 std::expected<QByteArray, EditError> rewritten(TextLines text, const ParsedMatchFile& old, int index,
                                                const MatchLayout& layout, const MatchDraft& before,
-                                               const MatchDraft& draft, const QString& path, const QString& forced)
+                                               const MatchDraft& draft, const QString& path, FileEnd end)
 {
     QList<MatchFileEditor::Chunk> chunks = MatchFileEditor::chunks(text.lines, layout);
-    if (std::expected<void, EditError> done = KeyRewriter(before, draft, layout, chunks, forced).run(); !done)
+    if (std::expected<void, EditError> done = KeyRewriter(before, draft, layout, chunks).run(); !done)
         return std::unexpected(done.error());
+    if (end == FileEnd::newKeysAboveLastKey)
+        placeNewKeysAboveLastKey(chunks, layout);
     text.replaceLines(layout.range, MatchFileEditor::joinChunks(chunks, layout.indent));
-    if (!forced.isEmpty())
+    if (end == FileEnd::terminated)
         text.endings.last() = text.preferredEnding;
 
     std::expected<ParsedMatchFile, EditError> changed = MatchFileEditor::loadForEdit(text, path);
@@ -243,8 +315,10 @@ std::expected<void, EditError> MatchFileEditor::setTriggers(const QStringList& t
         if (isTriggerKey(chunk.name))
             trailing += chunk.trailing;
     }
+    const QString comment = first == chunks.cend() ? QString() : KeyLineComment::of(first->core.first());
     chunks.removeIf([](const Chunk& chunk) { return isTriggerKey(chunk.name); });
-    Chunk replacement {triggers.size() == 1 ? QStringLiteral("trigger") : QStringLiteral("triggers"), *core, trailing};
+    Chunk replacement {triggers.size() == 1 ? QStringLiteral("trigger") : QStringLiteral("triggers"),
+                       KeyLineComment::behind(*core, comment), trailing};
     chunks.insert(std::min(position, chunks.size()), std::move(replacement));
     return {};
 }
@@ -277,15 +351,24 @@ std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, con
             QStringLiteral("An abbreviation can't be turned into a regular-expression rule, or the other way round.")));
     }
 
-    std::expected<QByteArray, EditError> result = rewritten(*text, *old, index, *layout, before, draft, path, {});
+    std::expected<QByteArray, EditError> result = rewritten(*text, *old, index, *layout, before, draft, path, FileEnd::asItWas);
     // The writer's values read back as written when a line break ends each
-    // of their lines; an old value that ends a file without a final line
-    // break may read back only there. When that stops the edit of the item
-    // ending such a file, its last key is written anew and given the break.
+    // of their lines, and an old value that ends a file without a final
+    // line break may read back only there. When that stops the edit of the
+    // item ending such a file, the file gains the line break, or else the
+    // keys new to the item go above its last one; no key the draft left
+    // alone is written anew.
     if (!result && layout->range.last == text->lines.size() && text->endings.last().isEmpty()) {
-        if (std::expected<QByteArray, EditError> terminated =
-                rewritten(*text, *old, index, *layout, before, draft, path, layout->keys.last().name))
-            return terminated;
+        for (const FileEnd end : {FileEnd::terminated, FileEnd::newKeysAboveLastKey}) {
+            if (std::expected<QByteArray, EditError> done = rewritten(*text, *old, index, *layout, before, draft, path, end))
+                return done;
+        }
+        // A variable added after a block at the file's end (the order of
+        // variables matters): the block's header says that it ends there.
+        if (const std::optional<TextLines> ended = withStrippedFinalBlock(*text, layout->range)) {
+            if (std::expected<QByteArray, EditError> done = rewritten(*ended, *old, index, *layout, before, draft, path, FileEnd::asItWas))
+                return done;
+        }
     }
     return result;
 }

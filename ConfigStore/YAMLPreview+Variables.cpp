@@ -1,6 +1,10 @@
 #include "ConfigStore/YAMLPreview.h"
 
 #include "ConfigStore/YamlLine.h"
+#include "ConfigStore/YamlReferences.h"
+#include "SnippetModel/Hashing.h"
+
+#include <functional>
 
 namespace tavrin {
 
@@ -11,6 +15,43 @@ bool holdsContent(QStringView line)
 {
     const QStringView rest = line.sliced(YamlLine::leadingSpaces(line));
     return !rest.isEmpty() && !rest.startsWith(u'#');
+}
+
+QString itemTooComplex()
+{
+    return QStringLiteral("This item uses YAML the form can't change. Use the YAML tab.");
+}
+
+QString globalVariablesTooComplex()
+{
+    return QStringLiteral("The global variables of this file are written in a way the app can't change. Edit the file as YAML.");
+}
+
+// For each new variable, the old one whose lines it is written over, or -1:
+// an equal one first, then one of the same name, then the one at its place
+// when that one's name is gone.
+QList<qsizetype> pairing(const QList<SnippetVariable>& variables, const QList<SnippetVariable>& old)
+{
+    QList<qsizetype> sources(variables.size(), -1);
+    QList<bool> taken(old.size(), false);
+    const auto pair = [&](const std::function<bool(qsizetype, qsizetype)>& fits) {
+        for (qsizetype i = 0; i < variables.size(); ++i) {
+            for (qsizetype j = 0; j < old.size() && sources[i] < 0; ++j) {
+                if (!taken[j] && fits(i, j)) {
+                    sources[i] = j;
+                    taken[j] = true;
+                }
+            }
+        }
+    };
+    pair([&](qsizetype i, qsizetype j) { return variables[i] == old[j]; });
+    pair([&](qsizetype i, qsizetype j) { return equalTexts(variables[i].name, old[j].name); });
+    pair([&](qsizetype i, qsizetype j) {
+        return i == j && std::none_of(variables.cbegin(), variables.cend(), [&](const SnippetVariable& v) {
+                   return equalTexts(v.name, old[j].name);
+               });
+    });
+    return sources;
 }
 
 } // namespace
@@ -39,6 +80,7 @@ std::expected<QStringList, EditError> YAMLPreview::variablesLines(const QList<Sn
     int entryIndent = indent + 2;
     QStringList result {key + u':'};
     QList<QStringList> oldGroups;
+    const QList<SnippetVariable> oldVariables = old.value_or(QList<SnippetVariable>());
     if (old) {
         if (const std::optional<Entries> entries = splitEntries(oldLines); entries && entries->groups.size() == old->size()) {
             // The key line is the old one, so a comment written behind the key stays.
@@ -48,19 +90,22 @@ std::expected<QStringList, EditError> YAMLPreview::variablesLines(const QList<Sn
         }
     }
 
-    QList<bool> taken(oldGroups.size(), false);
-    for (const SnippetVariable& variable : variables) {
-        qsizetype match = -1;
-        for (qsizetype i = 0; i < oldGroups.size() && match < 0; ++i) {
-            if (!taken[i] && (*old)[i] == variable)
-                match = i;
-        }
-        if (match >= 0) {
-            taken[match] = true;
-            result += oldGroups[match];
-            continue;
-        }
-        std::expected<QStringList, EditError> lines = variableLines(variable, entryIndent);
+    const QList<qsizetype> sources = oldGroups.isEmpty() ? QList<qsizetype>(variables.size(), -1) : pairing(variables, oldVariables);
+    // An old variable written anew or dropped loses what it shares.
+    bool sharesNodes = oldGroups.isEmpty() && old && YamlReferences::holdsAliasOrAnchor(oldLines.join(u'\n'));
+    for (qsizetype j = 0; j < oldGroups.size() && !sharesNodes; ++j) {
+        const qsizetype kept = sources.indexOf(j);
+        sharesNodes = (kept < 0 || !(variables[kept] == oldVariables[j])) && YamlReferences::holdsAliasOrAnchor(oldGroups[j].join(u'\n'));
+    }
+    if (sharesNodes)
+        return std::unexpected(EditError::notEditable(key == u"global_vars" ? globalVariablesTooComplex() : itemTooComplex()));
+
+    for (qsizetype i = 0; i < variables.size(); ++i) {
+        const qsizetype source = sources[i];
+        std::expected<QStringList, EditError> lines = source < 0 ? variableLines(variables[i], entryIndent)
+            : variables[i] == oldVariables[source]
+            ? std::expected<QStringList, EditError>(oldGroups[source])
+            : changedVariableLines(variables[i], oldVariables[source], oldGroups[source], entryIndent);
         if (!lines)
             return lines;
         result += *lines;

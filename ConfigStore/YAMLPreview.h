@@ -69,12 +69,22 @@ public:
     static QString render(const SnippetVariable& variable);
 
     // A whole "vars" or "global_vars" block in which every variable equal to
-    // one of the old ones keeps that one's lines byte for byte. `oldLines` is
-    // the old block, its key line first (without indentation).
+    // one of the old ones keeps that one's lines byte for byte, and a changed
+    // one is written over the lines of the old one of its name (or place).
+    // `oldLines` is the old block, its key line first (without indentation).
+    // A variable whose old lines hold an alias or an anchor can't be changed
+    // or removed here: what it shares with other places would be lost.
     static std::expected<QStringList, EditError> variablesLines(const QList<SnippetVariable>& variables,
                                                                 const QString& key,
                                                                 const std::optional<QList<SnippetVariable>>& old,
                                                                 const QStringList& oldLines, int indent);
+    // A variable that changed, written over its old lines (one list entry
+    // at `indent`): the keys and parameters that did not change keep their
+    // lines, comments and quoting; only the changed, added and removed ones
+    // are written. Lines that can't be cut into keys are written anew.
+    static std::expected<QStringList, EditError> changedVariableLines(const SnippetVariable& variable,
+                                                                      const SnippetVariable& old,
+                                                                      const QStringList& oldLines, int indent);
     // None when the first line is no key line ending in ":" or the first
     // entry is not a list item.
     static std::optional<Entries> splitEntries(const QStringList& oldLines);

@@ -1,6 +1,7 @@
 #include "ConfigStore/ConfigFileEditor.h"
 #include "ConfigStore/DoubleQuotedScalar.h"
 #include "ConfigStore/ConfigFileParser.h"
+#include "tests/ConfigStore/CorpusFiles.h"
 #include "tests/support/Fixtures.h"
 #include "tests/ConfigStore/EditPrinters.h"
 
@@ -282,7 +283,7 @@ TEST(ConfigFileEditor, SwitchesStatisticsInsideTheStatsMapping)
 
 TEST(ConfigFileEditor, EditsTheCorpusConfigFilesWithoutTouchingOtherBytes)
 {
-    const QStringList files = test::fixtureFiles(QStringLiteral("corpus"), {QStringLiteral(".yml")}).filter(QStringLiteral("config"));
+    const QStringList files = test::corpusConfigFiles();
     ASSERT_GE(files.size(), 7);
     for (const QString& path : files) {
         SCOPED_TRACE(path.toStdString());
@@ -290,13 +291,15 @@ TEST(ConfigFileEditor, EditsTheCorpusConfigFilesWithoutTouchingOtherBytes)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray original = file.readAll();
 
-        // Adding a key and removing it again gives the file back.
-        const QByteArray added = edited(ConfigFileEditor::set("toggle_key", ConfigValue::word("OFF"), original));
+        // Adding a key the file lacks and removing it again gives the file back.
+        const ConfigFile config = reread(original);
+        const QString absent = config.keys.contains("toggle_key") ? "search_shortcut" : "toggle_key";
+        ASSERT_FALSE(config.keys.contains(absent));
+        const QByteArray added = edited(ConfigFileEditor::set(absent, ConfigValue::word("OFF"), original));
         EXPECT_TRUE(added.startsWith(original.endsWith('\n') ? original : original + '\n'));
-        EXPECT_EQ(edited(ConfigFileEditor::set("toggle_key", std::nullopt, added)), original);
+        EXPECT_EQ(edited(ConfigFileEditor::set(absent, std::nullopt, added)), original);
 
         // Each existing key rewritten as it reads changes only its own lines.
-        const ConfigFile config = reread(original);
         for (auto value = config.values.begin(); value != config.values.end(); ++value) {
             const QByteArray changed = edited(ConfigFileEditor::set(value.key(), ConfigValue::string("x"), original));
             ConfigFile expected = reread(changed);

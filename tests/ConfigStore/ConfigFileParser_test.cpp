@@ -1,4 +1,5 @@
 #include "ConfigStore/ConfigFileParser.h"
+#include "tests/ConfigStore/CorpusFiles.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
 
@@ -195,7 +196,7 @@ TEST(ConfigFileParser, TheDefaultFileIsNamedDefaultWithAnyExtensionAndLetterCase
 
 TEST(ConfigFileParser, ReadsEveryConfigFileOfTheCorpus)
 {
-    const QStringList files = test::fixtureFiles(QStringLiteral("corpus"), {QStringLiteral(".yml")}).filter(QStringLiteral("config"));
+    const QStringList files = test::corpusConfigFiles();
     ASSERT_GE(files.size(), 7);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());

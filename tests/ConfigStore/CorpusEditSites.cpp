@@ -1,6 +1,7 @@
 #include "tests/ConfigStore/CorpusEditSites.h"
 
 #include "ConfigStore/MatchFileEditor.h"
+#include "ConfigStore/YamlReferences.h"
 #include "tests/ConfigStore/CorpusFiles.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,18 @@ QList<EditSite> corpusEditSites()
         }
     }
     return sites;
+}
+
+bool variablesShareNodes(const EditSite& site)
+{
+    const auto layout = site.parsed.layouts.constFind(site.index);
+    if (layout == site.parsed.layouts.constEnd())
+        return false;
+    for (const MatchFileEditor::Chunk& chunk : MatchFileEditor::chunks(site.text.lines, *layout)) {
+        if (chunk.name == u"vars" && YamlReferences::holdsAliasOrAnchor(chunk.core.join(u'\n')))
+            return true;
+    }
+    return false;
 }
 
 } // namespace tavrin::test

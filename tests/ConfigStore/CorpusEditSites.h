@@ -40,4 +40,8 @@ struct EditSite {
 // the last item.
 QList<EditSite> corpusEditSites();
 
+// The site's item has variables that hold an alias or an anchor: the form
+// may change none of them.
+bool variablesShareNodes(const EditSite& site);
+
 } // namespace tavrin::test

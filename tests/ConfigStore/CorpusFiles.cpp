@@ -7,13 +7,43 @@
 
 namespace tavrin::test {
 
+namespace {
+
+QStringList corpusYamlFiles()
+{
+    return fixtureFiles(QStringLiteral("corpus"), {QStringLiteral(".yml"), QStringLiteral(".yaml")});
+}
+
+bool isConfigFile(const QString& file)
+{
+    const QStringList parts = file.split(u'/');
+    if (parts.last().startsWith(QStringLiteral("espanso_config_")))
+        return true;
+    for (qsizetype i = parts.size() - 2; i >= 0; --i) {
+        if (parts[i] == u"config" || parts[i] == u"match")
+            return parts[i] == u"config";
+    }
+    return false;
+}
+
+} // namespace
+
 QStringList corpusMatchFiles()
 {
     QStringList files;
-    for (const QString& file : fixtureFiles(QStringLiteral("corpus"), {QStringLiteral(".yml"), QStringLiteral(".yaml")})) {
+    for (const QString& file : corpusYamlFiles()) {
         const QString name = file.section(u'/', -1);
-        if (!file.contains(QStringLiteral("/config/")) && !name.startsWith(QStringLiteral("_manifest"))
-            && !name.startsWith(QStringLiteral("_pkgsource")) && !name.startsWith(QStringLiteral("espanso_config_")))
+        if (!isConfigFile(file) && !name.startsWith(QStringLiteral("_manifest")) && !name.startsWith(QStringLiteral("_pkgsource")))
+            files << file;
+    }
+    return files;
+}
+
+QStringList corpusConfigFiles()
+{
+    QStringList files;
+    for (const QString& file : corpusYamlFiles()) {
+        if (isConfigFile(file))
             files << file;
     }
     return files;

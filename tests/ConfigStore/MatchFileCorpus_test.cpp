@@ -1,4 +1,5 @@
 #include "ConfigStore/MatchFileParser.h"
+#include "ConfigStore/YamlReferences.h"
 #include "tests/ConfigStore/CorpusFiles.h"
 #include "tests/support/QtPrinters.h"
 
@@ -51,7 +52,10 @@ TEST(MatchFileCorpus, EveryMatchFileParsesAndItsItemRangesHoldExactlyTheItems)
             previousLast = range.last;
 
             // The item's lines alone read as the same item (a block scalar
-            // on the file's last line ends without a line break).
+            // on the file's last line ends without a line break), unless
+            // an alias in them stands for lines elsewhere in the file.
+            if (YamlReferences::holdsAlias(snippet.source))
+                continue;
             const bool lineBreakAfter = range.last < lines.size() || text.endsWith(u'\n');
             const std::expected<ParsedMatchFile, MatchFileError> alone = MatchFileParser::parse(
                 QStringLiteral("matches:\n") + snippet.source + (lineBreakAfter ? QStringLiteral("\n") : QString()),

@@ -62,9 +62,9 @@ TEST(MatchFileEditorAdd, PutsTheNewItemAtTheEndOfTheList)
         {"CR LF line endings", "\xEF\xBB\xBFmatches:\r\n  - trigger: a\r\n    replace: b\r\n",
          "\xEF\xBB\xBFmatches:\r\n  - trigger: a\r\n    replace: b\r\n  - trigger: \":new\"\r\n    replace: New\r\n", 1},
         {"CR LF after an empty list", "matches: []\r\n", "matches:\r\n  - trigger: \":new\"\r\n    replace: New\r\n", 0},
-        // The new item's values are proved with a line break after each.
+        // The file still ends without a line break where the new item reads back so.
         {"no final line break", "matches:\n  - trigger: a\n    replace: b",
-         "matches:\n  - trigger: a\n    replace: b\n" + item, 1},
+         "matches:\n  - trigger: a\n    replace: b\n" + item.chopped(1), 1},
         // "#" lines that end a block are its text, not comments after the item.
         {"a block ending in \"#\" lines", "matches:\n  - trigger: a\n    replace: |\n      text\n\n      # still text\n",
          "matches:\n  - trigger: a\n    replace: |\n      text\n\n      # still text\n" + item, 1},
@@ -77,7 +77,11 @@ TEST(MatchFileEditorAdd, PutsTheNewItemAtTheEndOfTheList)
     MatchDraft block = textItem(":sig", "Best,\nAnn\n");
     block.label = "Signature";
     EXPECT_EQ(MatchFileEditor::addItem(block, "matches: []", path),
-              (NewItem {"matches:\n  - trigger: \":sig\"\n    replace: |\n      Best,\n      Ann\n    label: Signature\n", 0}));
+              (NewItem {"matches:\n  - trigger: \":sig\"\n    replace: |\n      Best,\n      Ann\n    label: Signature", 0}));
+    // A block at the end reads as written only with a line break after it.
+    block.label.clear();
+    EXPECT_EQ(MatchFileEditor::addItem(block, "matches: []", path),
+              (NewItem {"matches:\n  - trigger: \":sig\"\n    replace: |\n      Best,\n      Ann\n", 0}));
 }
 
 TEST(MatchFileEditorAdd, RefusesWithItsSentenceAndNoBytes)
@@ -189,12 +193,18 @@ TEST(MatchFileEditorCopy, RefusesWhatCantBeMovedAndNamesTheTarget)
     EXPECT_EQ(copied(0, "matches: [] # later\n"),
               refusal<NewItem>(EditError::notEditable("Items can't be added to match/target.yml from the form. Edit the file as YAML.")));
 
-    // An alias inside the item names an anchor that the target defines otherwise.
+    // An alias below the item's dash line, whatever the target defines.
     const QByteArray signature = "global_vars:\n  - name: s\n    type: echo\n    params: {echo: &sig Best}\n"
-                                 "matches:\n  - trigger: sig\n    replace: *sig\n";
-    EXPECT_EQ(MatchFileEditor::copyItem(0, signature, path, "matches:\n  - trigger: a\n    replace: &sig Cheers\n", targetPath),
-              refusal<NewItem>(EditError::verificationFailed("The item could not be copied safely. Both files were left as they are.")));
-    EXPECT_EQ(MatchFileEditor::copyItem(0, signature, path, target, targetPath).error().kind(), EditError::Kind::invalidYAML);
+                                 "matches:\n  - trigger: sig\n    replace: *sig\n"
+                                 "  - trigger: form\n    form: \"[[a]]\"\n    vars:\n      - name: form\n        type: form\n"
+                                 "        params:\n          layout: \"[[a]]\"\n          fields: *sig\n"
+                                 "  - trigger: star\n    replace: \"*sig &sig\" # *sig\n";
+    for (const QByteArray& into : {QByteArray("matches:\n  - trigger: a\n    replace: &sig Cheers\n"), target}) {
+        EXPECT_EQ(MatchFileEditor::copyItem(0, signature, path, into, targetPath), refusal<NewItem>(refersElsewhere));
+        EXPECT_EQ(MatchFileEditor::copyItem(1, signature, path, into, targetPath), refusal<NewItem>(refersElsewhere));
+    }
+    // A star in a text or a comment is no alias.
+    EXPECT_EQ(MatchFileEditor::copyItem(2, signature, path, target, targetPath)->index, 1);
 }
 
 TEST(MatchFileEditorNewFile, WritesTheItemsOneAfterAnother)

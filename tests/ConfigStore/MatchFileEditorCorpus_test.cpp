@@ -155,7 +155,7 @@ TEST_P(MatchFileEditorCorpusChange, ChangesOnlyTheItemsLinesAndReadsBack)
         if (!change.apply(draft) || draft.problem() || draft == MatchDraft::from(snippet))
             continue;
         const std::expected<QByteArray, EditError> result = MatchFileEditor::replaceItem(site.index, draft, site.bytes, path);
-        if (snippet.needsAdvancedYAML) {
+        if (snippet.needsAdvancedYAML || (!result && draft.variables != snippet.variables && test::variablesShareNodes(site))) {
             EXPECT_EQ(result, notEditable);
             continue;
         }

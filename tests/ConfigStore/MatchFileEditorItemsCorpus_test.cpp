@@ -38,28 +38,11 @@ bool isOldWithout(const TextLines& old, const TextLines& changed, int first, int
     TextLines expected = old;
     expected.lines.remove(first - 1, last - first + 1);
     expected.endings.remove(first - 1, last - first + 1);
+    // A file that lacked a final line break may still lack one.
+    if (last == old.lines.size() && old.endings.last().isEmpty() && !expected.endings.isEmpty()
+        && changed.endings.size() == expected.endings.size() && changed.endings.last().isEmpty())
+        expected.endings.last().clear();
     return changed.lines == expected.lines && changed.endings == expected.endings;
-}
-
-// The texts have the same lines and endings, blank lines counted as empty,
-// but for one more blank line, or a final line break, at the end of the second.
-bool sameButForBlankLines(TextLines a, TextLines b)
-{
-    for (TextLines* text : {&a, &b}) {
-        for (QString& line : text->lines) {
-            if (line.trimmed().isEmpty())
-                line.clear();
-        }
-    }
-    if (b.lines.size() == a.lines.size() + 1 && b.lines.last().isEmpty()) {
-        b.lines.removeLast();
-        b.endings.removeLast();
-        if (!a.endings.isEmpty())
-            b.endings.last() = a.endings.last();
-    }
-    if (!a.endings.isEmpty() && a.endings.last().isEmpty() && a.endings.size() == b.endings.size())
-        b.endings.last().clear();
-    return a.lines == b.lines && a.endings == b.endings;
 }
 
 TEST(MatchFileEditorItemsCorpus, AddingAnItemAndRemovingItAgainGivesBackEveryFile)
@@ -84,16 +67,15 @@ TEST(MatchFileEditorItemsCorpus, AddingAnItemAndRemovingItAgainGivesBackEveryFil
         if (file.text.preferredEnding == u"\r\n") {
             EXPECT_EQ(result->bytes.count("\n"), result->bytes.count("\r\n")) << where.toStdString();
         }
-        // Removed again, the file is as it was, but for the line break the
-        // new item gave a file without a final one, or the blank line that
-        // set it apart from the items above at the end of the file; a file
-        // without items now says so with "matches: []".
+        // Removed again, the file is as it was; a file without items now
+        // says so with "matches: []", and still ends as it did.
         const std::expected<QByteArray, EditError> removed = MatchFileEditor::removeItem(result->index, result->bytes, path);
         ASSERT_TRUE(removed.has_value()) << where.toStdString();
-        const QByteArray ending = file.text.preferredEnding.toUtf8();
         if (file.parsed.itemCount > 0) {
-            EXPECT_TRUE(*removed == file.bytes || *removed == file.bytes + ending) << where.toStdString();
+            EXPECT_EQ(*removed, file.bytes) << where.toStdString();
         } else {
+            const bool terminated = file.text.endings.isEmpty() || !file.text.endings.last().isEmpty();
+            const QByteArray ending = terminated ? file.text.preferredEnding.toUtf8() : QByteArray();
             EXPECT_TRUE(removed->startsWith(file.bytes) && removed->endsWith("matches: []" + ending)) << where.toStdString();
         }
     }
@@ -114,7 +96,9 @@ TEST(MatchFileEditorItemsCorpus, RemovingAnItemTakesOutItsBlockAndNothingElse)
         const LineRange range = site.parsed.itemRanges[site.index];
         const int first = site.parsed.leadingComments.value(site.index, range).first;
         const TextLines text = decoded(*result);
-        const bool takesBlankLine = isOldWithout(site.text, text, first, range.last + 1);
+        // One blank line that set the item apart may go with it, from below or above.
+        const bool takesBlankLine = (site.text.isBlankLine(range.last + 1) && isOldWithout(site.text, text, first, range.last + 1))
+            || (site.text.isBlankLine(first - 1) && isOldWithout(site.text, text, first - 1, range.last));
         EXPECT_TRUE(isOldWithout(site.text, text, first, range.last) || takesBlankLine || site.parsed.itemCount == 1);
         const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(text, path);
         ASSERT_TRUE(reread.has_value());
@@ -144,12 +128,10 @@ TEST(MatchFileEditorItemsCorpus, ADuplicateSitsBelowItsItemAndGoesAgainWithoutAT
         const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(decoded(result->bytes), path);
         ASSERT_TRUE(reread.has_value());
         EXPECT_EQ(reread->snippet(site.index + 1)->source, site.parsed.snippet(site.index)->source);
-        // Removed again, the file is as it was, but for the blank line that
-        // set the copy apart: it stays where the removal takes the blank line
-        // below the copy instead, or at the end of the file.
+        // Removed again, the file is as it was.
         const std::expected<QByteArray, EditError> removed = MatchFileEditor::removeItem(result->index, result->bytes, path);
         ASSERT_TRUE(removed.has_value());
-        EXPECT_TRUE(sameButForBlankLines(site.text, decoded(*removed)));
+        EXPECT_EQ(*removed, site.bytes);
     }
     EXPECT_GT(duplicated, 3000);
 }

@@ -51,8 +51,9 @@ TEST(MatchFileEditorRemove, TakesTheItemWithItsCommentsAndOneBlankLineBetweenNei
         {"a middle item", apart, 1,
          "matches:\n  # first\n  - trigger: one\n    replace: \"1\"\n\n  # third\n  - trigger: three\n    replace: \"3\"\n"
          "  # after the last item\n"},
+        // The blank line that set it apart goes too, as a new item adds one.
         {"the last item", apart, 2,
-         "matches:\n  # first\n  - trigger: one\n    replace: \"1\"\n\n  # second\n  - trigger: two\n    replace: \"2\"\n\n"
+         "matches:\n  # first\n  - trigger: one\n    replace: \"1\"\n\n  # second\n  - trigger: two\n    replace: \"2\"\n"
          "  # after the last item\n"},
         {"the only item", "matches:\n  - trigger: a\n    replace: b\n# end\n", 0, "matches: []\n# end\n"},
         {"the only item after blanks", "matches:   \n\n  - trigger: a\n    replace: b\n", 0, "matches: []\n\n"},

@@ -211,10 +211,10 @@ TEST(MatchFileEditorReplace, EditsTheItemThatEndsAFileWithoutAFinalLineBreak)
     const QByteArray unterminated = "matches:\n  - trigger: a\n    replace: |\n      one\n      two";
     EXPECT_EQ(edited(unterminated, 0, [](MatchDraft& d) { d.triggers = {"b"}; }),
               replaced(unterminated, "trigger: a", "trigger: b"));
-    // A key after the block would give it a line break: the block is
-    // written anew, and the file now ends in a line break.
+    // A key after the block would give it a line break: the new key goes
+    // above it instead, and the block keeps its bytes.
     EXPECT_EQ(edited(unterminated, 0, [](MatchDraft& d) { d.label = "L"; }),
-              QByteArray("matches:\n  - trigger: a\n    replace: |-\n      one\n      two\n    label: L\n"));
+              QByteArray("matches:\n  - trigger: a\n    label: L\n    replace: |\n      one\n      two"));
     EXPECT_EQ(edited(unterminated, 0, [](MatchDraft& d) { d.setExpansionText("one\ntwo\n"); }),
               QByteArray("matches:\n  - trigger: a\n    replace: |\n      one\n      two\n"));
 }

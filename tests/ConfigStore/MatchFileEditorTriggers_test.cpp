@@ -146,7 +146,8 @@ TEST(MatchFileEditorGlobalVariables, RefusesBadNamesAndBlocksItCantRewrite)
     // An item's alias names an anchor in the block that would go.
     const QByteArray aliased = "global_vars:\n  - name: g\n    type: echo\n    params: {echo: &hi Hi}\nmatches:\n"
                                "  - trigger: a\n    replace: *hi\n";
-    EXPECT_EQ(MatchFileEditor::setGlobalVariables({echo("g", "Hello")}, aliased, path).error().kind(), EditError::Kind::invalidYAML);
+    EXPECT_EQ(MatchFileEditor::setGlobalVariables({echo("g", "Hello")}, aliased, path), refusal(writtenOtherwise));
+    EXPECT_EQ(MatchFileEditor::setGlobalVariables({}, aliased, path), refusal(writtenOtherwise));
 }
 
 } // namespace
