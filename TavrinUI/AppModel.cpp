@@ -18,6 +18,7 @@ AppModel::AppModel(AppEnvironment environment, Services services, QObject* paren
     , m_isSecureInputOn(services.isSecureInputOn ? std::move(services.isSecureInputOn) : [] { return false; })
     , m_ownBundleID(std::move(services.ownBundleID))
     , m_clock(services.clock ? std::move(services.clock) : std::make_shared<SystemClock>())
+    , m_archiveReader(services.archiveReader.value_or(PackageArchiveReader {}))
 {
     m_recentUses = loadQuickSearchRecents(*m_defaults);
     m_preferences = new AppPreferences(m_defaults, this);
