@@ -40,7 +40,10 @@
 #include "TavrinUI/FileChange.h"
 #include "TavrinUI/ListCache.h"
 #include "TavrinUI/ModelClock.h"
+#include "TavrinUI/PackageArchiveReader.h"
 #include "TavrinUI/PackageCenter/PackageCenter.h"
+#include "TavrinUI/PackageConflict.h"
+#include "TavrinUI/PackageStanding.h"
 #include "TavrinUI/PackagesTab.h"
 #include "TavrinUI/QuickDefineRequest.h"
 #include "TavrinUI/RowSortKey.h"
@@ -111,6 +114,8 @@ public:
         std::optional<HubService> hub;
         // Reads the clipboard's plain text. None: there is no clipboard.
         std::function<std::optional<QString>()> readClipboard;
+        // Reads previewed package archives. None: zipinfo and unzip of the system.
+        std::optional<PackageArchiveReader> archiveReader;
     };
 
     // Builds the empty model: no folder, no program, no sets. Reads only
@@ -673,6 +678,46 @@ public:
     // The loaded set with that id.
     const SnippetSet* setWithID(const QString& id) const;
 
+    // Packages: the Packages window's tab, standings against the Hub
+    // catalog, Espanso's package commands, copies of package items and the
+    // previews of Hub packages.
+    // Sets the tab and whether to ask for a git address, then opens "packages".
+    void showPackages(PackagesTab tab, bool askGitInstall);
+    QList<SnippetSet> installedPackages() const;
+    // The set's id without "packages/".
+    static QString packageName(const QString& setID);
+    std::optional<SnippetSet> installedPackage(const QString& name) const;
+    PackageStanding standing(const QString& name) const;
+    // The Update badge: never for a package installed from git.
+    bool hasUpdate(const SnippetSet& package) const;
+    // Shows the cached catalog, then fetches one when asked or when it is due.
+    QCoro::Task<> refreshCatalog(bool force);
+    // Each true when Espanso ran and succeeded; the outcome is recorded in
+    // the package center either way.
+    QCoro::Task<bool> installPackage(QString name, std::optional<QString> version);
+    QCoro::Task<bool> installPackage(QString name, QString gitURL);
+    QCoro::Task<bool> updatePackage(QString name);
+    QCoro::Task<bool> uninstallPackage(QString name);
+    using PackageCommand = std::function<QCoro::Task<CommandOutcome<QString>>(const EspansoClient& client)>;
+    // Runs one command for a package, at most one per name at a time, with
+    // its activity shown meanwhile and its failure recorded, then reloads.
+    // True when it ran and succeeded.
+    QCoro::Task<bool> runPackageCommand(QString name, QString activity, PackageCommand command);
+    static QString packageCommandMessage(const CommandError& error);
+    // The triggers the user's other sets hold already, each once, with the
+    // first set that holds it.
+    QList<PackageConflict> packageConflicts(const QStringList& triggers, const QString& packageName) const;
+    // The sets that can receive copied items: every readable set that is no package.
+    QList<SnippetSet> copyTargets() const;
+    bool copyItems(const QList<Snippet::ID>& items, const QString& setID);
+    // Creates the set, named as typed less spaces and tabs around it, then
+    // copies the items into it; creates nothing when no item is left to copy.
+    bool copyItemsToNewSet(const QList<Snippet::ID>& items, const QString& name);
+    // Downloads, verifies and reads a Hub package's archive for its preview,
+    // once per version; a failed preview loads again.
+    QCoro::Task<> loadPackagePreview(HubPackage package);
+    void forgetPackagePreview(const HubPackage& package);
+
     // The engine status, as the tray companion and the status pill show it.
     // Asks espanso whether it runs and reads the log's new events; without
     // a program found it asks nothing. Never fails.
@@ -915,6 +960,7 @@ private:
     std::shared_ptr<ModelClock> m_clock;
     PackageCenter* m_packageCenter = nullptr;
     std::function<std::optional<QString>()> m_readClipboard;
+    PackageArchiveReader m_archiveReader;
     AppPreferences* m_preferences = nullptr; // a child of the model
     std::shared_ptr<MatchFileCache> m_matchFileCache = std::make_shared<MatchFileCache>();
 
