@@ -14,6 +14,7 @@
 #include "TavrinUI/Views/Companion.h"
 #include "TavrinUI/Views/CompanionLabel.h"
 #include "TavrinUI/Views/MainWindow.h"
+#include "TavrinUI/Views/StatisticsWindow.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -137,6 +138,25 @@ void TavrinApp::declareWindows()
                            return window;
                        },
                        std::nullopt});
+    m_windows.declare(QStringLiteral("statistics"),
+                      {QStringLiteral("Statistics"),
+                       [this] {
+                           StatisticsWindow::Environment environment;
+                           environment.isAlertShownElsewhere = [this] { return isAlertShownElsewhere(); };
+                           auto window = std::make_unique<StatisticsWindow>(m_companion->model(), std::move(environment));
+                           m_commands->install(*window);
+                           return window;
+                       },
+                       QSize(1100, 740)});
+}
+
+bool TavrinApp::isAlertShownElsewhere() const
+{
+    for (const QString& identifier : {QStringLiteral("main"), QStringLiteral("apps")}) {
+        if (const QWidget* window = m_windows.window(identifier); window && window->isVisible())
+            return true;
+    }
+    return false;
 }
 
 void TavrinApp::showTrayIconAsPreferred()
