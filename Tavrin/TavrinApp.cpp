@@ -8,6 +8,7 @@
 #include "TavrinUI/Views/Companion.h"
 #include "TavrinUI/Views/CompanionLabel.h"
 #include "TavrinUI/Views/MainWindow.h"
+#include "TavrinUI/Views/SettingsView.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -29,6 +30,7 @@ void TavrinApp::nameApplication()
     QCoreApplication::setApplicationName(applicationClass);
     QCoreApplication::setOrganizationName(applicationClass);
     QGuiApplication::setDesktopFileName(applicationClass);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVRIN_VERSION));
     // Closing a window, the main one too, leaves Tavrin in the tray.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
@@ -92,6 +94,18 @@ void TavrinApp::declareWindows()
                            return std::make_unique<MainWindow>(m_companion->model(), std::move(environment));
                        },
                        QSize(1280, 800)});
+    m_windows.declare(WindowRegistry::settings, {QStringLiteral("Settings"), [this] {
+                          SettingsEnvironment environment;
+                          environment.shortcuts = m_shortcuts.get();
+                          environment.isAlertShownElsewhere = [this] {
+                              for (const QString& identifier : {QStringLiteral("main"), QStringLiteral("apps")}) {
+                                  if (const QWidget* window = m_windows.window(identifier); window && window->isVisible())
+                                      return true;
+                              }
+                              return false;
+                          };
+                          return std::make_unique<SettingsView>(m_companion->model(), std::move(environment));
+                      }});
 }
 
 void TavrinApp::showTrayIconAsPreferred()

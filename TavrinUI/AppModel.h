@@ -674,6 +674,13 @@ public:
     // the main window opens.
     void handleReopen(bool hasVisibleWindows);
 
+    // The launch window.
+    // Asked once, when the main window first comes on screen: true when it
+    // is to close again at once, since the preference keeps it closed at
+    // launch and Tavrin was not opened again before it appeared. Every
+    // later call is false.
+    bool shouldCloseLaunchWindow();
+
     // The sets a new item from Quick Define can go to: readable sets of
     // abbreviations with a file, in the order of sets.
     QList<SnippetSet> quickDefineSets() const;

@@ -32,6 +32,11 @@ const std::map<QString, Meaning>& meanings()
         {"magnifyingglass", {{"edit-find-symbolic", "edit-find"}, QStyle::SP_FileDialogContentsView}},
         {"list.bullet.rectangle", {{"view-list-bullet-symbolic", "view-list-symbolic", "view-list"}, QStyle::SP_FileDialogListView}},
         {"photo", {{"image-x-generic-symbolic", "image-x-generic"}, QStyle::SP_FileIcon}},
+        {"sun.max", {{"preferences-system-symbolic", "preferences-desktop"}, QStyle::SP_DesktopIcon}},
+        {"keyboard", {{"input-keyboard-symbolic", "input-keyboard"}, QStyle::SP_FileDialogDetailedView}},
+        {"macwindow", {{"preferences-desktop-display-symbolic", "window-new"}, QStyle::SP_TitleBarNormalButton}},
+        {"timer", {{"alarm-symbolic", "preferences-system-time-symbolic", "appointment-soon"}, QStyle::SP_BrowserReload}},
+        {"xmark", {{"window-close-symbolic", "window-close"}, QStyle::SP_TitleBarCloseButton}},
     };
     return table;
 }
