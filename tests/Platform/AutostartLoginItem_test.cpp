@@ -70,15 +70,15 @@ TEST(AutostartLoginItem, TheProgramIsOneQuotedArgumentWhateverItsCharacters)
             << entry.program;
 }
 
-TEST(AutostartLoginItem, AFolderThatCantBeWrittenIsRefusedWithTheSystemsReason)
+TEST(AutostartLoginItem, AnEntryThatCantBeWrittenIsRefusedWithAReason)
 {
     const ScratchFolder scratch;
-    scratch.makeFolder("config", 0500);
+    // A file where the autostart folder should be: no rights make that work.
+    scratch.write("config/autostart", "not a folder");
     AutostartLoginItem item(scratch.pathOf("config"), QStringLiteral("/usr/bin/tavrin"));
-    if (item.setEnabled(true))
-        GTEST_SKIP() << "running with rights that ignore folder modes";
     const auto refused = item.setEnabled(true);
     ASSERT_FALSE(refused);
     EXPECT_FALSE(refused.error().isEmpty());
     EXPECT_FALSE(item.isEnabled());
+    EXPECT_EQ(scratch.read("config/autostart"), "not a folder");
 }
