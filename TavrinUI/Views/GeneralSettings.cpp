@@ -96,7 +96,13 @@ GeneralSettings::GeneralSettings(AppModel& model, SettingsEnvironment environmen
     refresh();
 }
 
-GeneralSettings::~GeneralSettings() = default;
+GeneralSettings::~GeneralSettings()
+{
+    // The recorders announce their sequence as they lose the focus, which
+    // they may do while the tab's children are taken down.
+    for (ShortcutRecorder* recorder : std::as_const(m_recorders))
+        recorder->disconnect(this);
+}
 
 SettingsRow* GeneralSettings::addRow(SettingsCard& card, const QString& title, bool showsDivider)
 {
@@ -357,14 +363,13 @@ void GeneralSettings::record(const QString& shortcutName, std::optional<QKeyComb
     const auto stored = m_environment.shortcuts->setShortcut(shortcutName, combination);
     showShortcut(shortcutName);
     if (!stored)
-        m_rows[m_recorders[shortcutName]->accessibleName()]->setNote(stored.error().message());
+        m_rows.value(m_recorders.value(shortcutName)->accessibleName())->setNote(stored.error().message());
 }
 
 void GeneralSettings::showShortcut(const QString& shortcutName)
 {
-    ShortcutRecorder* recorder = m_recorders[shortcutName];
-    if (SettingsRow* row = m_rows.value(recorder->accessibleName()))
-        row->setNote(std::nullopt);
+    ShortcutRecorder* recorder = m_recorders.value(shortcutName);
+    m_rows.value(recorder->accessibleName())->setNote(std::nullopt);
     recorder->display(m_environment.shortcuts ? m_environment.shortcuts->shortcut(shortcutName) : std::nullopt);
 }
 

@@ -22,17 +22,21 @@ ShortcutRecorder::ShortcutRecorder(QWidget* parent)
 {
     setClearButtonEnabled(true);
     connect(this, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& sequence) {
-        // A key press empties the field before it records; only the clear
-        // button empties it for good.
-        if (sequence.isEmpty() && !m_isShowing && !m_isRecording)
+        // A key press empties the field before it records, and losing the
+        // focus announces the sequence again: only the clear button, while
+        // a shortcut shows, empties it for good.
+        if (sequence.isEmpty() && !m_isShowing && !m_isRecording && !m_shown.isEmpty()) {
+            m_shown = sequence;
             Q_EMIT recorded(std::nullopt);
+        }
     });
 }
 
 void ShortcutRecorder::display(std::optional<QKeyCombination> combination)
 {
     m_isShowing = true;
-    setKeySequence(combination ? QKeySequence(*combination) : QKeySequence());
+    m_shown = combination ? QKeySequence(*combination) : QKeySequence();
+    setKeySequence(m_shown);
     m_isShowing = false;
 }
 

@@ -29,6 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QKeySequence m_shown;
     bool m_isShowing = false;
     bool m_isRecording = false;
 };
