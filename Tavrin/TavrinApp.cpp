@@ -91,6 +91,7 @@ void TavrinApp::declareWindows()
                        [this] {
                            MainWindow::Environment environment;
                            environment.openWindow = [this](const QString& identifier) { openWindow(identifier); };
+                           environment.openSettings = [this] { openSettings(); };
                            return std::make_unique<MainWindow>(m_companion->model(), std::move(environment));
                        },
                        QSize(1280, 800)});

@@ -131,6 +131,7 @@ void GeneralSettings::buildHeader()
     auto* icon = new QLabel;
     icon->setPixmap(QApplication::windowIcon().pixmap(44, 44));
     icon->setFixedSize(44, 44);
+    icon->setVisible(!QApplication::windowIcon().isNull());
     line->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -2,10 +2,10 @@
 
 #include "TavrinUI/Views/SettingsEnvironment.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
-class QMessageBox;
 class QTabWidget;
 
 namespace tavrin {

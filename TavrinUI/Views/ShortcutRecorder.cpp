@@ -15,6 +15,24 @@ bool isPlainTab(const QEvent* event)
     return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && held == Qt::NoModifier;
 }
 
+bool isModifier(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ShortcutRecorder::ShortcutRecorder(QWidget* parent)
@@ -49,6 +67,10 @@ bool ShortcutRecorder::event(QEvent* event)
 
 void ShortcutRecorder::keyPressEvent(QKeyEvent* event)
 {
+    // The field would empty itself at the first modifier pressed; it waits
+    // for the key instead, which may be a global shortcut that never comes.
+    if (isModifier(event->key()))
+        return;
     m_isRecording = true;
     QKeySequenceEdit::keyPressEvent(event);
     m_isRecording = false;

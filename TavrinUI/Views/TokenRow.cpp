@@ -5,7 +5,6 @@
 #include "TavrinUI/Views/ChangedDot.h"
 #include "TavrinUI/Views/FlowLayout.h"
 #include "TavrinUI/Views/SettingsRow.h"
-#include "TavrinUI/Views/SymbolIcon.h"
 #include "TavrinUI/Views/Tag.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
@@ -17,6 +16,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -85,7 +85,6 @@ TokenRow::TokenRow(AppModel& model, EngineOption option, QWidget* parent)
     m_flow->setContentsMargins(6, 6, 6, 6);
     m_addField = new QLineEdit;
     m_addField->setFrame(false);
-    m_addField->setMinimumWidth(230);
     m_addField->setAccessibleName(QStringLiteral("Add a token"));
     connect(m_addField, &QLineEdit::returnPressed, this, &TokenRow::addToken);
     m_flow->addWidget(m_addField);
@@ -166,6 +165,8 @@ void TokenRow::refresh()
     m_reset->setVisible(isWritten);
     m_addField->setPlaceholderText(isWritten ? QStringLiteral("add a token")
                                              : QStringLiteral("Showing Espanso’s defaults · add a token"));
+    // Wide enough for the placeholder, so that it is read whole.
+    m_addField->setMinimumWidth(std::max(230, m_addField->fontMetrics().horizontalAdvance(m_addField->placeholderText()) + 16));
 
     // The chips are made anew; the add field stays, with its focus. A chip
     // goes later, since its own remove button may be what led here.
@@ -188,8 +189,10 @@ void TokenRow::refresh()
         layout->addWidget(label);
         auto* remove = new QToolButton;
         remove->setAutoRaise(true);
-        remove->setIcon(symbolIcon(QStringLiteral("xmark")));
-        remove->setIconSize(QSize(8, 8));
+        // The cross as a glyph: icon themes draw no mark this small.
+        remove->setText(QStringLiteral("✕"));
+        remove->setFont(ViewStyle::font(9, QFont::Bold));
+        ViewStyle::makeSecondary(*remove);
         remove->setAccessibleName(QStringLiteral("Remove ") + name);
         remove->setToolTip(QStringLiteral("Remove ") + name);
         connect(remove, &QToolButton::clicked, this, [this, position] { removeToken(position); });

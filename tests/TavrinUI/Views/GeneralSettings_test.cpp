@@ -237,6 +237,12 @@ TEST_F(ShortcutRecordingTest, ARecordedShortcutIsHeldAndReachesTheCompanion)
     QTest::keyClick(&recorder, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(recorder.keySequence().count(), 1) << "a new press starts a new recording of one chord";
 
+    // The modifiers of a shortcut that is held reach the field alone.
+    QTest::keyPress(&recorder, Qt::Key_Control, Qt::ControlModifier);
+    recorder.clearFocus();
+    EXPECT_EQ(companion.shortcuts->shortcut(Companion::quickSearchShortcut),
+              QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_J));
+
     test::CompanionMessages messages;
     companion.grabber->press(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_J));
     EXPECT_TRUE(messages.lines().contains(QStringLiteral("Quick Search toggled"))) << messages.lines().join('\n').toStdString();
