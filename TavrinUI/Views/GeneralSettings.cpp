@@ -243,7 +243,11 @@ void GeneralSettings::buildOtherCard()
     addRow(*card, renameTitle)->trailing()->addWidget(m_renamePolicy);
 
     m_ownWindows = addSwitch(*card, ownWindowsTitle);
-    connect(m_ownWindows, &QCheckBox::clicked, this, [this](bool on) { m_model.setExpandsInOwnWindows(on); });
+    connect(m_ownWindows, &QCheckBox::clicked, this, [this](bool on) {
+        m_model.setExpandsInOwnWindows(on);
+        // A refused write changes no file, so nothing else redraws the switch.
+        refresh();
+    });
 
     SettingsRow* binary = addRow(*card, binaryTitle);
     m_useFound = new QPushButton(QStringLiteral("Use Found"));

@@ -36,7 +36,7 @@ OptionRow::OptionRow(AppModel& model, EngineOption option, bool showsDivider, QW
     build();
     m_reset = makeLinkButton(QStringLiteral("Reset"));
     m_reset->setToolTip(QStringLiteral("Remove ") + m_option.key + QStringLiteral(" from the file, so Espanso’s default applies"));
-    connect(m_reset, &QPushButton::clicked, this, [this] { m_model.setOption(m_option, std::nullopt); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { write(std::nullopt); });
     trailing()->addWidget(m_reset);
 
     for (auto signal : {&AppModel::configFilesChanged, &AppModel::engineVersionChanged})
@@ -51,7 +51,7 @@ void OptionRow::build()
                        m_toggle = new QCheckBox;
                        m_toggle->setAccessibleName(m_option.title);
                        connect(m_toggle, &QCheckBox::clicked, this, [this](bool on) {
-                           m_model.setOption(m_option, EngineOptionValue::boolean(on));
+                           write(EngineOptionValue::boolean(on));
                        });
                        trailing()->addWidget(m_toggle);
                    },
@@ -59,7 +59,7 @@ void OptionRow::build()
                        m_numberField = new NumberField(
                            std::nullopt, {number.lowerBound, number.upperBound},
                            number.defaultValue ? QString() : QStringLiteral("auto"), [this](std::optional<qint64> n) {
-                               m_model.setOption(m_option, n ? std::optional(EngineOptionValue::integer(*n))
+                               write(n ? std::optional(EngineOptionValue::integer(*n))
                                                              : std::nullopt);
                            });
                        m_numberField->setAccessibleName(m_option.title);
@@ -73,14 +73,14 @@ void OptionRow::build()
                        m_menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
                        m_menu->setAccessibleName(m_option.title);
                        connect(m_menu, &QComboBox::activated, this, [this](int index) {
-                           m_model.setOption(m_option, EngineOptionValue::string(m_menu->itemData(index).toString()));
+                           write(EngineOptionValue::string(m_menu->itemData(index).toString()));
                        });
                        trailing()->addWidget(m_menu);
                    },
                    [this](const EngineOption::Text& text) {
                        m_textField = new CommitField(QString(), text.defaultValue.value_or(QStringLiteral("automatic")),
                                                      150, [this](const QString& typed) {
-                                                         m_model.setOption(m_option,
+                                                         write(
                                                                            typed.isEmpty()
                                                                                ? std::nullopt
                                                                                : std::optional(EngineOptionValue::string(typed)));
@@ -91,6 +91,14 @@ void OptionRow::build()
                    [](const EngineOption::Tokens&) {},
                },
                m_option.kind);
+}
+
+void OptionRow::write(const std::optional<EngineOptionValue>& value)
+{
+    m_model.setOption(m_option, value);
+    // A write that changed nothing (refused, or the file unchanged) sends
+    // no signal; the control must still show the file, not the click.
+    refresh();
 }
 
 std::optional<EngineOptionValue> OptionRow::currentValue() const

@@ -46,6 +46,7 @@ public:
 
 private:
     void build();
+    void write(const std::optional<EngineOptionValue>& value);
     std::optional<EngineOptionValue> currentValue() const;
 
     AppModel& m_model;
