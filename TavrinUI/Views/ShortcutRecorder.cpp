@@ -1,5 +1,7 @@
 #include "TavrinUI/Views/ShortcutRecorder.h"
 
+#include "Platform/GlobalShortcuts.h"
+
 #include <QKeyEvent>
 
 namespace tavrin {
@@ -13,24 +15,6 @@ bool isPlainTab(const QEvent* event)
     const auto* key = static_cast<const QKeyEvent*>(event);
     const Qt::KeyboardModifiers held = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && held == Qt::NoModifier;
-}
-
-bool isModifier(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -69,7 +53,7 @@ void ShortcutRecorder::keyPressEvent(QKeyEvent* event)
 {
     // The field would empty itself at the first modifier pressed; it waits
     // for the key instead, which may be a global shortcut that never comes.
-    if (isModifier(event->key()))
+    if (GlobalShortcuts::isModifierOrLock(Qt::Key(event->key())))
         return;
     m_isRecording = true;
     QKeySequenceEdit::keyPressEvent(event);
