@@ -204,6 +204,14 @@ TEST_F(EngineSettingsTest, WithoutADefaultFileTheCardsAreOffAndTheBannerSaysWhy)
         EXPECT_FALSE(card->isEnabled());
     EXPECT_EQ(page.previewTexts(), QStringList({"Nothing on this tab is written to the file right now."}));
     EXPECT_EQ(page.tokenRows()[0]->addField()->placeholderText(), QStringLiteral("Showing Espanso’s defaults · add a token"));
+
+    parts.write("config/default.yml", "backend: [inject\n");
+    model->reload();
+    ASSERT_TRUE(model->defaultConfig());
+    EXPECT_EQ(EngineSettings::bannerText(*model),
+              QStringLiteral("config/default.yml can’t be read. Fix it in a text editor first."));
+    for (const SettingsCard* card : page.cards())
+        EXPECT_FALSE(card->isEnabled());
 }
 
 TEST_F(EngineSettingsTest, TokensAreAddedByNameAppendedAndResetToTheDefaults)

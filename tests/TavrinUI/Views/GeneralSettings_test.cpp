@@ -210,6 +210,26 @@ TEST_F(GeneralSettingsTest, TheSelectionShortcutHasNoPermissionNote)
     EXPECT_TRUE(tab.row("New Item from Selection")->note()->isHidden());
 }
 
+struct GeneralSettingsOnAFolderTest : test::ViewTestWith<test::FolderModelParts> {};
+
+TEST_F(GeneralSettingsOnAFolderTest, CheckAgainLoadsTheModelAndIsOffMeanwhile)
+{
+    SettingsEnvironment environment;
+    environment.loginItem = std::make_shared<FakeLoginItem>();
+    environment.applicationVersion = QStringLiteral("1.2");
+    GeneralSettings tab(*model, environment);
+    EXPECT_EQ(tab.versionLabel()->text(), QStringLiteral("Version 1.2 · Espanso wasn’t found"));
+
+    tab.checkAgainButton()->click();
+    EXPECT_TRUE(tab.isChecking());
+    EXPECT_FALSE(tab.checkAgainButton()->isEnabled());
+    ASSERT_TRUE(test::waitUntil([&] { return !tab.isChecking(); }));
+    EXPECT_TRUE(tab.checkAgainButton()->isEnabled());
+    EXPECT_TRUE(model->hasLoaded());
+    EXPECT_EQ(tab.versionLabel()->text(), QStringLiteral("Version 1.2 · Espanso 2.2.1 detected · statistics need Espanso 2.4.0"));
+    test::settle();
+}
+
 struct ShortcutRecordingTest : ::testing::Test {
     test::CompanionParts companion;
     GeneralSettings tab = [this] {
