@@ -106,7 +106,8 @@ void TavrinApp::declareWindows()
                               return false;
                           };
                           return std::make_unique<SettingsView>(m_companion->model(), std::move(environment));
-                      }});
+                      },
+                      std::nullopt, true});
 }
 
 void TavrinApp::showTrayIconAsPreferred()

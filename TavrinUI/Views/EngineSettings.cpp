@@ -22,8 +22,19 @@ EngineSettings::EngineSettings(AppModel& model, EngineOption::Tab tab, QWidget* 
 {
     addContent(makeHeader());
 
-    m_banner = new QLabel;
-    m_banner->setWordWrap(true);
+    m_banner = new QWidget;
+    auto* bannerLine = new QHBoxLayout(m_banner);
+    bannerLine->setContentsMargins(0, 0, 0, 0);
+    bannerLine->setSpacing(6);
+    auto* warning = new QLabel;
+    warning->setPixmap(symbolIcon(QStringLiteral("exclamationmark.triangle")).pixmap(16, 16));
+    bannerLine->addWidget(warning, 0, Qt::AlignTop);
+    m_bannerText = new QLabel;
+    m_bannerText->setWordWrap(true);
+    QPalette orange = m_bannerText->palette();
+    orange.setColor(QPalette::WindowText, ViewStyle::orange(orange));
+    m_bannerText->setPalette(orange);
+    bannerLine->addWidget(m_bannerText, 1);
     addContent(m_banner);
 
     QList<EngineOption> plain;
@@ -120,10 +131,7 @@ QStringList EngineSettings::previewTexts() const
 void EngineSettings::refresh()
 {
     const std::optional<QString> banner = bannerText(m_model);
-    if (banner) {
-        const QString icon = QStringLiteral("<span style=\"color:%1\">⚠</span> ").arg(ViewStyle::orange(palette()).name());
-        m_banner->setText(icon + banner->toHtmlEscaped());
-    }
+    m_bannerText->setText(banner.value_or(QString()));
     m_banner->setVisible(banner.has_value());
     for (SettingsCard* card : m_cards)
         card->setEnabled(m_model.canEditDefaultConfig());

@@ -33,7 +33,8 @@ public:
     const QList<SettingsCard*>& cards() const { return m_cards; }
     const QList<OptionRow*>& optionRows() const { return m_optionRows; }
     const QList<TokenRow*>& tokenRows() const { return m_tokenRows; }
-    QLabel* banner() const { return m_banner; }
+    // Shown while the file can't be edited.
+    QWidget* banner() const { return m_banner; }
     // The preview's texts: its heading, then each line.
     QStringList previewTexts() const;
     ChangedDot* previewDot() const { return m_previewDot; }
@@ -49,7 +50,8 @@ private:
 
     AppModel& m_model;
     const EngineOption::Tab m_tab;
-    QLabel* m_banner;
+    QWidget* m_banner;
+    QLabel* m_bannerText;
     QList<SettingsCard*> m_cards;
     QList<OptionRow*> m_optionRows;
     QList<TokenRow*> m_tokenRows;

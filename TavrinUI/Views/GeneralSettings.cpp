@@ -100,8 +100,8 @@ GeneralSettings::~GeneralSettings()
 {
     // The recorders announce their sequence as they lose the focus, which
     // they may do while the tab's children are taken down.
-    for (ShortcutRecorder* recorder : std::as_const(m_recorders))
-        recorder->disconnect(this);
+    for (const ShortcutControl& control : std::as_const(m_shortcuts))
+        control.recorder->disconnect(this);
 }
 
 SettingsRow* GeneralSettings::addRow(SettingsCard& card, const QString& title, bool showsDivider)
@@ -183,8 +183,9 @@ void GeneralSettings::buildShortcutsCard()
         recorder->setEnabled(m_environment.shortcuts != nullptr);
         connect(recorder, &ShortcutRecorder::recorded, this,
                 [this, name](std::optional<QKeyCombination> combination) { record(name, combination); });
-        addRow(*card, title)->trailing()->addWidget(recorder);
-        m_recorders.insert(name, recorder);
+        SettingsRow* row = addRow(*card, title);
+        row->trailing()->addWidget(recorder);
+        m_shortcuts.insert(name, {row, recorder});
         showShortcut(name);
     }
 
@@ -368,14 +369,14 @@ void GeneralSettings::record(const QString& shortcutName, std::optional<QKeyComb
     const auto stored = m_environment.shortcuts->setShortcut(shortcutName, combination);
     showShortcut(shortcutName);
     if (!stored)
-        m_rows.value(m_recorders.value(shortcutName)->accessibleName())->setNote(stored.error().message());
+        m_shortcuts.value(shortcutName).row->setNote(stored.error().message());
 }
 
 void GeneralSettings::showShortcut(const QString& shortcutName)
 {
-    ShortcutRecorder* recorder = m_recorders.value(shortcutName);
-    m_rows.value(recorder->accessibleName())->setNote(std::nullopt);
-    recorder->display(m_environment.shortcuts ? m_environment.shortcuts->shortcut(shortcutName) : std::nullopt);
+    const ShortcutControl control = m_shortcuts.value(shortcutName);
+    control.row->setNote(std::nullopt);
+    control.recorder->display(m_environment.shortcuts ? m_environment.shortcuts->shortcut(shortcutName) : std::nullopt);
 }
 
 void GeneralSettings::readLoginItem()

@@ -59,7 +59,7 @@ public:
     QCheckBox* taskbarSwitch() const { return m_taskbarEntry; }
     QCheckBox* traySwitch() const { return m_trayIcon; }
     QCheckBox* ownWindowsSwitch() const { return m_ownWindows; }
-    ShortcutRecorder* recorder(const QString& shortcutName) const { return m_recorders.value(shortcutName); }
+    ShortcutRecorder* recorder(const QString& shortcutName) const { return m_shortcuts.value(shortcutName).recorder; }
     NumberField* insertionDelayField() const { return m_insertionDelay; }
     NumberField* autosaveDelayField() const { return m_autosaveDelay; }
     NumberField* typingSpeedField() const { return m_typingSpeed; }
@@ -91,8 +91,12 @@ private:
     std::optional<QString> m_loginError;
     bool m_isChecking = false;
 
+    struct ShortcutControl {
+        SettingsRow* row = nullptr;
+        ShortcutRecorder* recorder = nullptr;
+    };
     QMap<QString, SettingsRow*> m_rows;
-    QMap<QString, ShortcutRecorder*> m_recorders;
+    QMap<QString, ShortcutControl> m_shortcuts; // by the shortcut's name
     QLabel* m_version = nullptr;
     QPushButton* m_checkAgain = nullptr;
     QCheckBox* m_launchAtLogin = nullptr;
