@@ -75,6 +75,11 @@ EngineSettings::EngineSettings(AppModel& model, EngineOption::Tab tab, QWidget* 
     refresh();
 }
 
+EngineSettings::~EngineSettings()
+{
+    releaseFocus(*this);
+}
+
 QWidget* EngineSettings::makeHeader()
 {
     auto* header = new QWidget;

@@ -27,6 +27,7 @@ class EngineSettings : public SettingsPage {
 
 public:
     EngineSettings(AppModel& model, EngineOption::Tab tab, QWidget* parent = nullptr);
+    ~EngineSettings() override;
 
     EngineOption::Tab tab() const { return m_tab; }
     // The option cards: the one of the plain options, then one per token option.

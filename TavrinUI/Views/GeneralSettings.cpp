@@ -98,6 +98,7 @@ GeneralSettings::GeneralSettings(AppModel& model, SettingsEnvironment environmen
 
 GeneralSettings::~GeneralSettings()
 {
+    releaseFocus(*this);
     // The recorders announce their sequence as they lose the focus, which
     // they may do while the tab's children are taken down.
     for (const ShortcutControl& control : std::as_const(m_shortcuts))

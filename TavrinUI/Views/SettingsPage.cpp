@@ -2,6 +2,7 @@
 
 #include "TavrinUI/Views/ViewStyle.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -36,6 +37,12 @@ SettingsPage::SettingsPage(const std::optional<QString>& footer, QWidget* parent
         m_footer->setContentsMargins(20, 0, 20, 12);
         page->addWidget(m_footer);
     }
+}
+
+void SettingsPage::releaseFocus(QWidget& widget)
+{
+    if (QWidget* focused = QApplication::focusWidget(); focused && widget.isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 void SettingsPage::addContent(QWidget* widget)

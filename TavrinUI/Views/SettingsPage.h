@@ -23,6 +23,11 @@ public:
     QLabel* footer() const { return m_footer; }
     QScrollArea* scrollArea() const { return m_scrollArea; }
 
+    // Takes the focus from a field inside the widget, so that the field
+    // commits what was typed: called as a window or page goes away, while
+    // the rows and pages that take the write are still whole.
+    static void releaseFocus(QWidget& widget);
+
 private:
     QScrollArea* m_scrollArea;
     QVBoxLayout* m_content;

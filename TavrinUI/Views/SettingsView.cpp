@@ -3,6 +3,7 @@
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/EngineSettings.h"
 #include "TavrinUI/Views/GeneralSettings.h"
+#include "TavrinUI/Views/SettingsPage.h"
 #include "TavrinUI/Views/StatisticsSettings.h"
 #include "TavrinUI/Views/SymbolIcon.h"
 
@@ -40,6 +41,13 @@ SettingsView::SettingsView(AppModel& model, SettingsEnvironment environment, QWi
     m_tabs->addTab(new StatisticsSettings(m_model), symbolIcon(QStringLiteral("chart.bar")), QStringLiteral("Statistics"));
 
     connect(&m_model, &AppModel::alertMessageChanged, this, &SettingsView::showAlert);
+}
+
+SettingsView::~SettingsView()
+{
+    // A failure of that last write is left to the other windows.
+    disconnect(&m_model, nullptr, this, nullptr);
+    SettingsPage::releaseFocus(*this);
 }
 
 void SettingsView::showEvent(QShowEvent* event)

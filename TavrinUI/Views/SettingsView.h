@@ -25,6 +25,7 @@ class SettingsView : public QWidget {
 
 public:
     explicit SettingsView(AppModel& model, SettingsEnvironment environment = {}, QWidget* parent = nullptr);
+    ~SettingsView() override;
 
     QTabWidget* tabs() const { return m_tabs; }
     GeneralSettings* general() const { return m_general; }

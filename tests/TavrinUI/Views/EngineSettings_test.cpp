@@ -9,6 +9,7 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -159,6 +160,19 @@ TEST_F(EngineSettingsTest, ResetRemovesOnlyItsKey)
     EXPECT_EQ(added(), "\npre_paste_delay: 250");
     EXPECT_FALSE(row(page, "key_delay")->dot()->isOn());
     EXPECT_TRUE(row(page, "pre_paste_delay")->dot()->isOn());
+}
+
+TEST_F(EngineSettingsTest, TextTypedIntoAFieldIsCommittedWhenThePageGoesAway)
+{
+    auto page = std::make_unique<EngineSettings>(*model, EngineOption::Tab::timing);
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    NumberField& keyDelay = *row(*page, "key_delay")->numberField();
+    keyDelay.setFocus();
+    ASSERT_TRUE(keyDelay.hasFocus());
+    keyDelay.setText("12");
+    page.reset();
+    EXPECT_EQ(added(), "\nkey_delay: 12");
 }
 
 TEST_F(EngineSettingsTest, FieldsShowDefaultsWithoutWritingThem)
