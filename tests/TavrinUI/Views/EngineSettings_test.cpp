@@ -5,8 +5,7 @@
 #include "TavrinUI/Views/OptionRow.h"
 #include "TavrinUI/Views/SettingsCard.h"
 #include "TavrinUI/Views/TokenRow.h"
-#include "tests/TavrinUI/ModelTesting.h"
-#include "tests/support/Fixtures.h"
+#include "tests/TavrinUI/DefaultConfigTest.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
@@ -24,25 +23,12 @@ using test::await;
 
 namespace {
 
-// A model loaded from a copy of the default config Espanso writes on its
-// first run (comments only), with Espanso 2.2.1 found.
-struct EngineSettingsTest : ::testing::Test {
-    test::FolderModelParts parts;
-    std::unique_ptr<AppModel> model = parts.makeModel();
-    QByteArray original = test::fixtureBytes("corpus/espanso-defaults/config/default.yml");
-
+// The option pages over Espanso's first default config.
+struct EngineSettingsTest : test::DefaultConfigTest {
     void SetUp() override
     {
-        parts.write("config/default.yml", original);
-        await(model->load());
+        DefaultConfigTest::SetUp();
         ASSERT_TRUE(model->canEditDefaultConfig());
-    }
-
-    QByteArray added() const
-    {
-        const QByteArray bytes = parts.read("config/default.yml");
-        EXPECT_TRUE(bytes.startsWith(original));
-        return bytes.sliced(original.size());
     }
 
     static OptionRow* row(const EngineSettings& page, const QString& key)
