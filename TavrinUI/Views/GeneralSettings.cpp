@@ -42,7 +42,6 @@ std::optional<QString> chooseProgramInDialog(QWidget* parent)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Use"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
