@@ -14,6 +14,7 @@
 #include "TavrinUI/Views/Companion.h"
 #include "TavrinUI/Views/CompanionLabel.h"
 #include "TavrinUI/Views/MainWindow.h"
+#include "TavrinUI/Views/SettingsView.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -124,6 +125,7 @@ void TavrinApp::declareWindows()
                            MainWindow::Environment environment;
                            environment.openWindow = [this](const QString& identifier) { openWindow(identifier); };
                            environment.workspace = m_workspace;
+                           environment.openSettings = [this] { openSettings(); };
                            auto window = std::make_unique<MainWindow>(m_companion->model(), std::move(environment));
                            m_commands->install(*window);
                            return window;
@@ -133,6 +135,21 @@ void TavrinApp::declareWindows()
                       {QStringLiteral("About Tavrin"),
                        [this] {
                            auto window = std::make_unique<AboutWindow>(*m_workspace);
+                           m_commands->install(*window);
+                           return window;
+                       },
+                       std::nullopt});
+    m_windows.declare(WindowRegistry::settings, {QStringLiteral("Settings"), [this] {
+                           SettingsEnvironment environment;
+                           environment.shortcuts = m_shortcuts.get();
+                           environment.isAlertShownElsewhere = [this] {
+                               for (const QString& identifier : {QStringLiteral("main"), QStringLiteral("apps")}) {
+                                   if (const QWidget* window = m_windows.window(identifier); window && window->isVisible())
+                                       return true;
+                               }
+                               return false;
+                           };
+                           auto window = std::make_unique<SettingsView>(m_companion->model(), std::move(environment));
                            m_commands->install(*window);
                            return window;
                        },

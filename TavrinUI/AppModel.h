@@ -776,6 +776,13 @@ public:
     // front, read as it is (no copy is pressed, so the clipboard is never
     // touched), or alerts.
     void newItemFromSelection(const InsertionDevice& device);
+    // The launch window.
+    // Asked once, when the main window first comes on screen: true when it
+    // is to close again at once, since the preference keeps it closed at
+    // launch and Tavrin was not opened again before it appeared. Every
+    // later call is false.
+    bool shouldCloseLaunchWindow();
+
     // The sets a new item from Quick Define can go to: readable sets of
     // abbreviations with a file, in the order of sets.
     QList<SnippetSet> quickDefineSets() const;

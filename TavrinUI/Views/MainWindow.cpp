@@ -217,13 +217,8 @@ void MainWindow::appear()
         m_model.openWindow = m_environment.openWindow;
     if (m_environment.openSettings)
         m_model.openSettings = m_environment.openSettings;
-    if (!m_model.hasHandledLaunchWindow) {
-        // Set before the preference is read: the rule runs once per process,
-        // on the first appearance, so that a window opened later stays.
-        m_model.hasHandledLaunchWindow = true;
-        if (!m_model.preferences().showsMainWindowAtLaunch() && !m_model.wasReopened)
-            QTimer::singleShot(0, this, &QWidget::close);
-    }
+    if (m_model.shouldCloseLaunchWindow())
+        QTimer::singleShot(0, this, &QWidget::close);
     showAlert();
     showSetNamePrompt();
     // A load while one runs returns at once.
