@@ -2,7 +2,11 @@
 
 #include "Platform/DesktopWorkspace.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/Views/CSVExport.h"
 #include "TavrinUI/Views/DetailView.h"
+#include "TavrinUI/Views/ImportSheet.h"
+#include "TavrinUI/Views/PackageExportSheet.h"
+#include "TavrinUI/Views/QtTransferDialogs.h"
 #include "TavrinUI/Views/MainWindowToolbar.h"
 #include "TavrinUI/Views/SidebarView.h"
 #include "TavrinUI/Views/SnippetListView.h"
@@ -74,6 +78,8 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
 {
     if (!m_environment.workspace)
         m_environment.workspace = std::make_shared<DesktopWorkspace>();
+    if (!m_environment.transferDialogs)
+        m_environment.transferDialogs = std::make_shared<QtTransferDialogs>();
 
     m_sidebar = new SidebarView(m_model);
     m_list = new SnippetListView(m_model, m_environment.workspace);
@@ -113,7 +119,11 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     toolbar->addWidget(m_heading);
     m_commands = new MainWindowToolbar(m_model, *toolbar,
                                        {[this](const QString& window) { openWindow(window); },
-                                        [this] { openSettings(); }},
+                                        [this] { openSettings(); },
+                                        [this] { ImportSheet::chooseFile(m_model, *m_environment.transferDialogs, this); },
+                                        [this](const QString& setID) {
+                                            exportCSV(m_model, setID, *m_environment.transferDialogs, this);
+                                        }},
                                        *m_environment.workspace);
     m_searchField = new QLineEdit;
     m_searchField->setPlaceholderText(QStringLiteral("Search"));
@@ -143,6 +153,8 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     for (auto signal : {&AppModel::searchTextChanged, &AppModel::selectedSetIDChanged, &AppModel::setsChanged})
         connect(&m_model, signal, this, &MainWindow::refreshTitle);
     connect(&m_model, &AppModel::alertMessageChanged, this, &MainWindow::showAlert);
+    connect(&m_model, &AppModel::pendingImportChanged, this, &MainWindow::showImportSheet);
+    connect(&m_model, &AppModel::setBeingExportedChanged, this, &MainWindow::showPackageExportSheet);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             applicationDidBecomeActive();
@@ -221,6 +233,8 @@ void MainWindow::appear()
             QTimer::singleShot(0, this, &QWidget::close);
     }
     showAlert();
+    showImportSheet();
+    showPackageExportSheet();
     // A load while one runs returns at once.
     m_model.load();
 }
@@ -284,6 +298,61 @@ void MainWindow::showAlert()
         m_model.setAlertMessage(std::nullopt);
     });
     m_alert->open();
+}
+
+ImportSheet* MainWindow::importSheet() const
+{
+    return m_importSheet;
+}
+
+PackageExportSheet* MainWindow::packageExportSheet() const
+{
+    return m_packageExportSheet;
+}
+
+void MainWindow::showImportSheet()
+{
+    const std::optional<PendingImport>& pending = m_model.pendingImport();
+    if (m_importSheet && (!pending || m_importSheet->pending() != *pending)) {
+        ImportSheet* old = m_importSheet;
+        m_importSheet = nullptr;
+        old->reject();
+    }
+    if (!pending || m_importSheet || !isVisible())
+        return;
+    m_importSheet = new ImportSheet(m_model, *pending, this);
+    m_importSheet->setWindowModality(Qt::WindowModal);
+    connect(m_importSheet, &QDialog::finished, this, [this, shown = m_importSheet.data()] {
+        shown->deleteLater();
+        if (m_importSheet != shown)
+            return;
+        m_importSheet = nullptr;
+        m_model.setPendingImport(std::nullopt);
+    });
+    m_importSheet->open();
+}
+
+void MainWindow::showPackageExportSheet()
+{
+    const std::optional<QString>& setID = m_model.setBeingExported();
+    if (m_packageExportSheet && (!setID || m_packageExportSheet->setID() != *setID)) {
+        PackageExportSheet* old = m_packageExportSheet;
+        m_packageExportSheet = nullptr;
+        old->reject();
+    }
+    if (!setID || m_packageExportSheet || !isVisible())
+        return;
+    m_packageExportSheet = new PackageExportSheet(m_model, *setID, *m_environment.transferDialogs,
+                                                  *m_environment.workspace, this);
+    m_packageExportSheet->setWindowModality(Qt::WindowModal);
+    connect(m_packageExportSheet, &QDialog::finished, this, [this, shown = m_packageExportSheet.data()] {
+        shown->deleteLater();
+        if (m_packageExportSheet != shown)
+            return;
+        m_packageExportSheet = nullptr;
+        m_model.setSetBeingExported(std::nullopt);
+    });
+    m_packageExportSheet->open();
 }
 
 } // namespace tavrin

@@ -16,6 +16,9 @@ class DetailView;
 class MainWindowToolbar;
 class SidebarView;
 class SnippetListView;
+class ImportSheet;
+class PackageExportSheet;
+class TransferDialogs;
 class WindowHeading;
 class Workspace;
 
@@ -38,6 +41,8 @@ public:
         std::function<void()> openSettings;
         // None: the desktop's file manager and applications.
         std::shared_ptr<Workspace> workspace;
+        // The file choices of import and export. None: Qt's file dialogs.
+        std::shared_ptr<TransferDialogs> transferDialogs;
     };
 
     explicit MainWindow(AppModel& model, Environment environment = {}, QWidget* parent = nullptr);
@@ -60,6 +65,9 @@ public:
     MainWindowToolbar* commands() const { return m_commands; }
     // The alert on screen, if any.
     QMessageBox* alert() const { return m_alert; }
+    // The import and package export sheets on screen, if any.
+    ImportSheet* importSheet() const;
+    PackageExportSheet* packageExportSheet() const;
 
     // What happens when Tavrin becomes the active application.
     void applicationDidBecomeActive();
@@ -76,6 +84,10 @@ private:
     // Puts the alert up, changes its text or takes it down, as the model's
     // alert message says.
     void showAlert();
+    // Shows the sheet of the model's pending import or set being exported,
+    // or closes it once the model has none; closing a sheet ends them.
+    void showImportSheet();
+    void showPackageExportSheet();
     // Gives the sidebar and the item pane the widths last chosen for them,
     // narrowed (the item pane first) as far as the list needs for its
     // minimum; the list takes the rest.
@@ -91,6 +103,8 @@ private:
     QLineEdit* m_searchField;
     MainWindowToolbar* m_commands;
     QPointer<QMessageBox> m_alert;
+    QPointer<ImportSheet> m_importSheet;
+    QPointer<PackageExportSheet> m_packageExportSheet;
     // The widths the sidebar and the item pane are to have when there is
     // room: their ideal ones until the user drags a divider.
     int m_sidebarWidth;
