@@ -84,6 +84,9 @@ ImportSheet::ImportSheet(AppModel& model, PendingImport pending, QWidget* parent
     m_preview->setWordWrap(false);
     m_preview->setFrameShape(QFrame::NoFrame);
     m_preview->setAccessibleName(QStringLiteral("Preview"));
+    // Rows with room around their text, parted by faint lines.
+    m_preview->setStyleSheet(QStringLiteral("QTreeView::item { padding: 5px 10px 5px 0px; "
+                                            "border-bottom: 1px solid palette(midlight); }"));
     QHeaderView* header = m_preview->header();
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);

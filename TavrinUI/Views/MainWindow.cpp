@@ -285,7 +285,12 @@ void MainWindow::showAlert()
     }
     if (!isVisible())
         return;
-    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tavrin"), *message, QMessageBox::Ok, this);
+    // Over an open sheet the alert belongs to the sheet, which would
+    // otherwise keep the keys from it.
+    QWidget* over = m_importSheet ? static_cast<QWidget*>(m_importSheet.data())
+                  : m_packageExportSheet ? static_cast<QWidget*>(m_packageExportSheet.data())
+                                         : this;
+    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tavrin"), *message, QMessageBox::Ok, over);
     m_alert->setTextFormat(Qt::PlainText);
     m_alert->setEscapeButton(QMessageBox::Ok);
     connect(m_alert, &QMessageBox::finished, this, [this, shown = m_alert.data()] {
@@ -297,6 +302,14 @@ void MainWindow::showAlert()
         // failure is shown again.
         m_model.setAlertMessage(std::nullopt);
     });
+    m_alert->open();
+}
+
+void MainWindow::moveAlertOffSheet(QWidget* sheet)
+{
+    if (!m_alert || m_alert->parentWidget() != sheet)
+        return;
+    m_alert->setParent(this, m_alert->windowFlags());
     m_alert->open();
 }
 
@@ -324,6 +337,7 @@ void MainWindow::showImportSheet()
     m_importSheet->setWindowModality(Qt::WindowModal);
     connect(m_importSheet, &QDialog::finished, this, [this, shown = m_importSheet.data()] {
         shown->deleteLater();
+        moveAlertOffSheet(shown);
         if (m_importSheet != shown)
             return;
         m_importSheet = nullptr;
@@ -347,6 +361,7 @@ void MainWindow::showPackageExportSheet()
     m_packageExportSheet->setWindowModality(Qt::WindowModal);
     connect(m_packageExportSheet, &QDialog::finished, this, [this, shown = m_packageExportSheet.data()] {
         shown->deleteLater();
+        moveAlertOffSheet(shown);
         if (m_packageExportSheet != shown)
             return;
         m_packageExportSheet = nullptr;

@@ -88,6 +88,8 @@ private:
     // or closes it once the model has none; closing a sheet ends them.
     void showImportSheet();
     void showPackageExportSheet();
+    // An alert shown over a sheet that closes stays up, over the window.
+    void moveAlertOffSheet(QWidget* sheet);
     // Gives the sidebar and the item pane the widths last chosen for them,
     // narrowed (the item pane first) as far as the list needs for its
     // minimum; the list takes the rest.

@@ -12,6 +12,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -381,6 +382,29 @@ TEST_F(TransferWindowTest, TheCSVCommandExportsTheSelectedSet)
     dialogs->csvDestination = outside + QStringLiteral("/notes.csv");
     window->commands()->exportCSVAction()->trigger();
     EXPECT_TRUE(parts.scratch.exists("out/notes.csv"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TransferWindowTest, AnAlertOverASheetTakesTheKeysAndOutlivesTheSheet)
+{
+    model->setSelectedSetID(QStringLiteral("work-notes.yml"));
+    window->commands()->exportPackageAction()->trigger();
+    PackageExportSheet* sheet = window->packageExportSheet();
+    ASSERT_TRUE(sheet);
+    model->setAlertMessage(QStringLiteral("The set could not be read."));
+    ASSERT_TRUE(window->alert());
+    EXPECT_EQ(window->alert()->parentWidget(), sheet);
+
+    model->setSetBeingExported(std::nullopt);
+    EXPECT_EQ(window->packageExportSheet(), nullptr);
+    ASSERT_TRUE(window->alert());
+    EXPECT_EQ(window->alert()->parentWidget(), window.get());
+    EXPECT_TRUE(window->alert()->isVisible());
+    QTest::keyClick(window->alert(), Qt::Key_Return);
+    EXPECT_EQ(model->alertMessage(), std::nullopt);
 }
 
 } // namespace
