@@ -14,11 +14,6 @@ namespace {
 
 const QString insideConfigFolder = QStringLiteral("Choose a folder outside Espanso's config folder.");
 
-QString asSentence(const QString& text)
-{
-    return text.endsWith(u'.') ? text : text + u'.';
-}
-
 } // namespace
 
 bool AppModel::isInsideConfigFolder(const QString& path) const
@@ -59,7 +54,8 @@ std::optional<SnippetExport> AppModel::exportList(const QString& setID, const QS
         return std::nullopt;
     }
     if (const FileResult<void> written = ExportedFile::write(*m_files, path, exported->text.toUtf8()); !written) {
-        setAlertMessage(asSentence(QStringLiteral("The file could not be saved: ") + written.error().description()));
+        // The system's description has no full stop of its own.
+        setAlertMessage(QStringLiteral("The file could not be saved: ") + written.error().description() + u'.');
         return std::nullopt;
     }
     if (exported->skippedCount > 0) {

@@ -3,17 +3,13 @@
 #include "ConfigStore/RegularFile.h"
 #include "SnippetModel/UnicodeText.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <array>
 
 namespace tavrin {
 
 namespace {
-
-QString fileNameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
 
 // Text of a file that begins with a UTF-16 byte-order mark, in the order
 // the mark names; none for other files and for invalid UTF-16.
@@ -104,7 +100,7 @@ QString AppModel::suggestedImportName(const QString& fileName)
 
 void AppModel::prepareImport(const QString& path)
 {
-    const QString fileName = fileNameOf(path);
+    const QString fileName = QFileInfo(path).fileName();
     const std::expected<QByteArray, RegularFile::Failure> bytes = RegularFile::read(*m_files, path, importSizeLimit);
     if (!bytes) {
         setAlertMessage(fileName

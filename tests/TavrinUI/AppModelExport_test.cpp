@@ -38,15 +38,6 @@ struct ExportTest : test::EditingTest {
         load();
     }
 
-    const SnippetSet* set(const QString& id) const
-    {
-        for (const SnippetSet& candidate : model->sets()) {
-            if (candidate.id == id)
-                return &candidate;
-        }
-        return nullptr;
-    }
-
     QString csvPath(const QString& name) const { return outside + u'/' + name; }
 };
 
@@ -71,7 +62,7 @@ TEST_F(ExportTest, ReadableSetsExportAsListsAndOneFileSetsOfTheUsersOwnAsPackage
     }
 
     QList<SnippetSet> sets = model->sets();
-    SnippetSet twoFiles = *set("three.yml");
+    SnippetSet twoFiles = *model->setWithID("three.yml");
     twoFiles.id = "two.yml";
     twoFiles.files.append(twoFiles.files.first());
     sets.append(twoFiles);
@@ -192,14 +183,13 @@ TEST_F(ExportTest, TheWrittenPackageLoadsInAnotherConfigFolderWithTheSameItems)
         other.write(QStringLiteral("match/packages/work-notes/") + file, parts.scratch.read(QStringLiteral("out/work-notes/") + file));
     std::unique_ptr<AppModel> loaded = other.makeModel();
     test::await(loaded->load());
-    const auto found = std::find_if(loaded->sets().begin(), loaded->sets().end(),
-                                    [](const SnippetSet& candidate) { return candidate.id == "packages/work-notes"; });
-    ASSERT_NE(found, loaded->sets().end());
+    const SnippetSet* found = loaded->setWithID("packages/work-notes");
+    ASSERT_TRUE(found);
     EXPECT_TRUE(found->isPackage());
-    ASSERT_EQ(found->snippets.size(), set("work-notes.yml")->snippets.size());
+    ASSERT_EQ(found->snippets.size(), model->setWithID("work-notes.yml")->snippets.size());
     for (qsizetype i = 0; i < found->snippets.size(); ++i) {
-        EXPECT_EQ(found->snippets[i].triggers, set("work-notes.yml")->snippets[i].triggers);
-        EXPECT_EQ(found->snippets[i].expansion, set("work-notes.yml")->snippets[i].expansion);
+        EXPECT_EQ(found->snippets[i].triggers, model->setWithID("work-notes.yml")->snippets[i].triggers);
+        EXPECT_EQ(found->snippets[i].expansion, model->setWithID("work-notes.yml")->snippets[i].expansion);
     }
     loaded.reset();
     test::settle();

@@ -60,15 +60,6 @@ struct ImportTest : test::EditingTest {
         parts.scratch.write("import/" + name, bytes);
         return parts.scratch.pathOf("import/" + name);
     }
-
-    const SnippetSet* setNamed(const QString& id) const
-    {
-        for (const SnippetSet& set : model->sets()) {
-            if (set.id == id)
-                return &set;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(ImportTest, AFileThatReadsBecomesThePendingImportAndReplacesAnEarlierOne)
@@ -130,10 +121,10 @@ TEST_F(ImportTest, ImportingTwiceUnderOneNameGivesTwoFilesShownUnderThatName)
     EXPECT_EQ(model->sidecar().info("clients-2.yml").name, QStringLiteral("Clients"));
     EXPECT_EQ(model->selectedSetID(), QStringLiteral("clients-2.yml"));
 
-    const SnippetSet* imported = setNamed("clients-2.yml");
+    const SnippetSet* imported = model->setWithID("clients-2.yml");
     ASSERT_TRUE(imported);
     EXPECT_EQ(imported->name, QStringLiteral("Clients"));
-    EXPECT_EQ(setNamed("clients.yml")->name, QStringLiteral("Clients"));
+    EXPECT_EQ(model->setWithID("clients.yml")->name, QStringLiteral("Clients"));
     ASSERT_EQ(imported->snippets.size(), 2);
     EXPECT_EQ(imported->snippets[0].triggers, QStringList {":a"});
     EXPECT_EQ(imported->snippets[0].expansion.text(), QStringLiteral("first line\nsecond line"));
@@ -178,7 +169,7 @@ TEST_F(ImportTest, ANulInAFieldNeverReachesTheFileRaw)
     const bool created = model->performImport(QStringLiteral("Nul"), SnippetImport::fromText(text));
     if (created) {
         EXPECT_FALSE(parts.read("match/nul.yml").contains('\0'));
-        const SnippetSet* imported = setNamed("nul.yml");
+        const SnippetSet* imported = model->setWithID("nul.yml");
         ASSERT_TRUE(imported);
         ASSERT_EQ(imported->snippets.size(), 1);
         EXPECT_EQ(imported->snippets[0].expansion.text(), QString::fromUtf16(u"a\0b", 3));
