@@ -30,6 +30,7 @@ public:
     // The manifest the fields hold.
     PackageManifest manifest() const;
 
+    QLabel* heading() const { return m_heading; }
     QLineEdit* nameField() const { return m_name; }
     QLineEdit* titleField() const { return m_title; }
     QLineEdit* authorField() const { return m_author; }

@@ -266,6 +266,17 @@ TEST_F(TransferSheetTest, ThePackageSheetLoadsItsDefaultsOnceAndChecksTheManifes
     EXPECT_EQ(sheet.statusLine()->text(), QString::fromUtf8("The README lists the set’s 1 items."));
 }
 
+TEST_F(TransferSheetTest, ASheetForASetThatIsGoneNamesNoSetAndCanNotExport)
+{
+    PackageExportSheet sheet(*model, QStringLiteral("gone.yml"), *dialogs, *workspace);
+    sheet.show();
+    EXPECT_EQ(sheet.manifest(), (PackageManifest {"", "", "", "0.1.0", ""}));
+    EXPECT_EQ(sheet.heading()->text(), QString::fromUtf8("Export “” as an Espanso Package"));
+    EXPECT_EQ(sheet.statusLine()->text(), QStringLiteral("Give the package a name."));
+    EXPECT_FALSE(sheet.exportButton()->isEnabled());
+    EXPECT_FALSE(sheet.configWarning()->isVisibleTo(&sheet));
+}
+
 TEST_F(TransferSheetTest, ThePackageSheetShowsTheKeysItWrites)
 {
     PackageExportSheet sheet(*model, QStringLiteral("work-notes.yml"), *dialogs, *workspace);
