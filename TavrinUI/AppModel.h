@@ -6,6 +6,7 @@
 #include "ConfigStore/ConfigWatcher.h"
 #include "ConfigStore/ConfigWriter.h"
 #include "ConfigStore/MatchFileCache.h"
+#include "ConfigStore/PackageManifest.h"
 #include "ConfigStore/SetManager.h"
 #include "ConfigStore/Sidecar.h"
 #include "EspansoCLI/CommandRunner.h"
@@ -27,6 +28,8 @@
 #include "SnippetModel/RegexAnalysis.h"
 #include "SnippetModel/RegexConversion.h"
 #include "SnippetModel/RegexTest.h"
+#include "SnippetModel/SnippetExport.h"
+#include "SnippetModel/SnippetImport.h"
 #include "SnippetModel/SnippetSet.h"
 #include "SnippetModel/StatisticsPeriod.h"
 #include "SnippetModel/TriggerForm.h"
@@ -45,6 +48,7 @@
 #include "TavrinUI/PackageConflict.h"
 #include "TavrinUI/PackageStanding.h"
 #include "TavrinUI/PackagesTab.h"
+#include "TavrinUI/PendingImport.h"
 #include "TavrinUI/QuickDefineRequest.h"
 #include "TavrinUI/RowSortKey.h"
 #include "TavrinUI/SaveState.h"
@@ -835,6 +839,46 @@ public:
     // the items are.
     bool transferItems(const QList<Snippet::ID>& items, const QString& targetSetID, bool copy);
 
+    // Import and export: a CSV or TSV file read into a new set, a set
+    // written as CSV or as an Espanso package folder. Each commits the item
+    // being edited first; none is recorded in the undo history, and nothing
+    // is ever exported into the config folder, where Espanso would load it.
+    // The file read for import while the import sheet is shown.
+    const std::optional<PendingImport>& pendingImport() const { return m_pendingImport; }
+    void setPendingImport(std::optional<PendingImport> pending);
+    // Files larger than this are not read for import.
+    static constexpr qint64 importSizeLimit = qint64(64) << 20;
+    // Reads and decodes the file into a new pending import, or alerts.
+    void prepareImport(const QString& path);
+    // The file's text: strict UTF-8 (one byte-order mark dropped) unless it
+    // reads as UTF-16 without its mark (a zero in every pair of bytes),
+    // UTF-16 only after its byte-order mark, else Windows-1252 or ISO Latin
+    // 1 for bytes without a zero; none when the bytes are not taken for text.
+    static std::optional<QString> decodeImportText(const QByteArray& bytes);
+    // The set name a file name suggests, as a set file of that name shows it.
+    static QString suggestedImportName(const QString& fileName);
+    // Creates a set of the rows under the name trimmed of spaces and ends
+    // the pending import; false, the sheet staying, when nothing was made.
+    bool performImport(const QString& name, const SnippetImport& import);
+    // A loaded set that can be read, of any kind.
+    bool canExportList(const std::optional<QString>& setID) const;
+    std::optional<SnippetExport> listExport(const QString& setID) const;
+    // Writes the set's CSV to the file, replacing it atomically; alerts
+    // about a failure and about items that could not be written as rows.
+    std::optional<SnippetExport> exportList(const QString& setID, const QString& path);
+    // A readable set of the user's own held in exactly one file.
+    bool canExportPackage(const std::optional<QString>& setID) const;
+    // The package export sheet's first values for the set.
+    PackageManifest packageExportDefaults(const QString& setID) const;
+    // The set's file mentions "$CONFIG", comments included.
+    bool refersToConfigFolder(const QString& setID) const;
+    // Writes the package folder into the parent folder; its path, or none
+    // (with the alert saying why, when there is a reason to tell).
+    std::optional<QString> exportPackage(const QString& setID, const PackageManifest& manifest,
+                                         const QString& parentFolder);
+    // The path is the config folder or lies inside it, links resolved.
+    bool isInsideConfigFolder(const QString& path) const;
+
 Q_SIGNALS:
     void setsChanged();
     void configFilesChanged();
@@ -881,6 +925,8 @@ Q_SIGNALS:
     void isAskingForGitInstallChanged();
     void setBeingExportedChanged();
     void quickDefineChanged();
+    // Import and export.
+    void pendingImportChanged();
 
 private:
     // A read of the folder, noted when it begins: the picture it gives is
@@ -1017,6 +1063,8 @@ private:
     bool m_isAskingForGitInstall = false;
     std::optional<QString> m_setBeingExported;
     std::optional<QuickDefineRequest> m_quickDefine;
+    // Import and export.
+    std::optional<PendingImport> m_pendingImport;
 
     // Private plain state.
     // True while the model moves the selection itself: the selection
