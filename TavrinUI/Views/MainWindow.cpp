@@ -120,18 +120,13 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     toolbar->addWidget(m_heading);
     m_commands = new MainWindowToolbar(m_model, *toolbar,
                                        {[this](const QString& window) { openWindow(window); },
-<<<<<<< HEAD
-                                        [this] { openSettings(); }},
-                                       *m_environment.workspace,
-                                       m_environment.addresses.value_or(ProjectAddresses::built()));
-=======
                                         [this] { openSettings(); },
                                         [this] { ImportSheet::chooseFile(m_model, *m_environment.transferDialogs, this); },
                                         [this](const QString& setID) {
                                             exportCSV(m_model, setID, *m_environment.transferDialogs, this);
                                         }},
-                                       *m_environment.workspace);
->>>>>>> issue-44
+                                       *m_environment.workspace,
+                                       m_environment.addresses.value_or(ProjectAddresses::built()));
     m_searchField = new QLineEdit;
     m_searchField->setPlaceholderText(QStringLiteral("Search"));
     m_searchField->setClearButtonEnabled(true);
@@ -160,13 +155,10 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     for (auto signal : {&AppModel::searchTextChanged, &AppModel::selectedSetIDChanged, &AppModel::setsChanged})
         connect(&m_model, signal, this, &MainWindow::refreshTitle);
     connect(&m_model, &AppModel::alertMessageChanged, this, &MainWindow::showAlert);
-<<<<<<< HEAD
     connect(&m_model, &AppModel::isAskingForNewSetNameChanged, this, &MainWindow::showSetNamePrompt);
     connect(&m_model, &AppModel::isAskingForNewRegexSetNameChanged, this, &MainWindow::showSetNamePrompt);
-=======
     connect(&m_model, &AppModel::pendingImportChanged, this, &MainWindow::showImportSheet);
     connect(&m_model, &AppModel::setBeingExportedChanged, this, &MainWindow::showPackageExportSheet);
->>>>>>> issue-44
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             applicationDidBecomeActive();
@@ -240,12 +232,9 @@ void MainWindow::appear()
     if (m_model.shouldCloseLaunchWindow())
         QTimer::singleShot(0, this, &QWidget::close);
     showAlert();
-<<<<<<< HEAD
     showSetNamePrompt();
-=======
     showImportSheet();
     showPackageExportSheet();
->>>>>>> issue-44
     // A load while one runs returns at once.
     m_model.load();
 }
@@ -316,7 +305,6 @@ void MainWindow::showAlert()
     m_alert->open();
 }
 
-<<<<<<< HEAD
 void MainWindow::showSetNamePrompt()
 {
     const bool asksForAbbreviations = m_model.isAskingForNewSetName();
@@ -344,7 +332,8 @@ void MainWindow::showSetNamePrompt()
         showSetNamePrompt();
     });
     m_setNamePrompt->open();
-=======
+}
+
 void MainWindow::moveAlertOffSheet(QWidget* sheet)
 {
     if (!m_alert || m_alert->parentWidget() != sheet)
@@ -408,7 +397,6 @@ void MainWindow::showPackageExportSheet()
         m_model.setSetBeingExported(std::nullopt);
     });
     m_packageExportSheet->open();
->>>>>>> issue-44
 }
 
 } // namespace tavrin

@@ -45,13 +45,10 @@ public:
         std::function<void()> openSettings;
         // None: the desktop's file manager and applications.
         std::shared_ptr<Workspace> workspace;
-<<<<<<< HEAD
         // Where help is found on the web. None: the build's addresses.
         std::optional<ProjectAddresses> addresses;
-=======
         // The file choices of import and export. None: Qt's file dialogs.
         std::shared_ptr<TransferDialogs> transferDialogs;
->>>>>>> issue-44
     };
 
     explicit MainWindow(AppModel& model, Environment environment = {}, QWidget* parent = nullptr);
@@ -74,14 +71,11 @@ public:
     MainWindowToolbar* commands() const { return m_commands; }
     // The alert on screen, if any.
     QMessageBox* alert() const { return m_alert; }
-<<<<<<< HEAD
     // The question for a new set's name while the model asks for one.
     NewSetPrompt* setNamePrompt() const { return m_setNamePrompt; }
-=======
     // The import and package export sheets on screen, if any.
     ImportSheet* importSheet() const;
     PackageExportSheet* packageExportSheet() const;
->>>>>>> issue-44
 
     // What happens when Tavrin becomes the active application.
     void applicationDidBecomeActive();
@@ -98,17 +92,14 @@ private:
     // Puts the alert up, changes its text or takes it down, as the model's
     // alert message says.
     void showAlert();
-<<<<<<< HEAD
     // Puts up the set-name prompt the model asks for, or takes it down.
     void showSetNamePrompt();
-=======
     // Shows the sheet of the model's pending import or set being exported,
     // or closes it once the model has none; closing a sheet ends them.
     void showImportSheet();
     void showPackageExportSheet();
     // An alert shown over a sheet that closes stays up, over the window.
     void moveAlertOffSheet(QWidget* sheet);
->>>>>>> issue-44
     // Gives the sidebar and the item pane the widths last chosen for them,
     // narrowed (the item pane first) as far as the list needs for its
     // minimum; the list takes the rest.
@@ -124,14 +115,11 @@ private:
     QLineEdit* m_searchField;
     MainWindowToolbar* m_commands;
     QPointer<QMessageBox> m_alert;
-<<<<<<< HEAD
     QPointer<NewSetPrompt> m_setNamePrompt;
     // The name field's text, shared by both prompts; emptied when one ends.
     QString m_newSetName;
-=======
     QPointer<ImportSheet> m_importSheet;
     QPointer<PackageExportSheet> m_packageExportSheet;
->>>>>>> issue-44
     // The widths the sidebar and the item pane are to have when there is
     // room: their ideal ones until the user drags a divider.
     int m_sidebarWidth;
