@@ -201,7 +201,9 @@ void ExpansionSection::applyEditor()
         m_isTakingEdit = false;
     };
     description.onChipClick = [this](const ExpansionPiece& piece, const QRectF& anchor) { chipClicked(piece, anchor); };
-    description.onEndEditing = [this] { m_model.saveNow(); };
+    // From the event loop: the focus also leaves the editor while the pane
+    // around it is being destroyed, which a save would redraw.
+    description.onEndEditing = [this] { QTimer::singleShot(0, this, [this] { m_model.saveNow(); }); };
     description.onHeightChange = [this](qreal height) { setEditorHeight(height); };
 
     // A short form that lost its last field loads again as text, which
@@ -299,6 +301,8 @@ void ExpansionSection::chooseKind(ExpansionKind kind)
     m_confirmation->setEscapeButton(cancel);
     m_confirmation->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_confirmation, &QMessageBox::buttonClicked, this, [this, switchButton](QAbstractButton* chosen) {
+        // Asked no more, whichever was chosen.
+        m_confirmation = nullptr;
         if (chosen == switchButton)
             m_model.setExpansionKind(ExpansionKind::picture);
     });
