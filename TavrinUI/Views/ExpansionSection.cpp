@@ -112,14 +112,16 @@ void ExpansionSection::buildInsertMenu()
     });
     m_insertMenu->addAction(QStringLiteral("Input Field…"), this, [this] { requestNewField(FormField::Kind::text); });
     m_insertMenu->addAction(QStringLiteral("Pop-up Menu…"), this, [this] { requestNewField(FormField::Kind::choice); });
-    m_insertMenu->addAction(QStringLiteral("Insert Abbreviation…"), this,
-                            [this] { requestNewVariable(QStringLiteral("match")); });
-    m_insertMenu->addAction(QStringLiteral("Script…"), this, [this] { requestNewVariable(QStringLiteral("script")); });
+    const auto addRequest = [this](const QString& title, const QString& type) {
+        m_insertMenu->addAction(title, this, [this, type] { requestNewVariable(type); });
+    };
+    addRequest(QStringLiteral("Insert Abbreviation…"), QStringLiteral("match"));
+    addRequest(QStringLiteral("Script…"), QStringLiteral("script"));
     m_insertMenu->addSeparator();
     m_insertMenu->addSection(QStringLiteral("Espanso extras"));
-    m_insertMenu->addAction(QStringLiteral("Choice Dialog…"), this, [this] { requestNewVariable(QStringLiteral("choice")); });
-    m_insertMenu->addAction(QStringLiteral("Random Text…"), this, [this] { requestNewVariable(QStringLiteral("random")); });
-    m_insertMenu->addAction(QStringLiteral("Shell Command…"), this, [this] { requestNewVariable(QStringLiteral("shell")); });
+    addRequest(QStringLiteral("Choice Dialog…"), QStringLiteral("choice"));
+    addRequest(QStringLiteral("Random Text…"), QStringLiteral("random"));
+    addRequest(QStringLiteral("Shell Command…"), QStringLiteral("shell"));
     m_insertMenu->addSeparator();
     m_insertMenu->addAction(QStringLiteral("Global Variables…"), this, [this] { editGlobalVariables(); });
 }
