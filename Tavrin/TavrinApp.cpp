@@ -9,6 +9,7 @@
 #include "Tavrin/AppCommands.h"
 #include "Tavrin/AppDelegate.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/Pictures/PictureLoader.h"
 #include "TavrinUI/QSettingsStore.h"
 #include "TavrinUI/Views/AboutWindow.h"
 #include "TavrinUI/Views/Companion.h"
@@ -62,6 +63,10 @@ TavrinApp::TavrinApp(QObject* parent)
     services.runner = std::make_shared<ProcessRunner>();
     services.defaults = std::make_shared<QSettingsStore>();
     services.readClipboard = &X11InsertionDevice::clipboardText;
+    services.decodePicture = [](const QByteArray& bytes, const QString& pathExtension) -> std::optional<PictureProblem> {
+        const PictureLoader::Thumbnail thumbnail = PictureLoader::thumbnail(bytes, pathExtension);
+        return thumbnail ? std::nullopt : std::optional(thumbnail.error());
+    };
     auto model = std::make_unique<AppModel>(std::move(environment), std::move(services));
 
     m_shortcuts = std::make_unique<GlobalShortcuts>(std::make_unique<X11ShortcutGrabber>(), m_settings);

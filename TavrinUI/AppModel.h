@@ -56,10 +56,13 @@
 #include "TavrinUI/StatisticsSource.h"
 #include "TavrinUI/TaskSlot.h"
 #include "TavrinUI/TextStash.h"
+#include "TavrinUI/TriggerChoice.h"
+#include "TavrinUI/Pictures/PictureProblem.h"
 
 #include <QFuture>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <chrono>
 #include <expected>
 #include <functional>
@@ -120,6 +123,12 @@ public:
         std::function<std::optional<QString>()> readClipboard;
         // Reads previewed package archives. None: zipinfo and unzip of the system.
         std::optional<PackageArchiveReader> archiveReader;
+        // Whether the bytes of a file with that extension decode as a
+        // picture, and why not: the picture loader's check, which needs Qt
+        // Gui. Called on the thread pool. None: every file within the size
+        // limit is taken.
+        std::function<std::optional<PictureProblem>(const QByteArray& bytes, const QString& pathExtension)>
+            decodePicture;
     };
 
     // Builds the empty model: no folder, no program, no sets. Reads only
@@ -499,6 +508,48 @@ public:
     // Switches the open item between text, Markdown, HTML and a picture,
     // setting aside what the other kind needs, and saves at once.
     void setExpansionKind(ExpansionKind kind);
+    // The same, through editDraft.
+    void setExpansionText(const QString& text);
+    // base + the first number from 1 that no variable or field of the
+    // draft and no global variable of the selected item's set uses.
+    QString newVariableName(const QString& base) const;
+    // Add to the draft and give the reference to insert at the caret;
+    // neither changes the text. None when the draft can't be edited.
+    std::optional<QString> addVariable(const SnippetVariable& variable);
+    std::optional<QString> addField(const FormField& field);
+    // Change the draft (a rename rewrites the references) and save at once;
+    // the result is saveNow's.
+    bool replaceVariable(const QString& name, const SnippetVariable& variable);
+    bool removeVariable(const QString& name);
+    bool replaceField(const QString& name, const FormField& field);
+    bool removeField(const QString& name);
+    // Whether switching the open item to a picture would put content aside.
+    bool draftHasTextContent() const;
+    // A picture path as an item writes it: "$CONFIG" and "%CONFIG%" name the
+    // config folder, a leading "~" or "~/" the home folder; none for "".
+    std::optional<QUrl> pictureURL(const QString& path) const;
+    // Checks the file on the thread pool, then, while the same item is
+    // still selected, makes the open item that picture (the file itself,
+    // or a copy in the config folder's images/) and saves. A problem with
+    // the file or the copy is put up as the alert.
+    QCoro::Task<bool> usePicture(QUrl file, bool referencingOriginal);
+    // "big.png can't be used as a picture: it is larger than 32 MB."
+    static QString pictureProblem(PictureProblem problem, const QString& path);
+    // Puts the picture's bytes into the folder's images/ under a name made
+    // from the source's, reusing a file that holds the same bytes, never
+    // replacing one: the file name, or why it could not be written.
+    std::expected<QString, QString> copyPicture(const QString& source, const QByteArray& data,
+                                                const QString& configFolder) const;
+    // Writes the set's global variables as one undoable change ("Edit
+    // Global Variables"), after saving the open item. None on success, else
+    // the sentence to show.
+    std::optional<QString> saveGlobalVariables(const QList<SnippetVariable>& variables, const QString& setID);
+    // The abbreviations a "match" variable can insert: every non-empty
+    // trigger of the items of switched-on sets, the open item and patterns
+    // left out, in set and file order.
+    QList<TriggerChoice> triggerChoices() const;
+    // The global variables of the selected item's set; none without one.
+    QList<SnippetVariable> selectedSetGlobalVariables() const;
 
     // Regular-expression tools of the open rule.
     // How many of the last typed characters Espanso matches rules against:
@@ -1014,6 +1065,7 @@ private:
     PackageCenter* m_packageCenter = nullptr;
     std::function<std::optional<QString>()> m_readClipboard;
     PackageArchiveReader m_archiveReader;
+    std::function<std::optional<PictureProblem>(const QByteArray&, const QString&)> m_decodePicture;
     AppPreferences* m_preferences = nullptr; // a child of the model
     std::shared_ptr<MatchFileCache> m_matchFileCache = std::make_shared<MatchFileCache>();
 
