@@ -9,6 +9,7 @@
 #include "TavrinUI/Views/Companion.h"
 #include "TavrinUI/Views/CompanionLabel.h"
 #include "TavrinUI/Views/MainWindow.h"
+#include "TavrinUI/Views/QuickDefineView.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -100,6 +101,10 @@ void TavrinApp::declareWindows()
                            return std::make_unique<MainWindow>(m_companion->model(), std::move(environment));
                        },
                        QSize(1280, 800)});
+    // Titled after its request, and as large as its content.
+    m_windows.declare(QStringLiteral("quick-define"),
+                      {QStringLiteral("New Item"),
+                       [this] { return std::make_unique<QuickDefineView>(m_companion->model()); }, std::nullopt});
 }
 
 void TavrinApp::showTrayIconAsPreferred()
