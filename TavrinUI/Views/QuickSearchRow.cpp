@@ -90,11 +90,10 @@ void QuickSearchRow::paintEvent(QPaintEvent*)
     drawLine(painter, box.adjusted(4, 0, -4, 0), m_item->abbreviation, Qt::ElideMiddle, Qt::AlignCenter);
 
     // The set's name at the end, given what it needs up to half the row.
-    const QFont setFont = ViewStyle::font(12);
-    const int setWidth = std::min(QFontMetrics(setFont).horizontalAdvance(m_item->setName), width() / 2);
-    const QRect setBox(width() - padding - setWidth, 0, setWidth, height());
-    painter.setFont(setFont);
+    painter.setFont(ViewStyle::font(12));
     painter.setPen(secondary);
+    const int setWidth = std::min(painter.fontMetrics().horizontalAdvance(m_item->setName) + 1, width() / 2);
+    const QRect setBox(width() - padding - setWidth, 0, setWidth, height());
     drawLine(painter, setBox, m_item->setName, Qt::ElideRight, Qt::AlignRight | Qt::AlignVCenter);
 
     // The title over the preview, or the preview alone.
