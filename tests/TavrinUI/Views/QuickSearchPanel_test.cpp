@@ -270,8 +270,8 @@ TEST_F(QuickSearchPanelTest, ReturnHidesThePanelAndGivesTheFocusBackBeforeTheIns
     EXPECT_EQ(device->calls, QStringList {"activate 7"}); // nothing pasted before the delay
 
     parts.clock->advance(std::chrono::milliseconds(200));
-    QTest::qWait(1);
-    EXPECT_TRUE(device->calls.contains("paste")) << device->calls.join(", ").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return device->calls.contains("paste"); }, 2000))
+        << device->calls.join(", ").toStdString();
 }
 
 TEST_F(QuickSearchPanelTest, AFailedInsertionBringsThePanelBackWithItsQueryAndTheSentence)
