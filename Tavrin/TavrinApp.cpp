@@ -16,6 +16,7 @@
 #include "TavrinUI/Views/CompanionLabel.h"
 #include "TavrinUI/Views/MainWindow.h"
 #include "TavrinUI/Views/SettingsView.h"
+#include "TavrinUI/Views/QuickDefineView.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -159,6 +160,10 @@ void TavrinApp::declareWindows()
                            return window;
                        },
                        std::nullopt});
+    // Titled after its request, and as large as its content.
+    m_windows.declare(QStringLiteral("quick-define"),
+                      {QStringLiteral("New Item"),
+                       [this] { return std::make_unique<QuickDefineView>(m_companion->model()); }, std::nullopt});
 }
 
 void TavrinApp::showTrayIconAsPreferred()
