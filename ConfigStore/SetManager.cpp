@@ -105,6 +105,12 @@ std::expected<SetManager::Outcome, EditError> SetManager::createSet(const QStrin
     drafts.reserve(items.size());
     for (const Snippet& item : items)
         drafts.append(MatchDraft::from(item));
+    return createSet(name, drafts);
+}
+
+std::expected<SetManager::Outcome, EditError> SetManager::createSet(const QString& name,
+                                                                    const QList<MatchDraft>& drafts) const
+{
     const std::expected<QByteArray, EditError> text
         = MatchFileEditor::writeItems(drafts, PackageExporter::slug(name) + QStringLiteral(".yml"));
     if (!text)

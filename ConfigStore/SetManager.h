@@ -3,6 +3,7 @@
 #include "ConfigStore/ConfigWriter.h"
 #include "ConfigStore/EditError.h"
 #include "Platform/TrashError.h"
+#include "SnippetModel/MatchDraft.h"
 #include "SnippetModel/Snippet.h"
 
 #include <QByteArray>
@@ -45,6 +46,8 @@ struct SetManager {
     std::expected<Outcome, EditError> createSet(const QString& name) const;
     // A new set file holding the items, written from their drafts.
     std::expected<Outcome, EditError> createSet(const QString& name, const QList<Snippet>& items) const;
+    // A new set file holding the drafts as its items, in order.
+    std::expected<Outcome, EditError> createSet(const QString& name, const QList<MatchDraft>& drafts) const;
     // A new file in match/ named after the slug of the name, with "-2",
     // "-3"… when that name or its "_" twin is taken; never over a file.
     std::expected<Outcome, EditError> createFile(const QString& name, const QByteArray& data) const;

@@ -21,7 +21,14 @@ QKeyCombination normalized(QKeyCombination combination)
     return QKeyCombination(combination.keyboardModifiers() & shortcutModifiers, combination.key());
 }
 
-bool isModifierOrLock(Qt::Key key)
+bool isFunctionKey(Qt::Key key)
+{
+    return key >= Qt::Key_F1 && key <= Qt::Key_F35;
+}
+
+} // namespace
+
+bool GlobalShortcuts::isModifierOrLock(Qt::Key key)
 {
     switch (key) {
     case Qt::Key_Shift:
@@ -42,13 +49,6 @@ bool isModifierOrLock(Qt::Key key)
         return key == Qt::Key(0);
     }
 }
-
-bool isFunctionKey(Qt::Key key)
-{
-    return key >= Qt::Key_F1 && key <= Qt::Key_F35;
-}
-
-} // namespace
 
 GlobalShortcuts::GlobalShortcuts(std::unique_ptr<ShortcutGrabber> grabber, QSettings& settings)
     : m_grabber(std::move(grabber))

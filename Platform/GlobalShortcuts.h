@@ -56,6 +56,8 @@ public:
 
     // The shortcut as the desktop writes it ("Meta+Ctrl+S").
     static QString displayText(QKeyCombination combination);
+    // A key that only modifies or locks others, or none: never a shortcut.
+    static bool isModifierOrLock(Qt::Key key);
     // The key alone, without its modifiers ("S", "F5", "Space").
     static QString keyText(QKeyCombination combination);
 

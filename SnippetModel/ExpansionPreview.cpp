@@ -1,5 +1,6 @@
 #include "SnippetModel/ExpansionPreview.h"
 
+#include "SnippetModel/DateParams.h"
 #include "SnippetModel/Humanized.h"
 #include "SnippetModel/StrftimeFormatter.h"
 #include "SnippetModel/UnicodeText.h"
@@ -198,35 +199,6 @@ std::optional<double> offsetSeconds(const QString& text)
     return value;
 }
 
-// Only names shaped like the time-zone database's own ("Asia/Tokyo",
-// "Etc/GMT+5") are looked up: the database lives in files, and a name such
-// as "../../some/file" would otherwise be opened as one.
-bool isTimeZoneName(const QString& name)
-{
-    if (name.isEmpty())
-        return false;
-    for (const QStringView part : QStringView(name).split(u'/')) {
-        if (part.isEmpty() || part == u"." || part == u"..")
-            return false;
-        for (const QChar character : part) {
-            const char16_t unit = character.unicode();
-            const bool allowed = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')
-                || (unit >= u'0' && unit <= u'9') || unit == u'_' || unit == u'-' || unit == u'+' || unit == u'.';
-            if (!allowed)
-                return false;
-        }
-    }
-    return true;
-}
-
-QTimeZone zoneNamed(const QString& name, const QTimeZone& fallback)
-{
-    if (!isTimeZoneName(name))
-        return fallback;
-    const QTimeZone zone(name.toLatin1());
-    return zone.isValid() ? zone : fallback;
-}
-
 struct VariableName {
     QString variable;
     std::optional<QString> field;
@@ -288,7 +260,7 @@ QString ExpansionPreview::text(const Snippet& snippet) const
             return QStringLiteral("Date: ")
                 + dateText(params.value(QStringLiteral("format"), QStringLiteral("%Y-%m-%d")), locale,
                            offsetSeconds(offset).value_or(0),
-                           zoneNamed(params.value(QStringLiteral("tz")), timeZone), now);
+                           DateParams::zone(params.value(QStringLiteral("tz")), timeZone), now);
         }
         if (type == u"clipboard")
             return QStringLiteral("Clipboard");

@@ -9,11 +9,14 @@
 #include "Tavrin/AppCommands.h"
 #include "Tavrin/AppDelegate.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/Pictures/PictureLoader.h"
 #include "TavrinUI/QSettingsStore.h"
 #include "TavrinUI/Views/AboutWindow.h"
 #include "TavrinUI/Views/Companion.h"
 #include "TavrinUI/Views/CompanionLabel.h"
 #include "TavrinUI/Views/MainWindow.h"
+#include "TavrinUI/Views/QuickDefineView.h"
+#include "TavrinUI/Views/SettingsView.h"
 #include "TavrinUI/Views/StatisticsWindow.h"
 
 #include <QApplication>
@@ -62,6 +65,10 @@ TavrinApp::TavrinApp(QObject* parent)
     services.runner = std::make_shared<ProcessRunner>();
     services.defaults = std::make_shared<QSettingsStore>();
     services.readClipboard = &X11InsertionDevice::clipboardText;
+    services.decodePicture = [](const QByteArray& bytes, const QString& pathExtension) -> std::optional<PictureProblem> {
+        const PictureLoader::Thumbnail thumbnail = PictureLoader::thumbnail(bytes, pathExtension);
+        return thumbnail ? std::nullopt : std::optional(thumbnail.error());
+    };
     auto model = std::make_unique<AppModel>(std::move(environment), std::move(services));
 
     m_shortcuts = std::make_unique<GlobalShortcuts>(std::make_unique<X11ShortcutGrabber>(), m_settings);
@@ -125,6 +132,7 @@ void TavrinApp::declareWindows()
                            MainWindow::Environment environment;
                            environment.openWindow = [this](const QString& identifier) { openWindow(identifier); };
                            environment.workspace = m_workspace;
+                           environment.openSettings = [this] { openSettings(); };
                            auto window = std::make_unique<MainWindow>(m_companion->model(), std::move(environment));
                            m_commands->install(*window);
                            return window;
@@ -138,6 +146,19 @@ void TavrinApp::declareWindows()
                            return window;
                        },
                        std::nullopt});
+    m_windows.declare(WindowRegistry::settings, {QStringLiteral("Settings"), [this] {
+                           SettingsEnvironment environment;
+                           environment.shortcuts = m_shortcuts.get();
+                           environment.isAlertShownElsewhere = [this] { return isAlertShownElsewhere(); };
+                           auto window = std::make_unique<SettingsView>(m_companion->model(), std::move(environment));
+                           m_commands->install(*window);
+                           return window;
+                       },
+                       std::nullopt});
+    // Titled after its request, and as large as its content.
+    m_windows.declare(QStringLiteral("quick-define"),
+                      {QStringLiteral("New Item"),
+                       [this] { return std::make_unique<QuickDefineView>(m_companion->model()); }, std::nullopt});
     m_windows.declare(QStringLiteral("statistics"),
                       {QStringLiteral("Statistics"),
                        [this] {

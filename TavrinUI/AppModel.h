@@ -6,6 +6,7 @@
 #include "ConfigStore/ConfigWatcher.h"
 #include "ConfigStore/ConfigWriter.h"
 #include "ConfigStore/MatchFileCache.h"
+#include "ConfigStore/PackageManifest.h"
 #include "ConfigStore/SetManager.h"
 #include "ConfigStore/Sidecar.h"
 #include "EspansoCLI/CommandRunner.h"
@@ -27,6 +28,8 @@
 #include "SnippetModel/RegexAnalysis.h"
 #include "SnippetModel/RegexConversion.h"
 #include "SnippetModel/RegexTest.h"
+#include "SnippetModel/SnippetExport.h"
+#include "SnippetModel/SnippetImport.h"
 #include "SnippetModel/SnippetSet.h"
 #include "SnippetModel/StatisticsPeriod.h"
 #include "SnippetModel/TriggerForm.h"
@@ -45,6 +48,7 @@
 #include "TavrinUI/PackageConflict.h"
 #include "TavrinUI/PackageStanding.h"
 #include "TavrinUI/PackagesTab.h"
+#include "TavrinUI/PendingImport.h"
 #include "TavrinUI/QuickDefineRequest.h"
 #include "TavrinUI/RowSortKey.h"
 #include "TavrinUI/SaveState.h"
@@ -52,10 +56,13 @@
 #include "TavrinUI/StatisticsSource.h"
 #include "TavrinUI/TaskSlot.h"
 #include "TavrinUI/TextStash.h"
+#include "TavrinUI/TriggerChoice.h"
+#include "TavrinUI/Pictures/PictureProblem.h"
 
 #include <QFuture>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <chrono>
 #include <expected>
 #include <functional>
@@ -116,6 +123,12 @@ public:
         std::function<std::optional<QString>()> readClipboard;
         // Reads previewed package archives. None: zipinfo and unzip of the system.
         std::optional<PackageArchiveReader> archiveReader;
+        // Whether the bytes of a file with that extension decode as a
+        // picture, and why not: the picture loader's check, which needs Qt
+        // Gui. Called on the thread pool. None: every file within the size
+        // limit is taken.
+        std::function<std::optional<PictureProblem>(const QByteArray& bytes, const QString& pathExtension)>
+            decodePicture;
     };
 
     // Builds the empty model: no folder, no program, no sets. Reads only
@@ -495,6 +508,48 @@ public:
     // Switches the open item between text, Markdown, HTML and a picture,
     // setting aside what the other kind needs, and saves at once.
     void setExpansionKind(ExpansionKind kind);
+    // The same, through editDraft.
+    void setExpansionText(const QString& text);
+    // base + the first number from 1 that no variable or field of the
+    // draft and no global variable of the selected item's set uses.
+    QString newVariableName(const QString& base) const;
+    // Add to the draft and give the reference to insert at the caret;
+    // neither changes the text. None when the draft can't be edited.
+    std::optional<QString> addVariable(const SnippetVariable& variable);
+    std::optional<QString> addField(const FormField& field);
+    // Change the draft (a rename rewrites the references) and save at once;
+    // the result is saveNow's.
+    bool replaceVariable(const QString& name, const SnippetVariable& variable);
+    bool removeVariable(const QString& name);
+    bool replaceField(const QString& name, const FormField& field);
+    bool removeField(const QString& name);
+    // Whether switching the open item to a picture would put content aside.
+    bool draftHasTextContent() const;
+    // A picture path as an item writes it: "$CONFIG" and "%CONFIG%" name the
+    // config folder, a leading "~" or "~/" the home folder; none for "".
+    std::optional<QUrl> pictureURL(const QString& path) const;
+    // Checks the file on the thread pool, then, while the same item is
+    // still selected, makes the open item that picture (the file itself,
+    // or a copy in the config folder's images/) and saves. A problem with
+    // the file or the copy is put up as the alert.
+    QCoro::Task<bool> usePicture(QUrl file, bool referencingOriginal);
+    // "big.png can't be used as a picture: it is larger than 32 MB."
+    static QString pictureProblem(PictureProblem problem, const QString& path);
+    // Puts the picture's bytes into the folder's images/ under a name made
+    // from the source's, reusing a file that holds the same bytes, never
+    // replacing one: the file name, or why it could not be written.
+    std::expected<QString, QString> copyPicture(const QString& source, const QByteArray& data,
+                                                const QString& configFolder) const;
+    // Writes the set's global variables as one undoable change ("Edit
+    // Global Variables"), after saving the open item. None on success, else
+    // the sentence to show.
+    std::optional<QString> saveGlobalVariables(const QList<SnippetVariable>& variables, const QString& setID);
+    // The abbreviations a "match" variable can insert: every non-empty
+    // trigger of the items of switched-on sets, the open item and patterns
+    // left out, in set and file order.
+    QList<TriggerChoice> triggerChoices() const;
+    // The global variables of the selected item's set; none without one.
+    QList<SnippetVariable> selectedSetGlobalVariables() const;
 
     // Regular-expression tools of the open rule.
     // How many of the last typed characters Espanso matches rules against:
@@ -784,6 +839,13 @@ public:
     // front, read as it is (no copy is pressed, so the clipboard is never
     // touched), or alerts.
     void newItemFromSelection(const InsertionDevice& device);
+    // The launch window.
+    // Asked once, when the main window first comes on screen: true when it
+    // is to close again at once, since the preference keeps it closed at
+    // launch and Tavrin was not opened again before it appeared. Every
+    // later call is false.
+    bool shouldCloseLaunchWindow();
+
     // The sets a new item from Quick Define can go to: readable sets of
     // abbreviations with a file, in the order of sets.
     QList<SnippetSet> quickDefineSets() const;
@@ -836,6 +898,46 @@ public:
     // the items are.
     bool transferItems(const QList<Snippet::ID>& items, const QString& targetSetID, bool copy);
 
+    // Import and export: a CSV or TSV file read into a new set, a set
+    // written as CSV or as an Espanso package folder. Each commits the item
+    // being edited first; none is recorded in the undo history, and nothing
+    // is ever exported into the config folder, where Espanso would load it.
+    // The file read for import while the import sheet is shown.
+    const std::optional<PendingImport>& pendingImport() const { return m_pendingImport; }
+    void setPendingImport(std::optional<PendingImport> pending);
+    // Files larger than this are not read for import.
+    static constexpr qint64 importSizeLimit = qint64(64) << 20;
+    // Reads and decodes the file into a new pending import, or alerts.
+    void prepareImport(const QString& path);
+    // The file's text: strict UTF-8 (one byte-order mark dropped) unless it
+    // reads as UTF-16 without its mark (a zero in every pair of bytes),
+    // UTF-16 only after its byte-order mark, else Windows-1252 or ISO Latin
+    // 1 for bytes without a zero; none when the bytes are not taken for text.
+    static std::optional<QString> decodeImportText(const QByteArray& bytes);
+    // The set name a file name suggests, as a set file of that name shows it.
+    static QString suggestedImportName(const QString& fileName);
+    // Creates a set of the rows under the name trimmed of spaces and ends
+    // the pending import; false, the sheet staying, when nothing was made.
+    bool performImport(const QString& name, const SnippetImport& import);
+    // A loaded set that can be read, of any kind.
+    bool canExportList(const std::optional<QString>& setID) const;
+    std::optional<SnippetExport> listExport(const QString& setID) const;
+    // Writes the set's CSV to the file, replacing it atomically; alerts
+    // about a failure and about items that could not be written as rows.
+    std::optional<SnippetExport> exportList(const QString& setID, const QString& path);
+    // A readable set of the user's own held in exactly one file.
+    bool canExportPackage(const std::optional<QString>& setID) const;
+    // The package export sheet's first values for the set.
+    PackageManifest packageExportDefaults(const QString& setID) const;
+    // The set's file mentions "$CONFIG", comments included.
+    bool refersToConfigFolder(const QString& setID) const;
+    // Writes the package folder into the parent folder; its path, or none
+    // (with the alert saying why, when there is a reason to tell).
+    std::optional<QString> exportPackage(const QString& setID, const PackageManifest& manifest,
+                                         const QString& parentFolder);
+    // The path is the config folder or lies inside it, links resolved.
+    bool isInsideConfigFolder(const QString& path) const;
+
 Q_SIGNALS:
     void setsChanged();
     void configFilesChanged();
@@ -882,6 +984,8 @@ Q_SIGNALS:
     void isAskingForGitInstallChanged();
     void setBeingExportedChanged();
     void quickDefineChanged();
+    // Import and export.
+    void pendingImportChanged();
 
 private:
     // A read of the folder, noted when it begins: the picture it gives is
@@ -971,6 +1075,7 @@ private:
     PackageCenter* m_packageCenter = nullptr;
     std::function<std::optional<QString>()> m_readClipboard;
     PackageArchiveReader m_archiveReader;
+    std::function<std::optional<PictureProblem>(const QByteArray&, const QString&)> m_decodePicture;
     AppPreferences* m_preferences = nullptr; // a child of the model
     std::shared_ptr<MatchFileCache> m_matchFileCache = std::make_shared<MatchFileCache>();
 
@@ -1020,6 +1125,8 @@ private:
     bool m_isAskingForGitInstall = false;
     std::optional<QString> m_setBeingExported;
     std::optional<QuickDefineRequest> m_quickDefine;
+    // Import and export.
+    std::optional<PendingImport> m_pendingImport;
 
     // Private plain state.
     // True while the model moves the selection itself: the selection

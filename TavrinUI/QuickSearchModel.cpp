@@ -6,6 +6,7 @@
 #include "TavrinUI/AppModel.h"
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavrin {
 
@@ -46,7 +47,7 @@ QuickSearchModel::QuickSearchModel(AppModel& model, std::shared_ptr<InsertionDev
     , m_inserter {std::move(device), model.sharedClock(), timing.value_or(InsertionTiming {})}
     , m_usesPreferredDelay(!timing)
 {
-    connect(&m_model, &AppModel::setsChanged, this, [this] { m_index.reset(); });
+    connect(&m_model, &AppModel::setsChanged, this, &QuickSearchModel::prepareIndex);
 }
 
 QuickSearchModel::~QuickSearchModel() = default;
@@ -98,6 +99,22 @@ std::shared_ptr<const QuickSearchIndex> QuickSearchModel::index()
     if (!m_index)
         m_index = std::make_shared<const QuickSearchIndex>(m_model.sets());
     return m_index;
+}
+
+void QuickSearchModel::prepareIndex()
+{
+    m_index.reset();
+    // One made for older sets is of no use.
+    delete m_preparedIndex;
+    auto* watcher = new QFutureWatcher<std::shared_ptr<const QuickSearchIndex>>(this);
+    m_preparedIndex = watcher;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        if (!m_index)
+            m_index = watcher->result();
+        watcher->deleteLater();
+    });
+    watcher->setFuture(
+        QtConcurrent::run([sets = m_model.sets()] { return std::make_shared<const QuickSearchIndex>(sets); }));
 }
 
 void QuickSearchModel::search()

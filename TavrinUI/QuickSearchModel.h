@@ -3,7 +3,9 @@
 #include "SnippetModel/QuickSearchItem.h"
 #include "TavrinUI/TextInserter.h"
 
+#include <QFutureWatcher>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,6 +92,10 @@ private:
     void setIsInserting(bool inserting);
     // The folded keys of the current sets, made again after they change.
     std::shared_ptr<const QuickSearchIndex> index();
+    // Makes the index of the new sets off the GUI thread, so that a large
+    // folder's first search after a change doesn't wait for it; a search
+    // that comes first makes it itself.
+    void prepareIndex();
     QCoro::Task<std::expected<void, InsertionError>> runInserter(const InsertionPlan& plan);
 
     AppModel& m_model;
@@ -106,6 +112,7 @@ private:
     bool m_isOnInsertionRoad = false;
     std::optional<InsertionDevice::WindowID> m_targetWindow;
     std::shared_ptr<const QuickSearchIndex> m_index;
+    QPointer<QFutureWatcher<std::shared_ptr<const QuickSearchIndex>>> m_preparedIndex;
 };
 
 } // namespace tavrin

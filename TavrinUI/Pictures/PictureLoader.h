@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/FileSystem.h"
+#include "TavrinUI/Pictures/PictureLimits.h"
 #include "TavrinUI/Pictures/PictureProblem.h"
 
 #include <QByteArray>
@@ -20,8 +21,8 @@ namespace tavrin {
 // appears or becomes readable is tried again.
 class PictureLoader {
 public:
-    static constexpr qint64 maxBytes = 32 * 1'048'576;
-    static constexpr double maxPixels = 40'000'000;
+    static constexpr qint64 maxBytes = PictureLimits::maxBytes;
+    static constexpr double maxPixels = PictureLimits::maxPixels;
     static constexpr int thumbnailSize = 256;
     // Entries the cache holds before it is emptied whole.
     static constexpr qsizetype cacheLimit = 64;

@@ -17,6 +17,7 @@ Companion::Companion(std::unique_ptr<AppModel> model, GlobalShortcuts& shortcuts
     , m_shortcuts(shortcuts)
     , m_device(device ? std::move(device) : std::make_shared<X11InsertionDevice>())
     , m_quickSearch(std::make_unique<QuickSearchModel>(*m_model, m_device))
+    , m_quickSearchPanel(std::make_unique<QuickSearchPanelController>(*m_quickSearch))
 {
     m_shortcuts.declare(quickSearchShortcut, quickSearchDefault);
     m_shortcuts.declare(defineFromClipboardShortcut);
@@ -56,11 +57,13 @@ void Companion::start()
 void Companion::toggleQuickSearch()
 {
     qCInfo(companionLog) << "Quick Search toggled";
+    m_quickSearchPanel->toggle();
 }
 
 void Companion::showQuickSearch()
 {
     qCInfo(companionLog) << "Quick Search shown";
+    m_quickSearchPanel->show(false);
 }
 
 void Companion::newItemFromClipboard()

@@ -3,6 +3,7 @@
 #include "Platform/InsertionDevice.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/QuickSearchModel.h"
+#include "TavrinUI/Views/QuickSearchPanelController.h"
 
 #include <QKeyCombination>
 #include <QLoggingCategory>
@@ -21,12 +22,10 @@ Q_DECLARE_LOGGING_CATEGORY(companionLog)
 // the engine status watched and loads the model at start. The tray icon and
 // its menu are built on it. Built once at start-up, kept for the process.
 //
-// It also builds the one insertion device and the one Quick Search model on
-// it, which Quick Search and Quick Define share. Quick Search's panel and
-// the New Item window come with their own windows; until then the panel's
-// commands are taken, and reach the companion, but show nothing. The
-// category "tavrin.companion" (off by default) tells when the commands are
-// asked for.
+// It also builds the one insertion device, the one Quick Search model on
+// it, which Quick Search and Quick Define share, and the controller of the
+// Quick Search panel. The category "tavrin.companion" (off by default)
+// tells when the commands are asked for.
 class Companion : public QObject {
     Q_OBJECT
 
@@ -40,6 +39,7 @@ public:
     AppModel& model() const { return *m_model; }
     InsertionDevice& device() const { return *m_device; }
     QuickSearchModel& quickSearch() const { return *m_quickSearch; }
+    QuickSearchPanelController& quickSearchPanel() const { return *m_quickSearchPanel; }
     GlobalShortcuts& shortcuts() const { return m_shortcuts; }
 
     // The first call holds the shortcuts (one the desktop refuses is
@@ -72,6 +72,7 @@ private:
     std::shared_ptr<InsertionDevice> m_device;
     // Declared after the model it works on, so it goes first.
     std::unique_ptr<QuickSearchModel> m_quickSearch;
+    std::unique_ptr<QuickSearchPanelController> m_quickSearchPanel;
     bool m_hasStarted = false;
 };
 

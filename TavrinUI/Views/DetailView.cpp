@@ -139,6 +139,13 @@ DetailView::DetailView(AppModel& model, QWidget* parent)
     refresh();
 }
 
+DetailView::~DetailView()
+{
+    // Its children give up the focus as they go; a save that caused would
+    // redraw a pane half destroyed.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void DetailView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);

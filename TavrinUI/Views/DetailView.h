@@ -35,6 +35,7 @@ public:
     enum class FormField { abbreviation, description, expansion, yaml };
 
     explicit DetailView(AppModel& model, QWidget* parent = nullptr);
+    ~DetailView() override;
 
     Tab tab() const { return m_tab; }
     void setTab(Tab tab);

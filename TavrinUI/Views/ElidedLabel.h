@@ -18,6 +18,8 @@ public:
     // The text as drawn now, possibly cut short.
     QString shownText() const;
     void setAlignment(Qt::Alignment alignment);
+    // Where the text is cut: at its end unless set otherwise.
+    void setElideMode(Qt::TextElideMode mode);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -32,6 +34,7 @@ private:
 
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::TextElideMode m_elideMode = Qt::ElideRight;
 };
 
 } // namespace tavrin

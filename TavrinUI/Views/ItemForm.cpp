@@ -1,9 +1,10 @@
 #include "TavrinUI/Views/ItemForm.h"
 
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/Views/ChipTextView.h"
 #include "TavrinUI/Views/ConflictBanner.h"
+#include "TavrinUI/Views/ExpansionSection.h"
 #include "TavrinUI/Views/Field.h"
-#include "TavrinUI/Views/FieldLabel.h"
 #include "TavrinUI/Views/Note.h"
 #include "TavrinUI/Views/RegexPatternNotes.h"
 #include "TavrinUI/Views/RegexTester.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,19 +37,6 @@ ExpandChoice expandChoice(const std::optional<MatchDraft>& draft)
     if (options.rightWord)
         return ExpandChoice::wordEnd;
     return ExpandChoice::onMatch;
-}
-
-QString expansionTitle(Expansion::Kind kind)
-{
-    switch (kind) {
-    case Expansion::Kind::markdown: return QStringLiteral("Markdown");
-    case Expansion::Kind::html: return QStringLiteral("HTML");
-    case Expansion::Kind::image: return QStringLiteral("Picture");
-    case Expansion::Kind::form: return QStringLiteral("Form");
-    case Expansion::Kind::text:
-    case Expansion::Kind::missing: break;
-    }
-    return QStringLiteral("Expansion");
 }
 
 // Sets the picker to the entry holding the value, without telling anyone.
@@ -100,7 +87,7 @@ ItemForm::ItemForm(AppModel& model, QWidget* parent)
     , m_blockReason(new Note(this))
     , m_basic(new QWidget(this))
     , m_expansionSlot(new QWidget(this))
-    , m_expansion(new QPlainTextEdit(m_expansionSlot))
+    , m_expansion(new ExpansionSection(model, m_expansionSlot))
     , m_tester(new RegexTester(model, this))
     , m_advancedToggle(new QToolButton(this))
     , m_advanced(new QWidget(this))
@@ -119,12 +106,6 @@ ItemForm::ItemForm(AppModel& model, QWidget* parent)
     auto* expansion = new QVBoxLayout(m_expansionSlot);
     expansion->setContentsMargins(0, 0, 0, 0);
     expansion->setSpacing(6);
-    expansion->addWidget(new FieldLabel(QStringLiteral("Expansion"), m_expansionSlot));
-    m_expansion->setReadOnly(true);
-    m_expansion->setFont(ViewStyle::monospaced(12));
-    m_expansion->setAccessibleName(QStringLiteral("Expansion"));
-    m_expansion->setTabChangesFocus(true);
-    m_expansion->setMinimumHeight(90);
     expansion->addWidget(m_expansion);
     layout->addWidget(m_expansionSlot);
     layout->addWidget(m_tester);
@@ -159,7 +140,8 @@ ItemForm::ItemForm(AppModel& model, QWidget* parent)
     // The keyboard goes through the form top to bottom, whatever order its
     // parts were built in.
     const QList<QWidget*> order {m_banner->keepMineButton(), m_banner->loadFromDiskButton(), m_trigger, m_case,
-                                 m_expand, m_description, m_expansion, m_tester->sampleField(), m_advancedToggle,
+                                 m_expand, m_description, m_expansion->insertButton(), m_expansion->editor(),
+                                 m_tester->sampleField(), m_advancedToggle,
                                  m_aliases->entry(), m_insertMode, m_searchTerms->entry(), m_capitalize, m_paragraph};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -312,6 +294,7 @@ void ItemForm::applyAndSave(const std::function<void()>& change)
 void ItemForm::setItem(const Snippet& item)
 {
     m_item = item;
+    m_expansion->setItem(item);
     refresh();
 }
 
@@ -371,10 +354,6 @@ void ItemForm::refresh()
     choose(*m_expand, int(expandChoice(draft)));
     showText(*m_description, draft ? draft->label : QString());
 
-    const Expansion& expansion = draft ? draft->expansion : m_item->expansion;
-    m_expansionSlot->findChild<FieldLabel*>()->setText(expansionTitle(expansion.kind));
-    if (m_expansion->toPlainText() != expansion.text())
-        m_expansion->setPlainText(expansion.text());
     m_tester->setVisible(isRule);
     refreshAdvanced();
 }

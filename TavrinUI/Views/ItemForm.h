@@ -9,7 +9,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QToolButton;
 class QVBoxLayout;
 
@@ -17,6 +16,7 @@ namespace tavrin {
 
 class AppModel;
 class ConflictBanner;
+class ExpansionSection;
 class Field;
 class Note;
 class RegexPatternNotes;
@@ -60,9 +60,9 @@ public:
     QComboBox* casePicker() const { return m_case; }
     QComboBox* expandPicker() const { return m_expand; }
     QLineEdit* descriptionField() const { return m_description; }
-    // Where the expansion editor goes; until it comes, the expansion as
-    // the file holds it, to read.
+    // The part of the form that holds the expansion.
     QWidget* expansionSlot() const { return m_expansionSlot; }
+    ExpansionSection* expansionSection() const { return m_expansion; }
     RegexTester* tester() const { return m_tester; }
     QToolButton* advancedToggle() const { return m_advancedToggle; }
     QWidget* advancedFields() const { return m_advanced; }
@@ -101,7 +101,7 @@ private:
     QComboBox* m_expand;
     QLineEdit* m_description;
     QWidget* m_expansionSlot;
-    QPlainTextEdit* m_expansion;
+    ExpansionSection* m_expansion;
     RegexTester* m_tester;
     QToolButton* m_advancedToggle;
     QWidget* m_advanced;

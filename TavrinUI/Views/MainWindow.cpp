@@ -2,7 +2,11 @@
 
 #include "Platform/DesktopWorkspace.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/Views/CSVExport.h"
 #include "TavrinUI/Views/DetailView.h"
+#include "TavrinUI/Views/ImportSheet.h"
+#include "TavrinUI/Views/PackageExportSheet.h"
+#include "TavrinUI/Views/QtTransferDialogs.h"
 #include "TavrinUI/Views/MainWindowToolbar.h"
 #include "TavrinUI/Views/NewSetPrompt.h"
 #include "TavrinUI/Views/SidebarView.h"
@@ -75,6 +79,8 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
 {
     if (!m_environment.workspace)
         m_environment.workspace = std::make_shared<DesktopWorkspace>();
+    if (!m_environment.transferDialogs)
+        m_environment.transferDialogs = std::make_shared<QtTransferDialogs>();
 
     m_sidebar = new SidebarView(m_model);
     m_list = new SnippetListView(m_model, m_environment.workspace);
@@ -114,7 +120,11 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     toolbar->addWidget(m_heading);
     m_commands = new MainWindowToolbar(m_model, *toolbar,
                                        {[this](const QString& window) { openWindow(window); },
-                                        [this] { openSettings(); }},
+                                        [this] { openSettings(); },
+                                        [this] { ImportSheet::chooseFile(m_model, *m_environment.transferDialogs, this); },
+                                        [this](const QString& setID) {
+                                            exportCSV(m_model, setID, *m_environment.transferDialogs, this);
+                                        }},
                                        *m_environment.workspace,
                                        m_environment.addresses.value_or(ProjectAddresses::built()));
     m_searchField = new QLineEdit;
@@ -147,6 +157,8 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     connect(&m_model, &AppModel::alertMessageChanged, this, &MainWindow::showAlert);
     connect(&m_model, &AppModel::isAskingForNewSetNameChanged, this, &MainWindow::showSetNamePrompt);
     connect(&m_model, &AppModel::isAskingForNewRegexSetNameChanged, this, &MainWindow::showSetNamePrompt);
+    connect(&m_model, &AppModel::pendingImportChanged, this, &MainWindow::showImportSheet);
+    connect(&m_model, &AppModel::setBeingExportedChanged, this, &MainWindow::showPackageExportSheet);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             applicationDidBecomeActive();
@@ -217,15 +229,12 @@ void MainWindow::appear()
         m_model.openWindow = m_environment.openWindow;
     if (m_environment.openSettings)
         m_model.openSettings = m_environment.openSettings;
-    if (!m_model.hasHandledLaunchWindow) {
-        // Set before the preference is read: the rule runs once per process,
-        // on the first appearance, so that a window opened later stays.
-        m_model.hasHandledLaunchWindow = true;
-        if (!m_model.preferences().showsMainWindowAtLaunch() && !m_model.wasReopened)
-            QTimer::singleShot(0, this, &QWidget::close);
-    }
+    if (m_model.shouldCloseLaunchWindow())
+        QTimer::singleShot(0, this, &QWidget::close);
     showAlert();
     showSetNamePrompt();
+    showImportSheet();
+    showPackageExportSheet();
     // A load while one runs returns at once.
     m_model.load();
 }
@@ -276,7 +285,12 @@ void MainWindow::showAlert()
     }
     if (!isVisible())
         return;
-    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tavrin"), *message, QMessageBox::Ok, this);
+    // Over an open sheet the alert belongs to the sheet, which would
+    // otherwise keep the keys from it.
+    QWidget* over = m_importSheet ? static_cast<QWidget*>(m_importSheet.data())
+                  : m_packageExportSheet ? static_cast<QWidget*>(m_packageExportSheet.data())
+                                         : this;
+    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tavrin"), *message, QMessageBox::Ok, over);
     m_alert->setTextFormat(Qt::PlainText);
     m_alert->setEscapeButton(QMessageBox::Ok);
     connect(m_alert, &QMessageBox::finished, this, [this, shown = m_alert.data()] {
@@ -318,6 +332,71 @@ void MainWindow::showSetNamePrompt()
         showSetNamePrompt();
     });
     m_setNamePrompt->open();
+}
+
+void MainWindow::moveAlertOffSheet(QWidget* sheet)
+{
+    if (!m_alert || m_alert->parentWidget() != sheet)
+        return;
+    m_alert->setParent(this, m_alert->windowFlags());
+    m_alert->open();
+}
+
+ImportSheet* MainWindow::importSheet() const
+{
+    return m_importSheet;
+}
+
+PackageExportSheet* MainWindow::packageExportSheet() const
+{
+    return m_packageExportSheet;
+}
+
+void MainWindow::showImportSheet()
+{
+    const std::optional<PendingImport>& pending = m_model.pendingImport();
+    if (m_importSheet && (!pending || m_importSheet->pending() != *pending)) {
+        ImportSheet* old = m_importSheet;
+        m_importSheet = nullptr;
+        old->reject();
+    }
+    if (!pending || m_importSheet || !isVisible())
+        return;
+    m_importSheet = new ImportSheet(m_model, *pending, this);
+    m_importSheet->setWindowModality(Qt::WindowModal);
+    connect(m_importSheet, &QDialog::finished, this, [this, shown = m_importSheet.data()] {
+        shown->deleteLater();
+        moveAlertOffSheet(shown);
+        if (m_importSheet != shown)
+            return;
+        m_importSheet = nullptr;
+        m_model.setPendingImport(std::nullopt);
+    });
+    m_importSheet->open();
+}
+
+void MainWindow::showPackageExportSheet()
+{
+    const std::optional<QString>& setID = m_model.setBeingExported();
+    if (m_packageExportSheet && (!setID || m_packageExportSheet->setID() != *setID)) {
+        PackageExportSheet* old = m_packageExportSheet;
+        m_packageExportSheet = nullptr;
+        old->reject();
+    }
+    if (!setID || m_packageExportSheet || !isVisible())
+        return;
+    m_packageExportSheet = new PackageExportSheet(m_model, *setID, *m_environment.transferDialogs,
+                                                  *m_environment.workspace, this);
+    m_packageExportSheet->setWindowModality(Qt::WindowModal);
+    connect(m_packageExportSheet, &QDialog::finished, this, [this, shown = m_packageExportSheet.data()] {
+        shown->deleteLater();
+        moveAlertOffSheet(shown);
+        if (m_packageExportSheet != shown)
+            return;
+        m_packageExportSheet = nullptr;
+        m_model.setSetBeingExported(std::nullopt);
+    });
+    m_packageExportSheet->open();
 }
 
 } // namespace tavrin

@@ -19,6 +19,9 @@ class DetailView;
 class MainWindowToolbar;
 class SidebarView;
 class SnippetListView;
+class ImportSheet;
+class PackageExportSheet;
+class TransferDialogs;
 class WindowHeading;
 class Workspace;
 
@@ -44,6 +47,8 @@ public:
         std::shared_ptr<Workspace> workspace;
         // Where help is found on the web. None: the build's addresses.
         std::optional<ProjectAddresses> addresses;
+        // The file choices of import and export. None: Qt's file dialogs.
+        std::shared_ptr<TransferDialogs> transferDialogs;
     };
 
     explicit MainWindow(AppModel& model, Environment environment = {}, QWidget* parent = nullptr);
@@ -68,6 +73,9 @@ public:
     QMessageBox* alert() const { return m_alert; }
     // The question for a new set's name while the model asks for one.
     NewSetPrompt* setNamePrompt() const { return m_setNamePrompt; }
+    // The import and package export sheets on screen, if any.
+    ImportSheet* importSheet() const;
+    PackageExportSheet* packageExportSheet() const;
 
     // What happens when Tavrin becomes the active application.
     void applicationDidBecomeActive();
@@ -86,6 +94,12 @@ private:
     void showAlert();
     // Puts up the set-name prompt the model asks for, or takes it down.
     void showSetNamePrompt();
+    // Shows the sheet of the model's pending import or set being exported,
+    // or closes it once the model has none; closing a sheet ends them.
+    void showImportSheet();
+    void showPackageExportSheet();
+    // An alert shown over a sheet that closes stays up, over the window.
+    void moveAlertOffSheet(QWidget* sheet);
     // Gives the sidebar and the item pane the widths last chosen for them,
     // narrowed (the item pane first) as far as the list needs for its
     // minimum; the list takes the rest.
@@ -104,6 +118,8 @@ private:
     QPointer<NewSetPrompt> m_setNamePrompt;
     // The name field's text, shared by both prompts; emptied when one ends.
     QString m_newSetName;
+    QPointer<ImportSheet> m_importSheet;
+    QPointer<PackageExportSheet> m_packageExportSheet;
     // The widths the sidebar and the item pane are to have when there is
     // room: their ideal ones until the user drags a divider.
     int m_sidebarWidth;

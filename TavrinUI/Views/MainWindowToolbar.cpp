@@ -38,6 +38,19 @@ MainWindowToolbar::MainWindowToolbar(AppModel& model, QToolBar& toolbar, Openers
     });
 
     m_actionMenu = new QMenu(QStringLiteral("Action"), &toolbar);
+    m_import = m_actionMenu->addAction(QStringLiteral("Import CSV or TSV…"), this, [this] {
+        if (m_openers.importFile)
+            m_openers.importFile();
+    });
+    m_exportCSV = m_actionMenu->addAction(QStringLiteral("Export Set as CSV…"), this, [this] {
+        if (m_openers.exportCSV && m_model.selectedSetID())
+            m_openers.exportCSV(*m_model.selectedSetID());
+    });
+    m_exportPackage = m_actionMenu->addAction(QStringLiteral("Export Set as Espanso Package…"), this, [this] {
+        if (m_model.canExportPackage(m_model.selectedSetID()))
+            m_model.setSetBeingExported(m_model.selectedSetID());
+    });
+    m_actionMenu->addSeparator();
     m_revealConfigFolder = m_actionMenu->addAction(QStringLiteral("Reveal Config Folder"), this,
                                                    &MainWindowToolbar::revealConfigFolder);
     m_openInExternalEditor = m_actionMenu->addAction(QStringLiteral("Open in External Editor"), this,
@@ -101,6 +114,9 @@ void MainWindowToolbar::toggleHelp()
 
 void MainWindowToolbar::updateEnabling()
 {
+    m_import->setEnabled(m_model.configFolder().has_value());
+    m_exportCSV->setEnabled(m_model.canExportList(m_model.selectedSetID()));
+    m_exportPackage->setEnabled(m_model.canExportPackage(m_model.selectedSetID()));
     m_revealConfigFolder->setEnabled(m_model.configFolder().has_value());
     const SnippetSet* set = m_model.selectedSet();
     m_openInExternalEditor->setEnabled(set && !set->files.isEmpty());

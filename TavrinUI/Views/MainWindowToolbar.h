@@ -30,6 +30,9 @@ public:
     struct Openers {
         std::function<void(const QString& window)> openWindow;
         std::function<void()> openSettings;
+        // The import's file choice, and the CSV export of a set.
+        std::function<void()> importFile;
+        std::function<void(const QString& setID)> exportCSV;
     };
 
     // Adds the commands to the toolbar, after what it holds already.
@@ -42,6 +45,9 @@ public:
     QAction* settingsAction() const { return m_settings; }
     QToolButton* actionButton() const { return m_actionButton; }
     QMenu* actionMenu() const { return m_actionMenu; }
+    QAction* importAction() const { return m_import; }
+    QAction* exportCSVAction() const { return m_exportCSV; }
+    QAction* exportPackageAction() const { return m_exportPackage; }
     QAction* revealConfigFolderAction() const { return m_revealConfigFolder; }
     QAction* openInExternalEditorAction() const { return m_openInExternalEditor; }
     QAction* restartEspansoAction() const { return m_restartEspanso; }
@@ -68,6 +74,9 @@ private:
     QAction* m_settings;
     QToolButton* m_actionButton;
     QMenu* m_actionMenu;
+    QAction* m_import;
+    QAction* m_exportCSV;
+    QAction* m_exportPackage;
     QAction* m_revealConfigFolder;
     QAction* m_openInExternalEditor;
     QAction* m_restartEspanso;

@@ -4,13 +4,14 @@
 
 #include <QCoro/QCoroTask>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <functional>
 
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
-class QMessageBox;
+
 class QPushButton;
 
 namespace tavrin {

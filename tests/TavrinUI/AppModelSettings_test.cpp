@@ -1,3 +1,4 @@
+#include "tests/TavrinUI/DefaultConfigTest.h"
 #include "tests/TavrinUI/ModelTesting.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
@@ -47,30 +48,7 @@ TEST(AppModelSettingsTest, OptionValuesComeFromTheDefaultConfigOnly)
 
 namespace {
 
-// A model loaded from a copy of the default config Espanso writes on its
-// first run: comments only, and no line break at its end, which the lines
-// added keep.
-struct DefaultConfigTest : ::testing::Test {
-    test::FolderModelParts parts;
-    std::unique_ptr<AppModel> model = parts.makeModel();
-    QByteArray original = test::fixtureBytes("corpus/espanso-defaults/config/default.yml");
-
-    void SetUp() override
-    {
-        parts.write("config/default.yml", original);
-        await(model->load());
-    }
-
-    QByteArray file() const { return parts.read("config/default.yml"); }
-
-    // What the file holds after the copy of Espanso's own text.
-    QByteArray added() const
-    {
-        const QByteArray bytes = file();
-        EXPECT_TRUE(bytes.startsWith(original)) << bytes.toStdString();
-        return bytes.sliced(original.size());
-    }
-};
+using test::DefaultConfigTest;
 
 TEST_F(DefaultConfigTest, AnOptionIsWrittenOnlyWhenItsValueChangesAndRemovedOnlyByNone)
 {

@@ -230,3 +230,21 @@ TEST_F(AppModelStateTest, RefreshingAsksEspansoAndReadsTheNewLogEvents)
 }
 
 } // namespace
+
+TEST(AppModelLaunchWindow, TheLaunchWindowClosesOnceAndOnlyWithThePreferenceOffAndNoReopening)
+{
+    const struct {
+        bool showsAtLaunch;
+        bool wasReopened;
+        bool closes;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const auto& entry : cases) {
+        tavrin::test::ModelParts parts;
+        const auto model = parts.makeModel();
+        model->preferences().setShowsMainWindowAtLaunch(entry.showsAtLaunch);
+        model->wasReopened = entry.wasReopened;
+        EXPECT_EQ(model->shouldCloseLaunchWindow(), entry.closes);
+        EXPECT_TRUE(model->hasHandledLaunchWindow);
+        EXPECT_FALSE(model->shouldCloseLaunchWindow()) << "later appearances never close";
+    }
+}

@@ -166,6 +166,27 @@ TEST_F(QuickSearchTest, SearchesFollowTheSetsTheModelHoldsNow)
     EXPECT_EQ(search->results()[0].abbreviation, ":hey");
 }
 
+TEST_F(QuickSearchTest, AnIndexMadeAheadForOlderSetsIsNotUsed)
+{
+    // Two changes in a row: the index of the first may be made after the
+    // second's, and must not win.
+    model->setSets({test::set("base.yml", {item(base, 0, {":old"}, "Old")})});
+    model->setSets({test::set("base.yml", {item(base, 0, {":new"}, "New")})});
+    test::settle();
+    search->setQuery(":old");
+    EXPECT_TRUE(search->results().isEmpty());
+    search->setQuery(":new");
+    ASSERT_EQ(search->results().size(), 1);
+
+    // A search before the index made ahead is ready makes its own.
+    model->setSets({test::set("base.yml", {item(base, 0, {":now"}, "Now")})});
+    search->setQuery(":now");
+    ASSERT_EQ(search->results().size(), 1);
+    test::settle();
+    search->setQuery(":no");
+    EXPECT_EQ(search->results().size(), 1);
+}
+
 TEST_F(QuickSearchTest, APlainItemIsPastedIntoTheWindowInFrontAndRemembered)
 {
     search->reset();

@@ -50,6 +50,24 @@ TEST_F(CompanionTest, StartingHoldsTheShortcutsOnceAndEachPressReachesItsAction)
     EXPECT_EQ(messages.lines().size(), 3);
 }
 
+TEST_F(CompanionTest, TheShortcutTogglesTheQuickSearchPanelAndTheMenuShowsItFresh)
+{
+    QuickSearchPanelController& panel = companion->quickSearchPanel();
+    EXPECT_EQ(panel.panel(), nullptr); // made on the first show
+    companion->toggleQuickSearch();
+    EXPECT_TRUE(panel.isVisible());
+    companion->quickSearch().setQuery(QStringLiteral("kept"));
+    companion->toggleQuickSearch();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(companion->quickSearch().query(), "kept");
+
+    companion->showQuickSearch();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(companion->quickSearch().query(), "");
+    companion->showQuickSearch(); // stays up
+    EXPECT_TRUE(panel.isVisible());
+}
+
 TEST_F(CompanionTest, StartingWatchesTheEngineAndLoadsTheModel)
 {
     QSignalSpy loaded(&model(), &AppModel::hasLoadedChanged);

@@ -1,6 +1,8 @@
 #include "TavrinUI/Views/ItemForm.h"
 
 #include "TavrinUI/LenientMatchFile.h"
+#include "TavrinUI/Views/ChipTextView.h"
+#include "TavrinUI/Views/ExpansionSection.h"
 #include "TavrinUI/Views/Field.h"
 #include "TavrinUI/Views/FieldLabel.h"
 #include "TavrinUI/Views/Note.h"
@@ -13,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QToolButton>
 
 using namespace tavrin;
@@ -214,13 +215,21 @@ TEST_F(ItemFormTest, TabGoesThroughTheFormTopToBottom)
     QTest::keyClick(form().aliasesField()->entry(), Qt::Key_Return);
     form().triggerField()->setFocus(Qt::TabFocusReason);
     QList<QWidget*> visited;
-    for (int step = 0; step < 8; ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int step = 0; step < 9; ++step) {
+        // Tab is text in the expansion; Control-Tab leaves it.
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused, Qt::Key_Tab,
+                        focused == form().expansionSection()->editor() ? Qt::ControlModifier : Qt::NoModifier);
         visited.append(QApplication::focusWidget());
     }
-    const QList<QWidget*> expected {form().casePicker(), form().expandPicker(), form().descriptionField(),
-                                    form().expansionSlot()->findChild<QPlainTextEdit*>(), form().advancedToggle(),
-                                    form().aliasesField()->entry(), form().aliasesField()->removeButtons()[0],
+    const QList<QWidget*> expected {form().casePicker(),
+                                    form().expandPicker(),
+                                    form().descriptionField(),
+                                    form().expansionSection()->insertButton(),
+                                    form().expansionSection()->editor(),
+                                    form().advancedToggle(),
+                                    form().aliasesField()->entry(),
+                                    form().aliasesField()->removeButtons()[0],
                                     form().insertModePicker()};
     EXPECT_EQ(visited, expected);
 }

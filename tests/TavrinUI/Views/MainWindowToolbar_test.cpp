@@ -27,8 +27,12 @@ struct MainWindowToolbarTest : test::ViewTest {
     QToolBar toolbar;
     QStringList opened;
     int settingsOpened = 0;
+    int importsChosen = 0;
+    QStringList exportedAsCSV;
     MainWindowToolbar commands {*model, toolbar,
-                                {[this](const QString& window) { opened.append(window); }, [this] { ++settingsOpened; }},
+                                {[this](const QString& window) { opened.append(window); }, [this] { ++settingsOpened; },
+                                 [this] { ++importsChosen; },
+                                 [this](const QString& setID) { exportedAsCSV.append(setID); }},
                                 *workspace};
 
     QStringList menuTitles() const
@@ -61,7 +65,9 @@ TEST_F(MainWindowToolbarTest, ButtonsOpenTheirWindows)
     EXPECT_EQ(commands.actionButton()->text(), QStringLiteral("Action"));
     EXPECT_EQ(commands.actionButton()->toolTip(), QString());
     EXPECT_EQ(commands.actionButton()->menu(), commands.actionMenu());
-    EXPECT_EQ(menuTitles(), (QStringList {"Reveal Config Folder", "Open in External Editor", "---", "Restart Espanso"}));
+    EXPECT_EQ(menuTitles(), (QStringList {"Import CSV or TSV…", "Export Set as CSV…", "Export Set as Espanso Package…",
+                                          "---", "Reveal Config Folder", "Open in External Editor", "---",
+                                          "Restart Espanso"}));
 }
 
 TEST_F(MainWindowToolbarTest, CommandsAreEnabledByTheFolderAndTheSelectedSet)
@@ -101,6 +107,45 @@ TEST_F(MainWindowToolbarTest, CommandsAreEnabledByTheFolderAndTheSelectedSet)
     EXPECT_FALSE(reveal.isEnabled());
     reveal.trigger();
     EXPECT_EQ(workspace->shown().size(), 1);
+}
+
+TEST_F(MainWindowToolbarTest, TransferCommandsFollowTheFolderAndWhatTheSelectedSetCanBecome)
+{
+    SnippetSet broken = test::unreadableSet("broken.yml", 2, "Bad.");
+    SnippetSet greek = test::package("greek", {item("match/packages/greek/package.yml", 0, {":a"})});
+    SnippetSet twoFiles = set("two.yml", {});
+    twoFiles.files.append(twoFiles.files.first());
+    QAction& import = *commands.importAction();
+    QAction& csv = *commands.exportCSVAction();
+    QAction& package = *commands.exportPackageAction();
+    EXPECT_FALSE(import.isEnabled());
+    EXPECT_FALSE(csv.isEnabled());
+    EXPECT_FALSE(package.isEnabled());
+
+    load({set("base.yml", {}), broken, greek, twoFiles});
+    EXPECT_TRUE(import.isEnabled());
+    struct Case {
+        const char* selected;
+        bool list;
+        bool package;
+    };
+    for (const Case& c : {Case {"base.yml", true, true}, Case {"broken.yml", false, false},
+                          Case {"packages/greek", true, false}, Case {"two.yml", true, false}}) {
+        model->setSelectedSetID(QString::fromUtf8(c.selected));
+        EXPECT_EQ(csv.isEnabled(), c.list) << c.selected;
+        EXPECT_EQ(package.isEnabled(), c.package) << c.selected;
+    }
+
+    model->setSelectedSetID(QStringLiteral("base.yml"));
+    import.trigger();
+    csv.trigger();
+    package.trigger();
+    EXPECT_EQ(importsChosen, 1);
+    EXPECT_EQ(exportedAsCSV, QStringList {"base.yml"});
+    EXPECT_EQ(model->setBeingExported(), QStringLiteral("base.yml"));
+
+    model->setConfigFolder(std::nullopt);
+    EXPECT_FALSE(import.isEnabled());
 }
 
 TEST_F(MainWindowToolbarTest, ThePillShowsEspansosStateAndVersion)

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "SnippetModel/ExpansionKind.h"
+#include "SnippetModel/FormField.h"
+#include "SnippetModel/MatchDraft.h"
+#include "SnippetModel/Snippet.h"
+#include "SnippetModel/SnippetSet.h"
+#include "TavrinUI/Views/ChipStyle.h"
+#include "TavrinUI/Views/ExpansionEditorProxy.h"
+#include "TavrinUI/Views/FieldRequest.h"
+#include "TavrinUI/Views/VariableRequest.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QMessageBox;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tavrin {
+
+class AppModel;
+class ChipTextView;
+class EditorFrame;
+class Note;
+class RegexGroupBar;
+
+// What the open item expands to: the insert menu, the chip editor of its
+// text (or, for a picture item, its path), the pattern's groups, the
+// draft's warnings, the cursor note and the case preview. It reads the
+// model's draft (or, while the model holds none, the item as loaded) at
+// every change and writes only through the model. The variable sheet and
+// the form field editor are asked for through the requests, which they
+// answer with the save and remove handlers.
+class ExpansionSection : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int minimumEditorHeight = 110;
+    static constexpr int maximumEditorHeight = 280;
+
+    explicit ExpansionSection(AppModel& model, QWidget* parent = nullptr);
+
+    // The item the pane shows; the section follows the model from then on.
+    void setItem(const Snippet& item);
+    void refresh();
+
+    MatchDraft draft() const;
+    ExpansionKind expansionKind() const;
+    bool isReadOnly() const;
+
+    // Puts a token at the editor's caret, or at the end of the text without
+    // an editor to type in, and saves.
+    void insert(const QString& token);
+    // Ask the variable sheet for a new variable, the field editor for a new
+    // field, or the field editor under a chip for an existing field.
+    void requestNewVariable(const QString& type, const QList<ParamEntry>& params = {});
+    void requestNewField(FormField::Kind kind);
+    void openField(const QString& name, const QRectF& anchor);
+    // The type bar's choice: a picture first asks, when text would be put aside.
+    void chooseKind(ExpansionKind kind);
+    void editGlobalVariables();
+
+    // Names a new variable, or a renamed one, may not take.
+    QSet<QString> takenVariableNames() const;
+    // Several choices of a list field need Espanso 2.4.0; an unknown version may.
+    bool supportsSeveralChoices() const;
+    // The sheets' answers. A refused new variable gives the sentence to show.
+    std::optional<QString> saveVariable(const SnippetVariable& variable, const VariableRequest& request);
+    void removeVariable(const VariableRequest& request);
+    void addNewField(const FormField& field);
+    void saveField(const FormField& field, const FieldRequest& request);
+    void removeField(const FieldRequest& request);
+
+    // Changes whenever chips would look different: the draft's variables
+    // and fields, the set's global variables, the pattern's groups, the day.
+    int editorSignature() const;
+
+    // How each piece looks as a chip, and what a click on one does.
+    ChipStyle chipStyle(const ExpansionPiece& piece) const;
+    ChipStyle fieldChipStyle(const QString& name) const;
+    ChipStyle variableChipStyle(const SnippetVariable& variable, bool isGlobal) const;
+    void chipClicked(const ExpansionPiece& piece, const QRectF& anchor);
+    // The expansion with each chip as its title in braces and no cursor marker.
+    QString previewText() const;
+
+    // The requests the sheets answer; each sheet clears its own when it closes.
+    const std::optional<VariableRequest>& variableRequest() const { return m_variableRequest; }
+    void setVariableRequest(std::optional<VariableRequest> request);
+    const std::optional<FieldRequest>& fieldRequest() const { return m_fieldRequest; }
+    void setFieldRequest(std::optional<FieldRequest> request);
+    const std::optional<FieldRequest>& newFieldRequest() const { return m_newFieldRequest; }
+    void setNewFieldRequest(std::optional<FieldRequest> request);
+
+    ExpansionEditorProxy& proxy() { return m_proxy; }
+    QToolButton* insertButton() const { return m_insertButton; }
+    QMenu* insertMenu() const { return m_insertMenu; }
+    ChipTextView* editor() const { return m_editor; }
+    EditorFrame* editorFrame() const { return m_frame; }
+    RegexGroupBar* groupBar() const { return m_groupBar; }
+    QLabel* picturePath() const { return m_picturePath; }
+    QList<Note*> warningNotes() const { return m_warnings; }
+    QWidget* cursorNote() const { return m_cursorNote; }
+    QLabel* casePreview() const { return m_casePreview; }
+    // The question before a switch to a picture, while it is asked.
+    QMessageBox* pictureConfirmation() const;
+
+Q_SIGNALS:
+    void variableRequestChanged();
+    void fieldRequestChanged();
+    void newFieldRequestChanged();
+
+private:
+    void buildInsertMenu();
+    void applyEditor();
+    void refreshWarnings(const MatchDraft& draft);
+    void setEditorHeight(qreal height);
+    const SnippetSet* itemSet() const;
+    QList<SnippetVariable> setGlobals() const;
+
+    AppModel& m_model;
+    std::optional<Snippet> m_item;
+    ExpansionEditorProxy m_proxy;
+    std::optional<VariableRequest> m_variableRequest;
+    std::optional<FieldRequest> m_fieldRequest;
+    std::optional<FieldRequest> m_newFieldRequest;
+    qreal m_editorHeight = minimumEditorHeight;
+    // While the editor reports an edit, it is not given a new description.
+    bool m_isTakingEdit = false;
+    bool m_editorIsShortForm = false;
+
+    QToolButton* m_insertButton;
+    QMenu* m_insertMenu;
+    QAction* m_cursorAction = nullptr;
+    RegexGroupBar* m_groupBar;
+    EditorFrame* m_frame;
+    ChipTextView* m_editor;
+    QLabel* m_picturePath;
+    QVBoxLayout* m_warningRows;
+    QList<Note*> m_warnings;
+    QWidget* m_cursorNote;
+    QLabel* m_casePreview;
+    QPointer<QMessageBox> m_confirmation;
+};
+
+} // namespace tavrin

@@ -1,0 +1,81 @@
+#include "TavrinUI/Views/SettingsView.h"
+
+#include "TavrinUI/AppModel.h"
+#include "TavrinUI/Views/EngineSettings.h"
+#include "TavrinUI/Views/GeneralSettings.h"
+#include "TavrinUI/Views/SettingsPage.h"
+#include "TavrinUI/Views/StatisticsSettings.h"
+#include "TavrinUI/Views/SymbolIcon.h"
+
+#include <QMessageBox>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+SettingsView::SettingsView(AppModel& model, SettingsEnvironment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_environment(std::move(environment))
+{
+    setFixedSize(590, 620);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 6, 0, 0);
+    m_tabs = new QTabWidget;
+    m_tabs->setDocumentMode(true);
+    layout->addWidget(m_tabs);
+
+    m_general = new GeneralSettings(m_model, m_environment);
+    m_tabs->addTab(m_general, symbolIcon(QStringLiteral("sun.max")), QStringLiteral("General"));
+    const std::tuple<EngineOption::Tab, QString, QString> engineTabs[] = {
+        {EngineOption::Tab::expansion, QStringLiteral("Expansion"), QStringLiteral("keyboard")},
+        {EngineOption::Tab::espansoUI, QStringLiteral("Espanso UI"), QStringLiteral("macwindow")},
+        {EngineOption::Tab::timing, QStringLiteral("Timing"), QStringLiteral("timer")},
+    };
+    for (const auto& [tab, title, symbol] : engineTabs) {
+        auto* page = new EngineSettings(m_model, tab);
+        m_tabs->addTab(page, symbolIcon(symbol), title);
+        m_enginePages.append(page);
+    }
+    m_tabs->addTab(new StatisticsSettings(m_model), symbolIcon(QStringLiteral("chart.bar")), QStringLiteral("Statistics"));
+
+    connect(&m_model, &AppModel::alertMessageChanged, this, &SettingsView::showAlert);
+}
+
+SettingsView::~SettingsView()
+{
+    // A failure of that last write is left to the other windows.
+    disconnect(&m_model, nullptr, this, nullptr);
+    SettingsPage::releaseFocus(*this);
+}
+
+void SettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // A load while one runs returns at once.
+    if (!m_model.hasLoaded())
+        m_model.load();
+    showAlert();
+}
+
+void SettingsView::showAlert()
+{
+    const std::optional<QString> message = m_model.alertMessage();
+    if (!message || m_alert || !isVisible())
+        return;
+    if (m_environment.isAlertShownElsewhere && m_environment.isAlertShownElsewhere())
+        return;
+    // Taken from the model as it goes up, so that no other window shows it
+    // a second time.
+    m_model.setAlertMessage(std::nullopt);
+    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tavrin"), *message, QMessageBox::Ok, this);
+    m_alert->setTextFormat(Qt::PlainText);
+    m_alert->setEscapeButton(QMessageBox::Ok);
+    m_alert->setAttribute(Qt::WA_DeleteOnClose);
+    m_alert->open();
+}
+
+} // namespace tavrin

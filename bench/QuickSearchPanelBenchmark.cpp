@@ -1,0 +1,118 @@
+// The Quick Search panel as the user meets it: the shortcut's show, from
+// the press until the panel is drawn (the fresh search, the placement and
+// the first paint of the card, the panel made on its first use, the
+// search index made ahead after the load), on a folder of 20,000 items; and a keystroke with its rows drawn, at 10,000
+// and 100,000 items, next to `fzf --filter` on the same texts in the same
+// run. The targets: the panel on screen within 100 ms; a keystroke within
+// 16 ms at 10,000 items and within a quarter of fzf's time at 100,000.
+// Run on a release build, offscreen:
+//   cmake --preset release && cmake --build --preset release -j4
+//   QT_QPA_PLATFORM=offscreen build/release/bench/QuickSearchPanelBenchmark
+
+#include "bench/GeneratedItems.h"
+#include "Platform/FakeInsertionDevice.h"
+#include "TavrinUI/AppModel.h"
+#include "TavrinUI/MemorySettingsStore.h"
+#include "TavrinUI/QuickSearchModel.h"
+#include "TavrinUI/Views/QuickSearchPanelController.h"
+#include "TavrinUI/Views/QuickSearchView.h"
+#include "TavrinUI/Views/QuickSearchWindow.h"
+
+#include <QApplication>
+#include <QThreadPool>
+#include <benchmark/benchmark.h>
+
+using namespace tavrin;
+using namespace tavrin::bench;
+
+namespace {
+
+// A model without espanso over the generated sets, its Quick Search model
+// and the panel's controller.
+struct Panel {
+    AppModel model;
+    QuickSearchModel search;
+    QuickSearchPanelController controller;
+
+    explicit Panel(int itemCount)
+        : model(AppEnvironment {}, services())
+        , search(model, std::make_shared<FakeInsertionDevice>())
+        , controller(search)
+    {
+        model.setSets(setsOf(itemCount));
+    }
+
+    static AppModel::Services services()
+    {
+        AppModel::Services services;
+        services.defaults = std::make_shared<MemorySettingsStore>();
+        return services;
+    }
+
+    // Shows the panel as the shortcut does and draws it at once.
+    void showAndDraw()
+    {
+        controller.toggle();
+        controller.panel()->repaint();
+    }
+};
+
+void panelShownByTheShortcut(benchmark::State& state)
+{
+    std::optional<Panel> panel;
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel.reset();
+        panel.emplace(int(state.range(0)));
+        // The shortcut comes a while after the load: the index of the new
+        // sets is made by then.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        panel->showAndDraw(); // the first show, which makes the panel
+    }
+}
+
+void panelShownAgain(benchmark::State& state)
+{
+    Panel panel(int(state.range(0)));
+    panel.showAndDraw();
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel.controller.close();
+        state.ResumeTiming();
+        panel.showAndDraw();
+    }
+}
+
+void keystrokesWithRowsDrawn(benchmark::State& state)
+{
+    Panel panel(int(state.range(0)));
+    panel.showAndDraw();
+    QuickSearchWindow& window = *panel.controller.panel();
+    const QStringList typed = keystrokes();
+    for (auto _ : state) {
+        for (const QString& query : typed) {
+            panel.search.setQuery(query);
+            window.repaint();
+        }
+        panel.search.setQuery(QString());
+    }
+    perKeystroke(state, typed.size());
+}
+
+} // namespace
+
+BENCHMARK(panelShownByTheShortcut)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(panelShownAgain)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(keystrokesWithRowsDrawn)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(fzfFilter)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
