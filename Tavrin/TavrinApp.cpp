@@ -15,8 +15,9 @@
 #include "TavrinUI/Views/Companion.h"
 #include "TavrinUI/Views/CompanionLabel.h"
 #include "TavrinUI/Views/MainWindow.h"
-#include "TavrinUI/Views/SettingsView.h"
 #include "TavrinUI/Views/QuickDefineView.h"
+#include "TavrinUI/Views/SettingsView.h"
+#include "TavrinUI/Views/StatisticsWindow.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -148,13 +149,7 @@ void TavrinApp::declareWindows()
     m_windows.declare(WindowRegistry::settings, {QStringLiteral("Settings"), [this] {
                            SettingsEnvironment environment;
                            environment.shortcuts = m_shortcuts.get();
-                           environment.isAlertShownElsewhere = [this] {
-                               for (const QString& identifier : {QStringLiteral("main"), QStringLiteral("apps")}) {
-                                   if (const QWidget* window = m_windows.window(identifier); window && window->isVisible())
-                                       return true;
-                               }
-                               return false;
-                           };
+                           environment.isAlertShownElsewhere = [this] { return isAlertShownElsewhere(); };
                            auto window = std::make_unique<SettingsView>(m_companion->model(), std::move(environment));
                            m_commands->install(*window);
                            return window;
@@ -164,6 +159,25 @@ void TavrinApp::declareWindows()
     m_windows.declare(QStringLiteral("quick-define"),
                       {QStringLiteral("New Item"),
                        [this] { return std::make_unique<QuickDefineView>(m_companion->model()); }, std::nullopt});
+    m_windows.declare(QStringLiteral("statistics"),
+                      {QStringLiteral("Statistics"),
+                       [this] {
+                           StatisticsWindow::Environment environment;
+                           environment.isAlertShownElsewhere = [this] { return isAlertShownElsewhere(); };
+                           auto window = std::make_unique<StatisticsWindow>(m_companion->model(), std::move(environment));
+                           m_commands->install(*window);
+                           return window;
+                       },
+                       QSize(1100, 740)});
+}
+
+bool TavrinApp::isAlertShownElsewhere() const
+{
+    for (const QString& identifier : {QStringLiteral("main"), QStringLiteral("apps")}) {
+        if (const QWidget* window = m_windows.window(identifier); window && window->isVisible())
+            return true;
+    }
+    return false;
 }
 
 void TavrinApp::showTrayIconAsPreferred()

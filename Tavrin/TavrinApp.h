@@ -57,6 +57,8 @@ private:
     void openWindow(const QString& identifier);
     void openSettings();
     void declareWindows();
+    // Whether the main or the Apps window, which show the model's alerts, is on screen.
+    bool isAlertShownElsewhere() const;
     void showTrayIconAsPreferred();
     // The tray icon is on the desktop; without it Tavrin is reached through
     // its windows only.

@@ -815,6 +815,14 @@ public:
     // recent uses and stores them under "quickSearchRecents"; an item that
     // is gone or has no trigger changes nothing.
     void recordQuickSearchUse(const Snippet::ID& id, const QDateTime& date);
+    // Statistics of the chosen period: read from stats.db off the GUI
+    // thread, else from espanso stats; applied only while the period is
+    // still the one asked for. Never raises an alert.
+    QCoro::Task<> loadStatistics();
+    // Espanso's stats clear and stats prune; a failure is put up as the
+    // alert, and the figures are read again either way.
+    QCoro::Task<> clearStatistics();
+    QCoro::Task<> pruneStatistics(qint64 olderThanDays);
     // Espanso's latest expansions (up to 100) from its statistics database,
     // as uses of the current sets' items; none when anything fails.
     void reloadEngineRecents();
@@ -1034,6 +1042,8 @@ private:
     QCoro::Task<> confirm(std::optional<EspansoClient> client, std::optional<EngineLog> log,
                           std::optional<quint64> after, bool setIsOff, std::stop_token stop);
     void applyConfirmation(const EngineConfirmation& outcome);
+    using StatisticsCommand = std::function<QCoro::Task<CommandOutcome<void>>(const EspansoClient& client)>;
+    QCoro::Task<> runStatisticsCommand(StatisticsCommand command);
     static QCoro::Task<bool> waitForReloadLine(EngineLog log, quint64 after, std::shared_ptr<ModelClock> clock,
                                                std::stop_token cancellation);
     QCoro::Task<> watchEngine(std::chrono::milliseconds interval, std::stop_token stop);

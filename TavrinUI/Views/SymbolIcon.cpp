@@ -42,6 +42,7 @@ const std::map<QString, Meaning>& meanings()
         {"exclamationmark.triangle.fill", {{"dialog-warning-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
         {"xmark.octagon", {{"dialog-error-symbolic", "dialog-error"}, QStyle::SP_MessageBoxCritical}},
         {"xmark.circle", {{"process-stop-symbolic", "process-stop"}, QStyle::SP_DialogCancelButton}},
+        {"minus.circle.fill", {{"list-remove-symbolic", "list-remove"}, QStyle::SP_DialogNoButton}},
         {"xmark", {{"window-close-symbolic", "window-close"}, QStyle::SP_TitleBarCloseButton}},
         {"checkmark", {{"object-select-symbolic", "object-select"}, QStyle::SP_DialogApplyButton}},
         {"checkmark.circle", {{"emblem-ok-symbolic", "emblem-default"}, QStyle::SP_DialogApplyButton}},
