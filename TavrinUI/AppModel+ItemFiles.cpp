@@ -147,6 +147,9 @@ void AppModel::deleteSelectedItem()
 
 void AppModel::requestItemDeletion()
 {
+    // Nothing to confirm for a package item or no selection.
+    if (!canChangeSelectedItem())
+        return;
     if (isEditingNewItem())
         deleteSelectedItem();
     else

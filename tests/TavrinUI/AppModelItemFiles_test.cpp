@@ -101,6 +101,22 @@ TEST_F(ItemFileOperations, AnUnsavedNewItemIsDeletedAtOnceAndOnlyFromTheEditor)
     EXPECT_EQ(parts.read(base), plainItems({":a", ":b", ":c"}));
 }
 
+TEST_F(ItemFileOperations, DeletionIsNotOfferedForWhatCantBeChanged)
+{
+    parts.write("match/packages/pkg/package.yml", plainItems({":p"}));
+    parts.write("match/packages/pkg/_manifest.yml", "name: pkg\ntitle: Pkg\nversion: 0.1.0\n");
+    load();
+    model->setSelectedSetID(QStringLiteral("packages/pkg"));
+    select("match/packages/pkg/package.yml", 0);
+    model->requestItemDeletion();
+    EXPECT_FALSE(model->isConfirmingItemDeletion());
+
+    model->setSelectedSetID(setOf(base).id);
+    model->setSelectedSnippetID(std::nullopt);
+    model->requestItemDeletion();
+    EXPECT_FALSE(model->isConfirmingItemDeletion());
+}
+
 TEST_F(ItemFileOperations, DuplicatingSavesTheOpenItemFirstAndSelectsTheCopyBelowIt)
 {
     select(base, 1);
