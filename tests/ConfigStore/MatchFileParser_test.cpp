@@ -254,6 +254,64 @@ TEST(MatchFileParser, ItemsOutsideThePlainLayoutNeedAdvancedYaml)
     EXPECT_TRUE(aliased.snippets[0].needsAdvancedYAML);
 }
 
+// An element written as an alias stands on its own dash line, whichever
+// line its anchor is on; the items around it keep their lines and layouts.
+TEST(MatchFileParser, AnAliasElementHasItsOwnLineAndLeavesTheOtherItemsEditable)
+{
+    const struct {
+        const char* name;
+        QString text;
+        int aliasIndex;
+        LineRange aliasLine;
+    } cases[] = {
+        {"anchor inside the list",
+         QStringLiteral("matches:\n"
+                        "  - &greet\n"             // 2
+                        "    trigger: ':hi'\n"   // 3
+                        "    replace: 'Hello'\n" // 4
+                        "  - trigger: ':a'\n"    // 5
+                        "    replace: 'A'\n"     // 6
+                        "  # the same again\n"     // 7
+                        "  - *greet\n"             // 8
+                        "  - trigger: ':b'\n"    // 9
+                        "    replace: 'B'\n"),   // 10
+         2, lines(8, 8)},
+        {"anchor above matches",
+         QStringLiteral("shared: &greet\n"
+                        "  trigger: ':hi'\n"
+                        "  replace: 'Hello'\n"
+                        "matches:\n"
+                        "  - trigger: ':a'\n"   // 5
+                        "    replace: 'A'\n"    // 6
+                        "  # the same again\n"    // 7
+                        "  - *greet\n"            // 8
+                        "  - trigger: ':b'\n"   // 9
+                        "    replace: 'B'\n"),  // 10
+         1, lines(8, 8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedMatchFile file = parsed(c.text);
+        ASSERT_EQ(file.snippets.size(), c.aliasIndex + 2);
+        const Snippet& alias = file.snippets[c.aliasIndex];
+        EXPECT_EQ(alias.triggers, QStringList {":hi"});
+        EXPECT_EQ(alias.sourceRange, c.aliasLine);
+        EXPECT_EQ(alias.source, QStringLiteral("  - *greet"));
+        EXPECT_EQ(file.leadingComments.value(c.aliasIndex), lines(7, 7));
+        EXPECT_TRUE(alias.needsAdvancedYAML);
+        EXPECT_FALSE(file.layouts.contains(c.aliasIndex));
+
+        const Snippet& before = file.snippets[c.aliasIndex - 1];
+        const Snippet& after = file.snippets[c.aliasIndex + 1];
+        EXPECT_EQ(before.sourceRange, lines(5, 6));
+        EXPECT_EQ(after.sourceRange, lines(9, 10));
+        for (const int other : {c.aliasIndex - 1, c.aliasIndex + 1}) {
+            EXPECT_FALSE(file.snippets[other].needsAdvancedYAML) << other;
+            EXPECT_TRUE(file.layouts.contains(other)) << other;
+        }
+    }
+}
+
 TEST(MatchFileParser, CommentsBelongToTheItemBelowOnlyWhenIndentedLikeIt)
 {
     const ParsedMatchFile file = parsed(QStringLiteral("matches:\n"
