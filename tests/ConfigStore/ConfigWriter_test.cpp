@@ -272,6 +272,26 @@ TEST_F(ConfigWriterTest, CreatingNeverReplacesAFileThatAppearedMeanwhile)
     EXPECT_EQ(folder.entries("match"), QStringList {"work.yml"});
 }
 
+// Where the file system offers neither a rename that can't replace nor a
+// hard link, as some FUSE and network mounts do, a file is still created,
+// and still never over one that appeared meanwhile.
+TEST_F(ConfigWriterTest, CreatingWorksWithoutANoReplaceRenameOrAHardLink)
+{
+    folder.makeFolder("match");
+    files->fail(Call::renameNoReplace, EINVAL, {}, 0);
+    files->fail(Call::link, EPERM, {}, 0);
+
+    ASSERT_TRUE(writer.write(newBytes, "match/work.yml", std::nullopt));
+    EXPECT_EQ(folder.read("match/work.yml"), newBytes);
+    EXPECT_EQ(folder.mode("match/work.yml"), 0644);
+    EXPECT_EQ(folder.entries("match"), QStringList {"work.yml"});
+
+    files->before(Call::link, [&] { folder.write("match/late.yml", "theirs\n"); });
+    EXPECT_EQ(writer.write(newBytes, "match/late.yml", std::nullopt), std::unexpected(EditError::alreadyExists("late.yml")));
+    EXPECT_EQ(folder.read("match/late.yml"), QByteArray("theirs\n"));
+    EXPECT_EQ(folder.entries("match"), (QStringList {"late.yml", "work.yml"}));
+}
+
 TEST_F(ConfigWriterTest, CreatingInAMissingFolderFailsAndCreatesNoFolder)
 {
     const std::expected<void, EditError> result = writer.write(newBytes, "match/sub/new.yml", std::nullopt);

@@ -141,6 +141,52 @@ TEST(FileSystem, MoveNoReplaceFallsBackOnALink)
     }
 }
 
+// Some FUSE and network mounts offer neither: the new name is claimed with
+// an exclusive create and the file renamed over that placeholder.
+TEST(FileSystem, MoveNoReplaceWithoutLinksRenamesOverAPlaceholder)
+{
+    for (const int cannotLink : {EPERM, EOPNOTSUPP}) {
+        SCOPED_TRACE(cannotLink);
+        ScratchFolder folder;
+        folder.write("from", "new");
+        folder.write("taken", "old");
+        folder.write("folder/inside", "x");
+        FaultyFileSystem files;
+        files.fail(Call::renameNoReplace, EINVAL, {}, 0);
+        files.fail(Call::link, cannotLink, {}, 0);
+
+        EXPECT_EQ(files.moveNoReplace(folder.pathOf("from"), folder.pathOf("taken")),
+                  std::unexpected(FileError {EEXIST}));
+        EXPECT_EQ(folder.read("taken"), QByteArray("old"));
+        ASSERT_TRUE(files.moveNoReplace(folder.pathOf("from"), folder.pathOf("free")));
+        EXPECT_EQ(folder.read("free"), QByteArray("new"));
+        EXPECT_FALSE(folder.exists("from"));
+        ASSERT_TRUE(files.moveNoReplace(folder.pathOf("folder"), folder.pathOf("moved")));
+        EXPECT_EQ(folder.read("moved/inside"), QByteArray("x"));
+        EXPECT_EQ(folder.entries(), (QStringList {"free", "moved", "taken"}));
+    }
+}
+
+TEST(FileSystem, APlaceholderIsNeverReplacedOnceAnotherProgramWroteIt)
+{
+    ScratchFolder folder;
+    folder.write("from", "new");
+    FaultyFileSystem files;
+    files.fail(Call::renameNoReplace, EINVAL, {}, 0);
+    files.fail(Call::link, EPERM, {}, 0);
+    // Another program writes the name between its claim and the rename.
+    files.before(Call::lstat, [&] { folder.write("claimed", "theirs"); }, "claimed");
+    EXPECT_EQ(files.moveNoReplace(folder.pathOf("from"), folder.pathOf("claimed")), std::unexpected(FileError {EEXIST}));
+    EXPECT_EQ(folder.read("claimed"), QByteArray("theirs"));
+    EXPECT_EQ(folder.read("from"), QByteArray("new"));
+
+    // A rename that fails takes its placeholder away again.
+    files.fail(Call::rename, EIO, "other");
+    EXPECT_EQ(files.moveNoReplace(folder.pathOf("from"), folder.pathOf("other")), std::unexpected(FileError {EIO}));
+    EXPECT_FALSE(folder.exists("other"));
+    EXPECT_EQ(folder.read("from"), QByteArray("new"));
+}
+
 TEST(FileSystem, MakeFoldersGivesTheModeToTheLastOnly)
 {
     const Umask mask(022);
