@@ -276,6 +276,24 @@ TEST_F(EditingItems, ADraftThatCanNotBeSavedIsAnnouncedOnceWhenAnOperationElsewh
     }
 }
 
+// With nothing left to select, the editor shows no draft once an edit has
+// ended: typing into it could never be saved.
+TEST_F(EditingItems, AnEndedEditInAnEmptySetLeavesNoDraftInTheEditor)
+{
+    parts.write("match/empty.yml", "matches: []\n");
+    parts.write("match/work.yml", plainItems({":w"}));
+    model->reload();
+    model->beginNewItem(QStringLiteral("empty.yml"));
+    model->editDraft([](MatchDraft& d) { d.expansion.payload = QStringLiteral("typed"); });
+
+    model->setEnabled(false, "work.yml");
+    EXPECT_EQ(model->alertMessage(), "Your changes to the new item were not saved: Enter an abbreviation.");
+    EXPECT_EQ(model->selectedSnippetID(), std::nullopt);
+    EXPECT_EQ(model->editingID(), std::nullopt);
+    EXPECT_EQ(model->draft(), std::nullopt);
+    EXPECT_FALSE(model->hasUnsavedChanges());
+}
+
 TEST(DraftChanges, TheExpandChoiceSetsAllThreeWordOptions)
 {
     struct Case {
