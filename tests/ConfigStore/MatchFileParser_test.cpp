@@ -258,44 +258,28 @@ TEST(MatchFileParser, ItemsOutsideThePlainLayoutNeedAdvancedYaml)
 // line its anchor is on; the items around it keep their lines and layouts.
 TEST(MatchFileParser, AnAliasElementHasItsOwnLineAndLeavesTheOtherItemsEditable)
 {
+    // Lines 5 to 10 of both files, below the four lines of the anchor.
+    const QString items = QStringLiteral("  - trigger: ':a'\n"
+                                         "    replace: 'A'\n"
+                                         "  # the same again\n"
+                                         "  - *greet\n"
+                                         "  - trigger: ':b'\n"
+                                         "    replace: 'B'\n");
     const struct {
         const char* name;
-        QString text;
+        QString anchor;
         int aliasIndex;
-        LineRange aliasLine;
     } cases[] = {
-        {"anchor inside the list",
-         QStringLiteral("matches:\n"
-                        "  - &greet\n"             // 2
-                        "    trigger: ':hi'\n"   // 3
-                        "    replace: 'Hello'\n" // 4
-                        "  - trigger: ':a'\n"    // 5
-                        "    replace: 'A'\n"     // 6
-                        "  # the same again\n"     // 7
-                        "  - *greet\n"             // 8
-                        "  - trigger: ':b'\n"    // 9
-                        "    replace: 'B'\n"),   // 10
-         2, lines(8, 8)},
-        {"anchor above matches",
-         QStringLiteral("shared: &greet\n"
-                        "  trigger: ':hi'\n"
-                        "  replace: 'Hello'\n"
-                        "matches:\n"
-                        "  - trigger: ':a'\n"   // 5
-                        "    replace: 'A'\n"    // 6
-                        "  # the same again\n"    // 7
-                        "  - *greet\n"            // 8
-                        "  - trigger: ':b'\n"   // 9
-                        "    replace: 'B'\n"),  // 10
-         1, lines(8, 8)},
+        {"anchor inside the list", QStringLiteral("matches:\n  - &greet\n    trigger: ':hi'\n    replace: 'Hello'\n"), 2},
+        {"anchor above matches", QStringLiteral("shared: &greet\n  trigger: ':hi'\n  replace: 'Hello'\nmatches:\n"), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ParsedMatchFile file = parsed(c.text);
+        const ParsedMatchFile file = parsed(c.anchor + items);
         ASSERT_EQ(file.snippets.size(), c.aliasIndex + 2);
         const Snippet& alias = file.snippets[c.aliasIndex];
         EXPECT_EQ(alias.triggers, QStringList {":hi"});
-        EXPECT_EQ(alias.sourceRange, c.aliasLine);
+        EXPECT_EQ(alias.sourceRange, lines(8, 8));
         EXPECT_EQ(alias.source, QStringLiteral("  - *greet"));
         EXPECT_EQ(file.leadingComments.value(c.aliasIndex), lines(7, 7));
         EXPECT_TRUE(alias.needsAdvancedYAML);

@@ -460,13 +460,17 @@ private:
     {
         if (!m_pending)
             return;
+        // Once in a file, it is no longer the model's to lose.
+        if (all.contains(m_pending->toUtf8())) {
+            m_pending.reset();
+            return;
+        }
         const bool inEditor = m_model->draft() && m_model->draft()->expansion.payload.contains(*m_pending);
         if (inEditor && !done.discardsDraft)
             return;
-        const bool told = !m_alerts.filter("were not saved").isEmpty();
-        if (!done.discardsDraft && !all.contains(m_pending->toUtf8()))
-            EXPECT_TRUE(told) << "typed " << m_pending->toStdString() << " vanished; alerts: "
-                              << m_alerts.join(" | ").toStdString();
+        if (!done.discardsDraft)
+            EXPECT_FALSE(m_alerts.filter("were not saved").isEmpty())
+                << "typed " << m_pending->toStdString() << " vanished; alerts: " << m_alerts.join(" | ").toStdString();
         m_pending.reset();
     }
 
