@@ -443,7 +443,8 @@ private:
     }
 
     // A draft in the editor is always the draft of an item; "another
-    // program" is blamed only when one wrote since the item was opened.
+    // program" is blamed only when one wrote since the item was opened, or
+    // before it in a write the watch had not told of yet.
     void checkEditor()
     {
         if (m_model->draft())
@@ -452,7 +453,7 @@ private:
             EXPECT_GT(m_outsideWrites, m_outsideWritesAtOpen) << m_alerts.join(" | ").toStdString();
         if (m_model->editingID() != m_opened) {
             m_opened = m_model->editingID();
-            m_outsideWritesAtOpen = m_outsideWrites;
+            m_outsideWritesAtOpen = m_outsideWrites - int(m_undelivered.size());
         }
     }
 
