@@ -96,7 +96,7 @@ std::optional<QString> ConfigWriter::linkableFolder(const QString& path)
 {
     if (path.startsWith(u"match/packages/"))
         return std::nullopt;
-    for (const QString folder : {QStringLiteral("match"), QStringLiteral("config")}) {
+    for (const QString& folder : {QStringLiteral("match"), QStringLiteral("config")}) {
         if (path.startsWith(folder + u'/'))
             return folder;
     }

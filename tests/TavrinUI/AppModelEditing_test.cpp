@@ -270,8 +270,9 @@ TEST_F(EditingItems, ADraftThatCanNotBeSavedIsAnnouncedOnceWhenAnOperationElsewh
             } else {
                 EXPECT_EQ(announced, QStringList {draft.sentence});
             }
-            if (!draft.sentence.contains("another program"))
+            if (!draft.sentence.contains("another program")) {
                 EXPECT_TRUE(alerts.filter("another program").isEmpty()) << alerts.join('|').toStdString();
+            }
         }
     }
 }

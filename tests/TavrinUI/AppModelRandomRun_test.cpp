@@ -329,8 +329,9 @@ private:
         m_model->redo();
         if (m_model->undoStack().size() == undoable + 1) {
             m_model->undo();
-            if (m_model->undoStack().size() == undoable)
+            if (m_model->undoStack().size() == undoable) {
                 EXPECT_EQ(files(), before) << "undo after redo";
+            }
         }
         return {"redo, then undo", false, true};
     }
@@ -447,10 +448,12 @@ private:
     // before it in a write the watch had not told of yet.
     void checkEditor()
     {
-        if (m_model->draft())
+        if (m_model->draft()) {
             EXPECT_TRUE(m_model->editingID()) << "a draft of no item";
-        if (!m_alerts.filter("removed or moved by another program").isEmpty())
+        }
+        if (!m_alerts.filter("removed or moved by another program").isEmpty()) {
             EXPECT_GT(m_outsideWrites, m_outsideWritesAtOpen) << m_alerts.join(" | ").toStdString();
+        }
         if (m_model->editingID() != m_opened) {
             m_opened = m_model->editingID();
             m_outsideWritesAtOpen = m_outsideWrites - int(m_undelivered.size());
@@ -469,9 +472,10 @@ private:
         const bool inEditor = m_model->draft() && m_model->draft()->expansion.payload.contains(*m_pending);
         if (inEditor && !done.discardsDraft)
             return;
-        if (!done.discardsDraft)
+        if (!done.discardsDraft) {
             EXPECT_FALSE(m_alerts.filter("were not saved").isEmpty())
                 << "typed " << m_pending->toStdString() << " vanished; alerts: " << m_alerts.join(" | ").toStdString();
+        }
         m_pending.reset();
     }
 
