@@ -14,15 +14,14 @@ bool isEmptyOrNull(const YamlNode& node)
     return node.isScalar() && (node.text().isEmpty() || node.text() == u"~" || node.text() == u"null");
 }
 
-// The line that holds the "-" of an element beginning at the given place:
-// going up from the element's line, the first line whose first non-space
-// character is a "-" standing alone or followed by a space, indented less
-// than the element itself.
-// The line of the "-" that introduces an element standing at `start`.
-std::optional<int> dashLine(YamlMark start, const QStringList& lines)
+// The line that holds the "-" of an element beginning at `start`: going up
+// from the element's line, but no higher than the line below `above`, the
+// first line whose first non-space character is a "-" standing alone or
+// followed by a space, indented less than the element itself.
+std::optional<int> dashLine(YamlMark start, int above, const QStringList& lines)
 {
     const int column = start.column - 1;
-    for (int line = std::min(start.line, static_cast<int>(lines.size())); line >= 1; --line) {
+    for (int line = std::min(start.line, static_cast<int>(lines.size())); line > above; --line) {
         const QString& text = lines[line - 1];
         const int indent = MatchFileParser::indentation(line, lines);
         if (indent < text.size() && text[indent] == u'-' && (indent + 1 == text.size() || text[indent + 1] == u' ')
@@ -115,9 +114,11 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
     std::vector<std::optional<int>> dashes;
     dashes.reserve(elements.size());
     // An alias element is found where the alias stands, not where the node
-    // it stands for was written.
+    // it stands for was written. Only the list's own lines hold its dashes:
+    // those below the "matches:" key, and none of a list in brackets.
+    const int keyLine = result.matchesKeyLine.value_or(0);
     for (size_t i = 0; i < elements.size(); ++i)
-        dashes.push_back(dashLine(list.elementStart(i), lines));
+        dashes.push_back(list.isFlow() ? std::nullopt : dashLine(list.elementStart(i), keyLine, lines));
     // Ranges are cut between consecutive dash lines, so one element without
     // a dash line, or dashes out of order, leaves no sound range for any.
     bool usable = true;

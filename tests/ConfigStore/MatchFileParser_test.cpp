@@ -237,16 +237,21 @@ TEST(MatchFileParser, ItemsOutsideThePlainLayoutNeedAdvancedYaml)
         EXPECT_FALSE(file.snippets[1].needsAdvancedYAML) << c.name;
     }
 
-    // Items in a flow list have no lines of their own.
-    const ParsedMatchFile flow = parsed(QStringLiteral("matches: [{trigger: a, replace: b}, {trigger: c, replace: d}]\n"));
-    ASSERT_EQ(flow.snippets.size(), 2);
-    for (const Snippet& snippet : flow.snippets) {
-        EXPECT_TRUE(snippet.needsAdvancedYAML);
-        EXPECT_EQ(snippet.sourceRange, std::nullopt);
-        EXPECT_EQ(snippet.source, QString());
+    // Items in a flow list have no lines of their own, even below another
+    // key's block list, whose dashes are not theirs.
+    for (const QString& text : {QStringLiteral("matches: [{trigger: a, replace: b}, {trigger: c, replace: d}]\n"),
+                                QStringLiteral("imports:\n  - x.yml\nmatches: [{trigger: a, replace: b}]\n"),
+                                QStringLiteral("shared:\n  - &c {trigger: c, replace: d}\nmatches: [*c]\n")}) {
+        SCOPED_TRACE(text.toStdString());
+        const ParsedMatchFile flow = parsed(text);
+        for (const Snippet& snippet : flow.snippets) {
+            EXPECT_TRUE(snippet.needsAdvancedYAML);
+            EXPECT_EQ(snippet.sourceRange, std::nullopt);
+            EXPECT_EQ(snippet.source, QString());
+        }
+        EXPECT_TRUE(flow.itemRanges.isEmpty());
+        EXPECT_TRUE(flow.layouts.isEmpty());
     }
-    EXPECT_TRUE(flow.itemRanges.isEmpty());
-    EXPECT_TRUE(flow.layouts.isEmpty());
 
     // A value written elsewhere through an alias.
     const ParsedMatchFile aliased = parsed(QStringLiteral("shared: &text Hello\nmatches:\n  - trigger: a\n    replace: *text\n"));

@@ -151,8 +151,9 @@ private:
         return all;
     }
 
-    // The items of the match files and of the sets in the Trash.
-    qsizetype itemCount() const
+    // The items of the match files and of the sets in the Trash. Each text
+    // is parsed once: most steps leave most files as they were.
+    qsizetype itemCount()
     {
         qsizetype count = 0;
         QStringList files;
@@ -165,8 +166,13 @@ private:
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            if (const std::optional<ParsedMatchFile> parsed = parseLeniently(file.readAll(), path))
-                count += parsed->snippets.size();
+            const QByteArray bytes = file.readAll();
+            auto known = m_itemCounts.constFind(bytes);
+            if (known == m_itemCounts.constEnd()) {
+                const std::optional<ParsedMatchFile> parsed = parseLeniently(bytes, QStringLiteral("match/x.yml"));
+                known = m_itemCounts.insert(bytes, parsed ? parsed->snippets.size() : 0);
+            }
+            count += *known;
         }
         return count;
     }
@@ -516,6 +522,7 @@ private:
     int m_outsideWritesAtOpen = 0;
     std::optional<Snippet::ID> m_opened;
     int m_counter = 0;
+    QHash<QByteArray, qsizetype> m_itemCounts;
 };
 
 int stepsPerSeed()
