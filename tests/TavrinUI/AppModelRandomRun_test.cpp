@@ -1,6 +1,6 @@
+#include "Platform/PosixFileSystem.h"
 #include "TavrinUI/LenientMatchFile.h"
 #include "tests/TavrinUI/EditingFixture.h"
-#include "Platform/PosixFileSystem.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
 
@@ -29,7 +29,9 @@ public:
 // - an outside change is never overwritten unless the editor showed it or
 //   a conflict was raised;
 // - an undo right after a redo gives back the files byte for byte.
-// A few hundred steps per seed here; TAVRIN_MODEL_RUN_STEPS asks for more.
+// A few hundred steps per seed here; TAVRIN_MODEL_RUN_STEPS asks for more,
+// TAVRIN_MODEL_RUN_SEED runs one seed alone and TAVRIN_MODEL_RUN_TRACE
+// prints each step with the editor's state, to look at a failure again.
 class ModelRun {
 public:
     explicit ModelRun(unsigned seed)
@@ -68,10 +70,7 @@ public:
             test::settle();
             SCOPED_TRACE(done.name);
             if (qEnvironmentVariableIsSet("TAVRIN_MODEL_RUN_TRACE"))
-                qInfo("%d %s | editing %s | selected %s | draft %s | unsaved %d | state %d | alerts %s", step, done.name.c_str(),
-                      qPrintable(describe(m_model->editingID())), qPrintable(describe(m_model->selectedSnippetID())),
-                      qPrintable(m_model->draft() ? m_model->draft()->trigger() + u'/' + m_model->draft()->expansion.payload : QString("-")),
-                      int(m_model->hasUnsavedChanges()), int(m_model->saveState().kind), qPrintable(m_alerts.join(" | ")));
+                trace(step, done);
             const QByteArray all = everything();
             items = itemCount();
             checkEditor();
@@ -97,6 +96,15 @@ private:
     static QString describe(const std::optional<Snippet::ID>& id)
     {
         return id ? id->file + u'#' + QString::number(id->index) : QStringLiteral("-");
+    }
+
+    void trace(int step, const Step& done) const
+    {
+        const std::optional<MatchDraft>& draft = m_model->draft();
+        qInfo("%d %s | editing %s | selected %s | draft %s | unsaved %d | state %d | alerts %s", step, done.name.c_str(),
+              qPrintable(describe(m_model->editingID())), qPrintable(describe(m_model->selectedSnippetID())),
+              qPrintable(draft ? draft->trigger() + u'/' + draft->expansion.payload : QStringLiteral("-")),
+              int(m_model->hasUnsavedChanges()), int(m_model->saveState().kind), qPrintable(m_alerts.join(" | ")));
     }
 
     int below(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
@@ -532,7 +540,6 @@ int stepsPerSeed()
     return ok && asked > 0 ? asked : 300;
 }
 
-// TAVRIN_MODEL_RUN_SEED runs that one seed alone, to look at a failure again.
 QList<unsigned> seeds()
 {
     bool ok = false;
