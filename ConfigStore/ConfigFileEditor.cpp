@@ -91,12 +91,14 @@ int insertionLine(int before, const TextLines& text)
 }
 
 // Letters, numbers (by their Unicode properties), "_" and "+": a choice
-// such as CMD+SHIFT+V or LEFT_CTRL stays bare.
+// such as CMD+SHIFT+V or LEFT_CTRL stays bare. Judged by whole characters,
+// so a letter followed by a combining accent is still a letter.
 bool isBareWord(QStringView text)
 {
-    const QList<uint> codePoints = text.toUcs4();
-    return !codePoints.isEmpty() && std::all_of(codePoints.begin(), codePoints.end(), [](uint codePoint) {
-        return UnicodeText::isLetter(codePoint) || UnicodeText::isNumber(codePoint) || codePoint == U'_' || codePoint == U'+';
+    const QStringList characters = UnicodeText::graphemes(text);
+    return !characters.isEmpty() && std::all_of(characters.begin(), characters.end(), [](const QString& character) {
+        const char32_t first = character.toUcs4().first();
+        return UnicodeText::isLetter(first) || UnicodeText::isNumber(first) || character == u"_" || character == u"+";
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
+#include <algorithm>
 #include <cerrno>
 
 namespace tavrin {
@@ -91,19 +92,37 @@ bool ConfigWriter::isSafeRelativePath(QStringView path)
     return true;
 }
 
+std::optional<QString> ConfigWriter::linkableFolder(const QString& path)
+{
+    if (path.startsWith(u"match/packages/"))
+        return std::nullopt;
+    for (const QString& folder : {QStringLiteral("match"), QStringLiteral("config")}) {
+        if (path.startsWith(folder + u'/'))
+            return folder;
+    }
+    return std::nullopt;
+}
+
 bool ConfigWriter::leavesRootThroughFolderLink(const QString& path) const
 {
     const qsizetype lastSeparator = path.lastIndexOf(u'/');
     if (lastSeparator < 0)
         return false;
-    const QString resolvedRoot = m_files->realpath(m_root).value_or(m_root);
+    QStringList allowed {m_files->realpath(m_root).value_or(m_root)};
+    // A match or config folder that is a link (into a dotfiles repository,
+    // say) is read through by the loader, and so written through here.
+    if (const std::optional<QString> own = linkableFolder(path)) {
+        if (const FileResult<QString> resolved = m_files->realpath(url(*own)))
+            allowed.append(*resolved);
+    }
     // The deepest folder of the path that exists decides; folders that don't
     // exist yet can't lead anywhere.
     QString folder = url(path.left(lastSeparator));
     while (folder.size() > m_root.size()) {
         const FileResult<QString> resolved = m_files->realpath(folder);
         if (resolved)
-            return !isInside(*resolved, resolvedRoot);
+            return std::none_of(allowed.begin(), allowed.end(),
+                                [&](const QString& inside) { return isInside(*resolved, inside); });
         if (resolved.error().number != ENOENT && resolved.error().number != ENOTDIR)
             return false;
         folder = folderOf(folder);

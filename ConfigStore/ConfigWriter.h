@@ -13,7 +13,7 @@ namespace tavrin {
 
 // The one path by which a match, config or script file of the config folder
 // is read for editing and replaced or created. A path must stay inside the
-// config folder; a replacement names the bytes it expects and is refused
+// config folder, or inside the folder its match/ or config/ links to; a replacement names the bytes it expects and is refused
 // when the file holds anything else; the replaced bytes are first kept as a
 // numbered backup in .tavrin/backups; the new bytes arrive by an atomic
 // rename of a synced temporary file; the file keeps its permissions.
@@ -53,8 +53,13 @@ public:
     QString backupsFolder() const;
 
 private:
+    // The user's own folder of the config folder that the path lies in and
+    // that may itself be a link to a folder elsewhere: "match" (not its
+    // packages) or "config".
+    static std::optional<QString> linkableFolder(const QString& path);
     // A path whose folders lead, through a symbolic link, out of the config
-    // folder. A link as the path's last component may point anywhere.
+    // folder, and out of the folder its match or config link leads to. A
+    // link as the path's last component may point anywhere.
     bool leavesRootThroughFolderLink(const QString& path) const;
     // The file a write replaces: the path itself, or the target of the
     // link that stands there.

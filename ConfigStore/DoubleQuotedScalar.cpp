@@ -24,13 +24,12 @@ QString doubleQuotedScalar(QStringView text)
         case u'\r': quoted += u"\\r"; continue;
         case u'"': quoted += u"\\\""; continue;
         case u'\\': quoted += u"\\\\"; continue;
-        case u'\u00A0': quoted += u"\\xa0"; continue;
         case u'\u2028': case u'\u2029': case u'\uFEFF': case u'\uFFFE': case u'\uFFFF':
             quoted += QStringLiteral("\\u") + hexadecimal(unit, 4);
             continue;
         default: break;
         }
-        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F))
+        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0xA0)
             quoted += QStringLiteral("\\x") + hexadecimal(unit, 2);
         else
             quoted += c;

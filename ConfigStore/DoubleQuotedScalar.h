@@ -7,8 +7,8 @@ namespace tavrin {
 
 // A text as a YAML double-quoted scalar that every YAML reader gives back as
 // exactly that text. Tab, line feed, carriage return, double quote and
-// backslash take their short escapes, the no-break space "\xa0", the other
-// controls "\x" and two upper-case hexadecimal digits. The C1 controls (NEL
+// backslash take their short escapes; the other controls and the no-break
+// space "\x" and two upper-case hexadecimal digits. The C1 controls (NEL
 // among them), U+2028 and U+2029 are escaped too, since a reader folds the
 // line separators inside a quoted scalar and refuses the other controls;
 // and so are the non-characters U+FFFE and U+FFFF, which no YAML text may

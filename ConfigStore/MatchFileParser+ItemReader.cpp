@@ -4,14 +4,22 @@
 #include "ConfigStore/YamlTag.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace tavrin {
 
 namespace {
 
-std::optional<QString> textOf(const YamlNode* node)
+// A scalar that reads as a string: quoted, a block, or plain text that
+// YAML does not take for a number, a boolean or null.
+bool isString(const YamlNode& node)
 {
-    return node ? node->scalarText() : std::nullopt;
+    return node.isScalar() && (node.style() != YamlNode::Style::plain || node.tag() == YamlTag::string);
+}
+
+std::optional<QString> stringOf(const YamlNode* node)
+{
+    return node && isString(*node) ? std::optional(node->text()) : std::nullopt;
 }
 
 QStringList scalarTexts(const YamlNode& sequence)
@@ -91,6 +99,14 @@ public:
 private:
     QHash<const YamlNode*, ParamValue> m_done;
 };
+
+// Form fields are named by their keys: a key such as 5 names no field the
+// form could show, so the item is left to the YAML tab.
+bool namesAreStrings(const YamlNode& mapping)
+{
+    return std::all_of(mapping.pairs().begin(), mapping.pairs().end(),
+                       [](const YamlNode::Pair& pair) { return isString(*pair.key); });
+}
 
 Expansion::Kind expansionKind(const QString& key)
 {
@@ -176,7 +192,7 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
         } else if (key == u"form_fields") {
             if (value.isMapping())
                 snippet.formFields = *paramValue(value).entries();
-            else
+            if (!value.isMapping() || !namesAreStrings(value))
                 snippet.needsAdvancedYAML = true;
         }
     }
@@ -191,8 +207,8 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
 
 std::optional<SnippetVariable> MatchFileParser::readVariable(const YamlNode& entry)
 {
-    const std::optional<QString> name = textOf(entry.value(u"name"));
-    const std::optional<QString> type = textOf(entry.value(u"type"));
+    const std::optional<QString> name = stringOf(entry.value(u"name"));
+    const std::optional<QString> type = stringOf(entry.value(u"type"));
     if (!entry.isMapping() || !name || !type)
         return std::nullopt;
     SnippetVariable variable {*name, *type, {}, {}};
@@ -218,21 +234,21 @@ std::optional<SnippetVariable> MatchFileParser::readVariable(const YamlNode& ent
 
 std::optional<GlobalVariable> MatchFileParser::globalVariable(const YamlNode& entry)
 {
-    const std::optional<QString> name = textOf(entry.value(u"name"));
+    const std::optional<QString> name = stringOf(entry.value(u"name"));
     if (!entry.isMapping() || !name)
         return std::nullopt;
-    GlobalVariable row {*name, textOf(entry.value(u"type")).value_or(QString()), {}};
+    GlobalVariable row {*name, stringOf(entry.value(u"type")).value_or(QString()), {}};
     const YamlNode* params = entry.value(u"params");
     if (!params || !params->isMapping())
         return row;
     for (QStringView preferred : {u"echo", u"format", u"cmd", u"trigger", u"args"}) {
-        if (const std::optional<QString> text = textOf(params->value(preferred))) {
+        if (const std::optional<QString> text = stringOf(params->value(preferred))) {
             row.value = *text;
             return row;
         }
     }
     for (const YamlNode::Pair& pair : params->pairs()) {
-        if (pair.value->isScalar()) {
+        if (isString(*pair.value)) {
             row.value = pair.value->text();
             return row;
         }

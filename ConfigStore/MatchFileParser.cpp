@@ -14,14 +14,14 @@ bool isEmptyOrNull(const YamlNode& node)
     return node.isScalar() && (node.text().isEmpty() || node.text() == u"~" || node.text() == u"null");
 }
 
-// The line that holds the "-" of an element beginning at the given place:
-// going up from the element's line, the first line whose first non-space
-// character is a "-" standing alone or followed by a space, indented less
-// than the element itself.
-std::optional<int> dashLine(const YamlNode& element, const QStringList& lines)
+// The line that holds the "-" of an element beginning at `start`: going up
+// from the element's line, but no higher than the line below `above`, the
+// first line whose first non-space character is a "-" standing alone or
+// followed by a space, indented less than the element itself.
+std::optional<int> dashLine(YamlMark start, int above, const QStringList& lines)
 {
-    const int column = element.start().column - 1;
-    for (int line = std::min(element.start().line, static_cast<int>(lines.size())); line >= 1; --line) {
+    const int column = start.column - 1;
+    for (int line = std::min(start.line, static_cast<int>(lines.size())); line > above; --line) {
         const QString& text = lines[line - 1];
         const int indent = MatchFileParser::indentation(line, lines);
         if (indent < text.size() && text[indent] == u'-' && (indent + 1 == text.size() || text[indent + 1] == u' ')
@@ -113,8 +113,12 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
 
     std::vector<std::optional<int>> dashes;
     dashes.reserve(elements.size());
-    for (const YamlNode* element : elements)
-        dashes.push_back(dashLine(*element, lines));
+    // An alias element is found where the alias stands, not where the node
+    // it stands for was written. Only the list's own lines hold its dashes:
+    // those below the "matches:" key, and none of a list in brackets.
+    const int keyLine = result.matchesKeyLine.value_or(0);
+    for (size_t i = 0; i < elements.size(); ++i)
+        dashes.push_back(list.isFlow() ? std::nullopt : dashLine(list.elementStart(i), keyLine, lines));
     // Ranges are cut between consecutive dash lines, so one element without
     // a dash line, or dashes out of order, leaves no sound range for any.
     bool usable = true;
@@ -137,7 +141,7 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
     for (size_t i = 0; i < elements.size(); ++i) {
         if (!dashes[i])
             continue;
-        textEnds[i] = MatchFileParser::lastTextLine(*elements[i], lines);
+        textEnds[i] = list.isAliasElement(i) ? list.elementStart(i).line : MatchFileParser::lastTextLine(*elements[i], lines);
         std::optional<int> start = MatchFileParser::leadingCommentStart(*dashes[i], lines);
         if (start && i > 0 && *start <= textEnds[i - 1])
             start = textEnds[i - 1] + 1 < *dashes[i] ? std::optional(textEnds[i - 1] + 1) : std::nullopt;

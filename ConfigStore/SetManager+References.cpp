@@ -284,24 +284,31 @@ QStringList SetManager::fixReferences(const QString& oldURL, const std::optional
         }
         std::stable_partition(emptiedLists.begin(), emptiedLists.end(),
                               [](const Reference* r) { return r->key->text() == includesKey; });
+        // A list whose key can't go keeps its entries, so that the file
+        // still reads back right and its other changes are written; the
+        // file is listed for what was left.
+        const auto keepEntriesOf = [&](const YamlNode& list) {
+            isFullyUpdated = false;
+            for (const YamlNode* entry : list.elements()) {
+                changedEntries.remove(entry);
+                removedLines.removeAll(entry->start().line);
+            }
+        };
         QSet<const YamlNode*> removedLists;
         for (const Reference* reference : emptiedLists) {
             const YamlNode& key = *reference->key;
             if (key.text() == includesKey) {
-                if (!emptyTheList(edited, key)) {
-                    isFullyUpdated = false;
-                    for (const YamlNode* entry : reference->list->elements()) {
-                        changedEntries.remove(entry);
-                        removedLines.removeAll(entry->start().line);
-                    }
-                }
+                if (!emptyTheList(edited, key))
+                    keepEntriesOf(*reference->list);
                 continue;
             }
             const int keyLine = key.start().line;
-            if (isFullyUpdated && key.end().line == keyLine && keyLine <= edited.lines.size()
+            if (key.end().line == keyLine && keyLine <= edited.lines.size()
                 && edited.lines[keyLine - 1].trimmed().endsWith(u':')) {
                 removedLines.append(keyLine);
                 removedLists.insert(reference->list);
+            } else {
+                keepEntriesOf(*reference->list);
             }
         }
         std::sort(removedLines.begin(), removedLines.end(), std::greater<int>());

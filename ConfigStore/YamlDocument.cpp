@@ -42,7 +42,8 @@ private:
     std::optional<YamlError> addScalar(const yaml_event_t& event);
     std::optional<YamlError> addAlias(const yaml_event_t& event);
     std::optional<YamlError> countNodes(qint64 count, int height, const yaml_mark_t& at);
-    void attach(const YamlNode* node);
+    // An alias is attached with the place where the alias itself stands.
+    void attach(const YamlNode* node, std::optional<YamlMark> aliasStart = std::nullopt);
     std::optional<YamlError> duplicateKeys(const YamlNode& mapping) const;
 
     YamlError libraryError() const;
@@ -277,11 +278,11 @@ std::optional<YamlError> YamlComposer::addAlias(const yaml_event_t& event)
         return composerError(QStringLiteral("The alias *%1 refers to no anchor before it.").arg(name), event.start_mark);
     if (std::optional<YamlError> error = countNodes(target->m_expandedCount, target->m_height, event.start_mark))
         return error;
-    attach(target);
+    attach(target, mark(event.start_mark));
     return std::nullopt;
 }
 
-void YamlComposer::attach(const YamlNode* node)
+void YamlComposer::attach(const YamlNode* node, std::optional<YamlMark> aliasStart)
 {
     if (m_open.empty()) {
         m_document.m_root = node;
@@ -289,6 +290,8 @@ void YamlComposer::attach(const YamlNode* node)
     }
     Open& parent = m_open.back();
     if (parent.node->isSequence()) {
+        if (aliasStart)
+            parent.node->m_aliasStarts.insert(parent.node->m_elements.size(), *aliasStart);
         parent.node->m_elements.push_back(node);
     } else if (!parent.pendingKey) {
         parent.pendingKey = node;

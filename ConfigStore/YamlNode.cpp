@@ -10,6 +10,11 @@ std::optional<QString> YamlNode::scalarText() const
     return isScalar() ? std::optional(m_text) : std::nullopt;
 }
 
+YamlMark YamlNode::elementStart(size_t index) const
+{
+    return m_aliasStarts.value(index, m_elements[index]->start());
+}
+
 const YamlNode* YamlNode::value(QStringView key) const
 {
     for (const Pair& pair : m_pairs) {

@@ -2,6 +2,7 @@
 
 #include "ConfigStore/YamlMark.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -50,6 +51,11 @@ public:
     YamlMark end() const { return m_end; }
 
     const std::vector<const YamlNode*>& elements() const { return m_elements; } // a sequence's
+    // Whether a sequence's element at this index is written as an alias, and
+    // where it stands in the sequence: its node's start, or for an alias the
+    // alias's own "*" (the node it stands for is written elsewhere).
+    bool isAliasElement(size_t index) const { return m_aliasStarts.contains(index); }
+    YamlMark elementStart(size_t index) const;
     const std::vector<Pair>& pairs() const { return m_pairs; }                  // a mapping's, in order
 
     // The value of a mapping's first pair whose key is a scalar with this
@@ -78,6 +84,7 @@ private:
     YamlMark m_start;
     YamlMark m_end;
     std::vector<const YamlNode*> m_elements;
+    QHash<size_t, YamlMark> m_aliasStarts; // a sequence's alias elements, by index
     std::vector<Pair> m_pairs;
     // Kept by the composer so that limits and comparisons need no walk.
     qint64 m_expandedCount = 1; // this node and everything below it, aliases counted as what they stand for

@@ -9,8 +9,10 @@ ChangeBatcher::ChangeBatcher(Clock::duration latency)
 
 void ChangeBatcher::add(const QString& path, Clock::time_point now)
 {
-    if (!m_due)
-        m_due = now + m_latency;
+    if (!m_due) {
+        const bool afterQuietSpell = !m_lastTaken || now >= *m_lastTaken + m_latency;
+        m_due = afterQuietSpell ? now : *m_lastTaken + m_latency;
+    }
     if (!m_seen.contains(path)) {
         m_seen.insert(path);
         m_paths.append(path);
@@ -27,6 +29,7 @@ std::optional<QStringList> ChangeBatcher::takeIfDue(Clock::time_point now)
     if (!m_due || now < *m_due)
         return std::nullopt;
     m_due.reset();
+    m_lastTaken = now;
     m_seen.clear();
     return std::exchange(m_paths, {});
 }

@@ -8,10 +8,13 @@
 namespace tavrin {
 
 // Gathers changed paths into batches. The first change after a quiet spell
-// opens a batch that stays open for the latency, however many changes join
-// it, so a burst of writes (an editor's save: a temporary file, a rename)
-// is one batch read once it is over, and a steady stream of changes still
-// gives one batch per latency. Time is passed in, so tests need no clock.
+// (a latency without a batch) is a batch of its own, due at once, so an
+// outside change reaches the windows without delay; the changes that follow
+// within the latency of that batch are gathered into one batch due when the
+// latency is over, however many they are, so a burst of writes (an editor's
+// save: a temporary file, a rename) costs at most two reads and a steady
+// stream of changes gives one batch per latency. Time is passed in, so tests
+// need no clock.
 class ChangeBatcher {
 public:
     using Clock = std::chrono::steady_clock;
@@ -28,6 +31,7 @@ public:
 private:
     Clock::duration m_latency;
     std::optional<Clock::time_point> m_due;
+    std::optional<Clock::time_point> m_lastTaken;
     QStringList m_paths;
     QSet<QString> m_seen;
 };

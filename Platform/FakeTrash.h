@@ -20,6 +20,8 @@ public:
 
     // The resolved paths of the items moved, in order.
     const QStringList& trashedPaths() const { return m_trashed; }
+    // The folder that holds the items moved.
+    QString folder() const { return m_folder.path(); }
 
 protected:
     TrashResult<QString> moveResolved(const QString& path) override;

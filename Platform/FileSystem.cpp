@@ -74,17 +74,77 @@ FileResult<void> FileSystem::syncFolder(const QString& path)
     return folder->close();
 }
 
+namespace {
+
+// The file system can't do this kind of call at all (as opposed to refusing
+// it for these paths).
+bool isUnsupported(int errorNumber)
+{
+    return errorNumber == EINVAL || errorNumber == ENOSYS;
+}
+
+// Hard links are not offered here: some FUSE and network mounts refuse them.
+bool cannotLink(int errorNumber)
+{
+    return errorNumber == EPERM || errorNumber == ENOTSUP || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS;
+}
+
+} // namespace
+
 FileResult<void> FileSystem::moveNoReplace(const QString& from, const QString& to)
 {
     const FileResult<void> renamed = renameNoReplace(from, to);
-    if (renamed || (renamed.error().number != EINVAL && renamed.error().number != ENOSYS))
+    if (renamed || !isUnsupported(renamed.error().number))
         return renamed;
     // A hard link, like the rename, fails when anything stands at `to`.
-    if (FileResult<void> linked = link(from, to); !linked)
-        return linked;
+    if (const FileResult<void> linked = link(from, to); !linked) {
+        if (!cannotLink(linked.error().number))
+            return linked;
+        return moveOverPlaceholder(from, to);
+    }
     // The file stands complete under its new name; an old name that could
     // not be removed is only a leftover, not a failure of the move.
     (void)unlink(from);
+    return {};
+}
+
+FileResult<void> FileSystem::moveOverPlaceholder(const QString& from, const QString& to)
+{
+    const FileResult<FileStatus> moving = lstat(from);
+    if (!moving)
+        return std::unexpected(moving.error());
+    // The placeholder is of the mover's kind, since a folder can only be
+    // renamed over an empty folder.
+    const bool isFolder = moving->isFolder();
+    FileResult<FileStatus> placeholder;
+    if (isFolder) {
+        if (const FileResult<void> made = mkdir(to, 0700); !made)
+            return made;
+        placeholder = lstat(to);
+    } else {
+        FileResult<OpenFile> made = open(to, forWriting | create | exclusive | noFollow | closeOnExec, 0600);
+        if (!made)
+            return std::unexpected(made.error());
+        placeholder = made->status();
+        (void)made->close();
+    }
+    if (!placeholder) {
+        (void)(isFolder ? removeFolder(to) : unlink(to));
+        return std::unexpected(placeholder.error());
+    }
+    // What stands at the name now is the empty placeholder made here, or
+    // another program has written there since and its file stays.
+    const auto isStillPlaceholder = [&] {
+        const FileResult<FileStatus> now = lstat(to);
+        return now && now->isSameVersion(*placeholder);
+    };
+    if (!isStillPlaceholder())
+        return std::unexpected(FileError {EEXIST});
+    if (const FileResult<void> moved = rename(from, to); !moved) {
+        if (isStillPlaceholder())
+            (void)(isFolder ? removeFolder(to) : unlink(to));
+        return moved;
+    }
     return {};
 }
 

@@ -103,12 +103,17 @@ public:
     FileResult<void> syncFolder(const QString& path);
     // Moves `from` to `to` only when nothing stands at `to` (EEXIST
     // otherwise). Where the file system can't rename without replacing,
-    // links the file under its new name and removes the old one.
+    // links the file under its new name and removes the old one; where it
+    // can't link either, claims the new name with an exclusive create and
+    // renames over that placeholder.
     FileResult<void> moveNoReplace(const QString& from, const QString& to);
     // Creates the folder and any missing parents; the folder itself gets
     // `mode`, the parents the default permissions. An existing folder is left
     // as it is.
     FileResult<void> makeFolders(const QString& path, quint32 mode);
+
+private:
+    FileResult<void> moveOverPlaceholder(const QString& from, const QString& to);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(FileSystem::OpenFlags)

@@ -45,6 +45,8 @@ std::optional<QString> StrftimeFormatter::format(const QString& pattern, const s
     std::tm fields {};
     if (!gmtime_r(&seconds, &fields))
         return std::nullopt;
+    // The fields describe UTC, whose name is UTC; the C library calls it GMT.
+    fields.tm_zone = "UTC";
 
     const QByteArray utf8Pattern = pattern.toUtf8();
     std::array<char, bufferSize> buffer {};

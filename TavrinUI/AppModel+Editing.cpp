@@ -104,11 +104,19 @@ bool AppModel::hasUnsavedChanges() const
     return m_draft != m_savedDraft || m_triggerForm != m_savedTriggerForm;
 }
 
-void AppModel::closeEditorForOwnReload()
+std::optional<QString> AppModel::closeEditorForOwnReload()
 {
+    std::optional<QString> dropped;
+    if (hasUnsavedChanges()) {
+        dropped = notSavedSentence(unsavedReason());
+        setAlertMessage(dropped);
+        setSavedDraft(m_draft);
+        setSavedTriggerForm(m_triggerForm);
+    }
     m_isAdjustingSelection = true;
     setEditingID(std::nullopt);
     m_isAdjustingSelection = false;
+    return dropped;
 }
 
 void AppModel::reportDroppedChanges(const QString& reason)
@@ -136,6 +144,8 @@ QString AppModel::unsavedReason() const
     case SaveState::Kind::saved:
     case SaveState::Kind::idle: break;
     }
+    if (const std::optional<QString> problem = m_draft ? m_draft->problem() : std::nullopt)
+        return *problem;
     return QStringLiteral("No config folder is open.");
 }
 

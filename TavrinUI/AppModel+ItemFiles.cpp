@@ -9,18 +9,6 @@ namespace tavrin {
 
 namespace {
 
-// The item at its index in the bytes is still the one the user saw: another
-// program may have changed the file since the list showed it, and an edit by
-// index would then hit whatever item stands there now.
-std::expected<void, EditError> isStillAsSeen(const QByteArray& bytes, const Snippet& seen)
-{
-    const std::optional<ParsedMatchFile> file = parseLeniently(bytes, seen.id.file);
-    const Snippet* item = file ? file->snippet(seen.id.index) : nullptr;
-    if (!item || item->source != seen.source)
-        return std::unexpected(EditError::changedOnDisk());
-    return {};
-}
-
 // The bytes as text, exactly: a byte-order mark stays, so that the text
 // gives back the same bytes.
 std::optional<QString> exactText(const QByteArray& bytes)
@@ -147,6 +135,9 @@ void AppModel::deleteSelectedItem()
 
 void AppModel::requestItemDeletion()
 {
+    // Nothing to confirm for a package item or no selection.
+    if (!canChangeSelectedItem())
+        return;
     if (isEditingNewItem())
         deleteSelectedItem();
     else

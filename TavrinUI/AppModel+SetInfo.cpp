@@ -22,7 +22,7 @@ std::optional<QString> AppModel::saveSetInfo(SetInfo info, const QString& name, 
     const SnippetSet* set = setWithID(setID);
     if (!writer || !set || set->isPackage() || set->files.isEmpty())
         return cantBeChanged;
-    const bool saved = saveNow();
+    (void)saveNow();
     set = setWithID(setID); // the save parsed its file again
     if (!set)
         return cantBeChanged;
@@ -63,11 +63,6 @@ std::optional<QString> AppModel::saveSetInfo(SetInfo info, const QString& name, 
 
     // The reload ends the edit of the open item: changes it could not save
     // are announced with their reason, and only once.
-    if (!saved) {
-        reportDroppedChanges(unsavedReason());
-        setSavedDraft(m_draft);
-        setSavedTriggerForm(m_triggerForm);
-    }
     closeEditorForOwnReload();
     reload();
     beginEditing();

@@ -60,14 +60,16 @@ bool AppModel::performSetOperation(const std::optional<QString>& oldSetID, const
     if (notes)
         (void)updateSidecar([&](Sidecar& sidecar) { notes(sidecar, *outcome); });
 
-    closeEditorForOwnReload();
+    const std::optional<QString> dropped = closeEditorForOwnReload();
     reload();
 
     if (outcome->id && (!oldSetID || wasSelected) && setWithID(*outcome->id))
         setSelectedSetID(outcome->id);
     if (!outcome->remainingReferences.isEmpty()) {
-        setAlertMessage(QStringLiteral("These files still mention the old file name and need a look: ")
-                        + outcome->remainingReferences.join(QStringLiteral(", ")));
+        const QString references = QStringLiteral("These files still mention the old file name and need a look: ")
+            + outcome->remainingReferences.join(QStringLiteral(", "));
+        // Both are said, so the lost changes are not hidden behind it.
+        setAlertMessage(dropped ? *dropped + u' ' + references : references);
     }
     return true;
 }

@@ -36,14 +36,16 @@ bool AppModel::transferItems(const QList<Snippet::ID>& items, const QString& tar
     // The save may parse a file again, which replaces the sets.
     const bool saved = saveNow();
 
-    QList<Snippet::ID> chosen;
+    // The items as the list shows them, to be found unchanged in their files.
+    QList<Snippet> chosen;
     for (const Snippet::ID& id : items) {
         // Only items of a loaded set travel: an identifier dropped from
         // elsewhere names no file Tavrin shows.
         const SnippetSet* source = setContaining(id.file);
-        if (id.file == targetFile || id.index < 0 || !source || !snippet(id) || (!copy && source->isPackage()))
+        const std::optional<Snippet> shown = snippet(id);
+        if (id.file == targetFile || id.index < 0 || !source || !shown || (!copy && source->isPackage()))
             continue;
-        chosen.append(id);
+        chosen.append(*shown);
     }
     if (chosen.isEmpty())
         return false;
@@ -58,17 +60,16 @@ bool AppModel::transferItems(const QList<Snippet::ID>& items, const QString& tar
     // Case notes go with the items to the target set, under the
     // abbreviation their trigger form shows.
     QStringList caseNoteKeys;
-    for (const Snippet::ID& id : chosen) {
-        const std::optional<Snippet> item = snippet(id);
-        const SnippetSet* source = setContaining(id.file);
-        if (!item || item->isRegex() || !source)
+    for (const Snippet& item : chosen) {
+        const SnippetSet* source = setContaining(item.id.file);
+        if (item.isRegex() || !source)
             continue;
         const QString& prefix = source->info.prefix;
         const QString& suffix = source->info.suffix;
-        const TriggerForm form = TriggerForm::fromTriggers(item->triggers, prefix, suffix, false);
+        const TriggerForm form = TriggerForm::fromTriggers(item.triggers, prefix, suffix, false);
         if (!m_sidecar.isCaseInsensitive(form.abbreviation, source->id))
             continue;
-        const TriggerForm noted = TriggerForm::fromTriggers(item->triggers, prefix, suffix, true);
+        const TriggerForm noted = TriggerForm::fromTriggers(item.triggers, prefix, suffix, true);
         if (noted.isCaseInsensitive)
             caseNoteKeys.append(noted.abbreviation);
     }

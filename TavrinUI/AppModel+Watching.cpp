@@ -80,8 +80,9 @@ void AppModel::reconcileSelection()
     m_isAdjustingSelection = false;
 
     // Unsaved edits of an item that is no longer selected are not written;
-    // the user is told so.
-    if (m_selectedSnippetID != m_editingID) {
+    // the user is told so. A draft of no item (its edit was ended) is not
+    // left in the editor either.
+    if (m_selectedSnippetID != m_editingID || !m_editingID) {
         reportDroppedChanges(QStringLiteral("The item was removed or moved by another program."));
         beginEditing();
         return;

@@ -1025,11 +1025,16 @@ private:
     // dropped, and why, when it has any.
     void reportDroppedChanges(const QString& reason);
     // While files the model wrote are read again, no item counts as being
-    // edited; the caller opens the selected item afterwards.
-    void closeEditorForOwnReload();
+    // edited; the caller opens the selected item afterwards. Changes of the
+    // open item that are still unsaved (the caller's save failed) end here:
+    // they are announced once, with the reason the save gave, and not again
+    // as the doing of another program when the reload finds the item gone.
+    // Gives the sentence announced, if any.
+    std::optional<QString> closeEditorForOwnReload();
     // "Your changes to “:a” were not saved: " and the reason.
     QString notSavedSentence(const QString& reason) const;
-    // Why the last save did not write the open item.
+    // Why the last save did not write the open item, or why the draft can't
+    // be written when no save was tried.
     QString unsavedReason() const;
     // The case note of the item being saved, under its set.
     std::function<void(Sidecar&)> caseNoteChange(const std::optional<QString>& setID) const;

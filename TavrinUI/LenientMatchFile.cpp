@@ -15,4 +15,17 @@ std::optional<ParsedMatchFile> parseLeniently(const QByteArray& bytes, const QSt
     return *std::move(parsed);
 }
 
+std::expected<void, EditError> isStillAsSeen(const std::optional<ParsedMatchFile>& file, const Snippet& seen)
+{
+    const Snippet* item = file ? file->snippet(seen.id.index) : nullptr;
+    if (!item || item->source != seen.source)
+        return std::unexpected(EditError::changedOnDisk());
+    return {};
+}
+
+std::expected<void, EditError> isStillAsSeen(const QByteArray& bytes, const Snippet& seen)
+{
+    return isStillAsSeen(parseLeniently(bytes, seen.id.file), seen);
+}
+
 } // namespace tavrin

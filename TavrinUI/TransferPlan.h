@@ -24,13 +24,15 @@ struct TransferPlan {
     // which leaves its sources alone.
     QList<FileVersion> sources;
 
-    // The items arrive by file path in code-point order, then by index,
-    // whatever order they are given in; an item given twice goes once. The
-    // target is read first, each source once when its first item comes.
-    // A move removes the items from each source from the highest index
-    // down, so that no removal shifts an item still to go. The first
-    // failure to read, copy or remove is the result.
-    static std::expected<TransferPlan, EditError> make(QList<Snippet::ID> items, const QString& targetPath, bool copy,
+    // The items as the list showed them. They arrive by file path in
+    // code-point order, then by index, whatever order they are given in; an
+    // item given twice goes once. The target is read first, each source once
+    // when its first item comes; every item must still stand at its index
+    // with the text the list showed, or another program changed the file
+    // and nothing is planned. A move removes the items from each source from
+    // the highest index down, so that no removal shifts an item still to go.
+    // The first failure to read, copy or remove is the result.
+    static std::expected<TransferPlan, EditError> make(QList<Snippet> items, const QString& targetPath, bool copy,
                                                        const Reader& read);
 
     bool operator==(const TransferPlan&) const = default;

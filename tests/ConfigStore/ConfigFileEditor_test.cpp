@@ -186,6 +186,9 @@ TEST(ConfigFileEditor, RendersValuesAsYamlScalars)
         {ConfigValue::word("CMD+SHIFT+V"), "CMD+SHIFT+V"},
         {ConfigValue::word("LEFT_CTRL"), "LEFT_CTRL"},
         {ConfigValue::word(QString::fromUtf8("Größe")), "Größe"},
+        {ConfigValue::word(QString::fromUtf8("cafe\u0301")), "cafe\u0301"},
+        {ConfigValue::word(QString::fromUtf8("\u0301e")), "\"\u0301e\""},
+        {ConfigValue::word(QString::fromUtf8("A_\u0301")), "\"A_\u0301\""},
         {ConfigValue::word("ALT SPACE"), "\"ALT SPACE\""},
         {ConfigValue::word("a:b"), "\"a:b\""},
         {ConfigValue::word(""), "\"\""},
@@ -204,7 +207,7 @@ TEST(ConfigFileEditor, DoubleQuotesEveryCharacterYamlWouldNotReadBackRaw)
     } cases[] = {
         {"a\tb\"c\\d", "\"a\\tb\\\"c\\\\d\""},
         {"line\none\r\n", "\"line\\none\\r\\n\""},
-        {QString(QChar(0xA0)), "\"\\xa0\""},
+        {QString(QChar(0xA0)), "\"\\xA0\""},
         {QString(QChar(0x1B)) + QChar(0x01) + QChar(0x7F), "\"\\x1B\\x01\\x7F\""},
         {QString(QChar(0x80)) + QChar(0x85) + QChar(0x9F), "\"\\x80\\x85\\x9F\""},
         {QString(QChar(0x2028)) + QChar(0x2029), "\"\\u2028\\u2029\""},

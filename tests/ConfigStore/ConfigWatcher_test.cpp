@@ -159,7 +159,7 @@ TEST(ConfigWatcherFolders, TheFoldersThatTheMatchAndConfigLinksLeadToAreWatchedT
     EXPECT_EQ(watch.state().stops, 1);
 }
 
-TEST(ConfigWatcherOnDisk, ABurstOfWritesGivesOneSignalAndTheNotesFolderGivesNone)
+TEST(ConfigWatcherOnDisk, ABurstOfWritesGivesAtMostTwoSignalsAndTheNotesFolderGivesNone)
 {
     ScratchFolder folder;
     folder.makeFolder("match");
@@ -181,9 +181,11 @@ TEST(ConfigWatcherOnDisk, ABurstOfWritesGivesOneSignalAndTheNotesFolderGivesNone
         folder.write("match/.base.yml.0F1E2D3C.tmp", "matches: []\n");
         folder.write(QStringLiteral("match/file%1.yml").arg(i), "matches: []\n");
     }
+    // The first change at once, the rest of the burst gathered into one.
     runEventsUntil([&] { return signals.count > 0; });
     runEventsFor(1s);
-    EXPECT_EQ(signals.count, 1);
+    EXPECT_GE(signals.count, 1);
+    EXPECT_LE(signals.count, 2);
 }
 
 } // namespace

@@ -272,6 +272,26 @@ TEST_F(ConfigWriterTest, CreatingNeverReplacesAFileThatAppearedMeanwhile)
     EXPECT_EQ(folder.entries("match"), QStringList {"work.yml"});
 }
 
+// Where the file system offers neither a rename that can't replace nor a
+// hard link, as some FUSE and network mounts do, a file is still created,
+// and still never over one that appeared meanwhile.
+TEST_F(ConfigWriterTest, CreatingWorksWithoutANoReplaceRenameOrAHardLink)
+{
+    folder.makeFolder("match");
+    files->fail(Call::renameNoReplace, EINVAL, {}, 0);
+    files->fail(Call::link, EPERM, {}, 0);
+
+    ASSERT_TRUE(writer.write(newBytes, "match/work.yml", std::nullopt));
+    EXPECT_EQ(folder.read("match/work.yml"), newBytes);
+    EXPECT_EQ(folder.mode("match/work.yml"), 0644);
+    EXPECT_EQ(folder.entries("match"), QStringList {"work.yml"});
+
+    files->before(Call::link, [&] { folder.write("match/late.yml", "theirs\n"); });
+    EXPECT_EQ(writer.write(newBytes, "match/late.yml", std::nullopt), std::unexpected(EditError::alreadyExists("late.yml")));
+    EXPECT_EQ(folder.read("match/late.yml"), QByteArray("theirs\n"));
+    EXPECT_EQ(folder.entries("match"), (QStringList {"late.yml", "work.yml"}));
+}
+
 TEST_F(ConfigWriterTest, CreatingInAMissingFolderFailsAndCreatesNoFolder)
 {
     const std::expected<void, EditError> result = writer.write(newBytes, "match/sub/new.yml", std::nullopt);
@@ -304,11 +324,14 @@ TEST_F(ConfigWriterTest, FolderLinksOutOfTheConfigFolderAreRefused)
     ScratchFolder elsewhere;
     elsewhere.write("base.yml", oldBytes);
     elsewhere.write("deep/base.yml", oldBytes);
-    folder.makeLink("match", elsewhere.path());
+    folder.makeFolder("match");
     folder.makeFolder("config");
+    folder.makeLink("match/sub", elsewhere.path());
     folder.makeLink("config/sub", elsewhere.pathOf("deep"));
+    folder.makeLink("scripts", elsewhere.path());
 
-    for (const QString path : {"match/base.yml", "config/sub/base.yml", "match/deep/base.yml", "match/new/x.yml"}) {
+    for (const QString path : {"match/sub/base.yml", "config/sub/base.yml", "match/sub/deep/base.yml",
+                               "match/sub/new/x.yml", "scripts/base.yml"}) {
         SCOPED_TRACE(path.toStdString());
         const EditError outside = EditError::fileSystem(path + " is outside the config folder.");
         EXPECT_EQ(writer.read(path), std::unexpected(outside));
@@ -323,6 +346,41 @@ TEST_F(ConfigWriterTest, FolderLinksOutOfTheConfigFolderAreRefused)
     folder.makeLink("inside", folder.pathOf("real"));
     ASSERT_TRUE(writer.write(newBytes, "inside/base.yml", oldBytes));
     EXPECT_EQ(folder.read("real/base.yml"), newBytes);
+}
+
+// Users who keep their sets in a dotfiles repository link match/ or config/
+// to it: the loader reads through those links, and so does the writer; its
+// packages and links further in stay refused.
+TEST_F(ConfigWriterTest, AMatchOrConfigFolderThatIsALinkIsWrittenThrough)
+{
+    ScratchFolder dotfiles;
+    dotfiles.write("espanso/match/base.yml", oldBytes);
+    dotfiles.write("espanso/match/work/mail.yml", oldBytes);
+    dotfiles.write("espanso/match/packages/pkg/package.yml", oldBytes);
+    dotfiles.write("espanso/config/default.yml", oldBytes);
+    dotfiles.write("private/secret.yml", oldBytes);
+    dotfiles.makeLink("espanso/match/private", dotfiles.pathOf("private"));
+    folder.makeLink("match", dotfiles.pathOf("espanso/match"));
+    folder.makeLink("config", dotfiles.pathOf("espanso/config"));
+
+    for (const QString path : {"match/base.yml", "match/work/mail.yml", "config/default.yml"}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(writer.read(path), oldBytes);
+        ASSERT_TRUE(writer.write(newBytes, path, oldBytes));
+        EXPECT_EQ(dotfiles.read("espanso/" + path), newBytes);
+    }
+    ASSERT_TRUE(writer.write(newBytes, "match/new.yml", std::nullopt));
+    EXPECT_EQ(dotfiles.read("espanso/match/new.yml"), newBytes);
+    EXPECT_EQ(folder.entries(".tavrin/backups").size(), 3);
+
+    for (const QString path : {"match/packages/pkg/package.yml", "match/private/secret.yml", "match/../x.yml"}) {
+        SCOPED_TRACE(path.toStdString());
+        const EditError outside = EditError::fileSystem(path + " is outside the config folder.");
+        EXPECT_EQ(writer.read(path), std::unexpected(outside));
+        EXPECT_EQ(writer.write(newBytes, path, oldBytes), std::unexpected(outside));
+    }
+    EXPECT_EQ(dotfiles.read("espanso/match/packages/pkg/package.yml"), oldBytes);
+    EXPECT_EQ(dotfiles.read("private/secret.yml"), oldBytes);
 }
 
 TEST_F(ConfigWriterTest, AConfigFolderThatIsALinkIsWrittenNormally)

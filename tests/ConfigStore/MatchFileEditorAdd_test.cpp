@@ -178,10 +178,11 @@ TEST(MatchFileEditorCopy, RefusesWhatCantBeMovedAndNamesTheTarget)
     EXPECT_EQ(copied(2, target), refusal<NewItem>(refersElsewhere));
     const EditError cantMove = EditError::notEditable("This item can't be moved from the form. Edit the file as YAML.");
     EXPECT_EQ(copied(3, target), refusal<NewItem>(cantMove));
-    // An item that is an alias stands where its anchor is: the list's lines
-    // can't be told apart.
+    // An item that is an alias stands for another part of the file.
     EXPECT_EQ(MatchFileEditor::copyItem(1, "matches:\n  - &a {trigger: a, replace: b}\n  - *a\n", path, target, targetPath),
-              refusal<NewItem>(cantMove));
+              refusal<NewItem>(refersElsewhere));
+    EXPECT_EQ(MatchFileEditor::copyItem(0, "a: &a\n  trigger: a\nmatches:\n  - *a\n", path, target, targetPath),
+              refusal<NewItem>(refersElsewhere));
     EXPECT_EQ(copied(9, target), refusal<NewItem>(cantMove));
     EXPECT_EQ(MatchFileEditor::copyItem(0, "matches: [{trigger: a, replace: b}]\n", path, target, targetPath),
               refusal<NewItem>(cantMove));

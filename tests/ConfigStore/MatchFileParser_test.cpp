@@ -237,21 +237,68 @@ TEST(MatchFileParser, ItemsOutsideThePlainLayoutNeedAdvancedYaml)
         EXPECT_FALSE(file.snippets[1].needsAdvancedYAML) << c.name;
     }
 
-    // Items in a flow list have no lines of their own.
-    const ParsedMatchFile flow = parsed(QStringLiteral("matches: [{trigger: a, replace: b}, {trigger: c, replace: d}]\n"));
-    ASSERT_EQ(flow.snippets.size(), 2);
-    for (const Snippet& snippet : flow.snippets) {
-        EXPECT_TRUE(snippet.needsAdvancedYAML);
-        EXPECT_EQ(snippet.sourceRange, std::nullopt);
-        EXPECT_EQ(snippet.source, QString());
+    // Items in a flow list have no lines of their own, even below another
+    // key's block list, whose dashes are not theirs.
+    for (const QString& text : {QStringLiteral("matches: [{trigger: a, replace: b}, {trigger: c, replace: d}]\n"),
+                                QStringLiteral("imports:\n  - x.yml\nmatches: [{trigger: a, replace: b}]\n"),
+                                QStringLiteral("shared:\n  - &c {trigger: c, replace: d}\nmatches: [*c]\n")}) {
+        SCOPED_TRACE(text.toStdString());
+        const ParsedMatchFile flow = parsed(text);
+        for (const Snippet& snippet : flow.snippets) {
+            EXPECT_TRUE(snippet.needsAdvancedYAML);
+            EXPECT_EQ(snippet.sourceRange, std::nullopt);
+            EXPECT_EQ(snippet.source, QString());
+        }
+        EXPECT_TRUE(flow.itemRanges.isEmpty());
+        EXPECT_TRUE(flow.layouts.isEmpty());
     }
-    EXPECT_TRUE(flow.itemRanges.isEmpty());
-    EXPECT_TRUE(flow.layouts.isEmpty());
 
     // A value written elsewhere through an alias.
     const ParsedMatchFile aliased = parsed(QStringLiteral("shared: &text Hello\nmatches:\n  - trigger: a\n    replace: *text\n"));
     EXPECT_EQ(aliased.snippets[0].expansion.payload, QStringLiteral("Hello"));
     EXPECT_TRUE(aliased.snippets[0].needsAdvancedYAML);
+}
+
+// An element written as an alias stands on its own dash line, whichever
+// line its anchor is on; the items around it keep their lines and layouts.
+TEST(MatchFileParser, AnAliasElementHasItsOwnLineAndLeavesTheOtherItemsEditable)
+{
+    // Lines 5 to 10 of both files, below the four lines of the anchor.
+    const QString items = QStringLiteral("  - trigger: ':a'\n"
+                                         "    replace: 'A'\n"
+                                         "  # the same again\n"
+                                         "  - *greet\n"
+                                         "  - trigger: ':b'\n"
+                                         "    replace: 'B'\n");
+    const struct {
+        const char* name;
+        QString anchor;
+        int aliasIndex;
+    } cases[] = {
+        {"anchor inside the list", QStringLiteral("matches:\n  - &greet\n    trigger: ':hi'\n    replace: 'Hello'\n"), 2},
+        {"anchor above matches", QStringLiteral("shared: &greet\n  trigger: ':hi'\n  replace: 'Hello'\nmatches:\n"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedMatchFile file = parsed(c.anchor + items);
+        ASSERT_EQ(file.snippets.size(), c.aliasIndex + 2);
+        const Snippet& alias = file.snippets[c.aliasIndex];
+        EXPECT_EQ(alias.triggers, QStringList {":hi"});
+        EXPECT_EQ(alias.sourceRange, lines(8, 8));
+        EXPECT_EQ(alias.source, QStringLiteral("  - *greet"));
+        EXPECT_EQ(file.leadingComments.value(c.aliasIndex), lines(7, 7));
+        EXPECT_TRUE(alias.needsAdvancedYAML);
+        EXPECT_FALSE(file.layouts.contains(c.aliasIndex));
+
+        const Snippet& before = file.snippets[c.aliasIndex - 1];
+        const Snippet& after = file.snippets[c.aliasIndex + 1];
+        EXPECT_EQ(before.sourceRange, lines(5, 6));
+        EXPECT_EQ(after.sourceRange, lines(9, 10));
+        for (const int other : {c.aliasIndex - 1, c.aliasIndex + 1}) {
+            EXPECT_FALSE(file.snippets[other].needsAdvancedYAML) << other;
+            EXPECT_TRUE(file.layouts.contains(other)) << other;
+        }
+    }
 }
 
 TEST(MatchFileParser, CommentsBelongToTheItemBelowOnlyWhenIndentedLikeIt)

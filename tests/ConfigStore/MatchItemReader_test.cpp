@@ -151,6 +151,11 @@ TEST(MatchItemReader, WhatTheFormCannotRepresentNeedsAdvancedYaml)
         {QStringLiteral("vars:\n  - name: a\n    type: echo\n    [k]: v"), true, 0},
         {QStringLiteral("form_fields: [a]"), true, 0},
         {QStringLiteral("form_fields: {}"), false, 0},
+        {QStringLiteral("form_fields: {5: {type: text}}"), true, 0},
+        {QStringLiteral("form_fields: {'5': {type: text}}"), false, 0},
+        {QStringLiteral("vars:\n  - name: 5\n    type: echo"), true, 0},
+        {QStringLiteral("vars:\n  - name: '5'\n    type: echo"), false, 1},
+        {QStringLiteral("vars:\n  - name: a\n    type: true"), true, 0},
     };
     for (const Case& c : cases) {
         const Snippet snippet = item(c.text);
@@ -206,7 +211,9 @@ TEST(MatchItemReader, VariablesKeepTheirParamsAndOtherKeysInOrder)
     EXPECT_EQ(variable(QStringLiteral("{type: shell, depends_on: [x], name: out, params: {shell: bash, cmd: ls}, x: 1}")),
               (SnippetVariable {"out", "shell", {{"shell", ParamValue::string("bash")}, {"cmd", ParamValue::string("ls")}},
                                 {{"depends_on", ParamValue::list({ParamValue::string("x")})}, {"x", ParamValue::integer(1)}}}));
-    EXPECT_EQ(variable(QStringLiteral("{name: 3, type: echo}")), (SnippetVariable {"3", "echo", {}, {}}));
+    EXPECT_EQ(variable(QStringLiteral("{name: \"3\", type: echo}")), (SnippetVariable {"3", "echo", {}, {}}));
+    EXPECT_EQ(variable(QStringLiteral("{name: 3, type: echo}")), std::nullopt);
+    EXPECT_EQ(variable(QStringLiteral("{name: null, type: echo}")), std::nullopt);
     EXPECT_EQ(variable(QStringLiteral("{name: a}")), std::nullopt);
     EXPECT_EQ(variable(QStringLiteral("[name, a]")), std::nullopt);
     EXPECT_EQ(variable(QStringLiteral("{name: {a: b}, type: echo}")), std::nullopt);
@@ -225,6 +232,9 @@ TEST(MatchItemReader, GlobalVariableRowsShowOneValue)
         {QStringLiteral("{name: s, type: script, params: {args: [python, x.py], x: first}}"), GlobalVariable {"s", "script", "first"}},
         {QStringLiteral("{name: e, params: {echo: hi}}"), GlobalVariable {"e", "", "hi"}},
         {QStringLiteral("{name: n, type: echo, params: [echo]}"), GlobalVariable {"n", "echo", ""}},
+        {QStringLiteral("{name: r, type: random, params: {seed: 7, echo: 5, x: true, y: 'shown'}}"), GlobalVariable {"r", "random", "shown"}},
+        {QStringLiteral("{name: t, type: 5, params: {echo: hi}}"), GlobalVariable {"t", "", "hi"}},
+        {QStringLiteral("{name: 5, type: echo, params: {echo: hi}}"), std::nullopt},
         {QStringLiteral("{type: echo, params: {echo: hi}}"), std::nullopt},
         {QStringLiteral("just text"), std::nullopt},
     };

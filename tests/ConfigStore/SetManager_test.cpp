@@ -368,6 +368,34 @@ TEST_F(SetManagerTest, EntriesThatCanNotBeRewrittenAreReported)
     EXPECT_EQ(folder.read("config/notes.txt"), "includes:\n  - ../match/a.yml\n");
 }
 
+// What can be changed in a file is written even when some entry can't be:
+// the file is listed for what was left.
+TEST_F(SetManagerTest, APartlyUpdatedConfigFileKeepsTheChangesThatCouldBeMade)
+{
+    folder.write("match/work.yml", "w");
+    // The key of the emptied extra_includes carries a comment, so the key
+    // line can't go: that list keeps its entry, the rest is written.
+    folder.write("config/app.yml", "excludes:\n"
+                                   "  - ../match/work.yml\n"
+                                   "  - ../match/other.yml\n"
+                                   "extra_includes: # only work\n"
+                                   "  - ../match/work.yml\n"
+                                   "enable: true\n");
+    // A list in brackets can't lose an entry; the list below can, key and all.
+    folder.write("config/mixed.yml", "excludes: [../match/work.yml]\n"
+                                     "extra_excludes:\n"
+                                     "  - ../match/work.yml\n"
+                                     "filter_class: x\n");
+    EXPECT_EQ(manager.deleteSet("work.yml"), (Outcome {std::nullopt, {"config/app.yml", "config/mixed.yml"}}));
+    EXPECT_EQ(folder.read("config/app.yml"), "excludes:\n"
+                                             "  - ../match/other.yml\n"
+                                             "extra_includes: # only work\n"
+                                             "  - ../match/work.yml\n"
+                                             "enable: true\n");
+    EXPECT_EQ(folder.read("config/mixed.yml"), "excludes: [../match/work.yml]\n"
+                                               "filter_class: x\n");
+}
+
 TEST_F(SetManagerTest, EntriesAreMatchedByTheirResolvedPath)
 {
     // match/ is a link into the user's dotfiles; entries name the set

@@ -105,7 +105,7 @@ TEST(YAMLPreview, DoubleQuotesEscapeEveryCharacterLibyamlWouldRefuseOrReadAsALin
 {
     EXPECT_EQ(YAMLPreview::doubleQuoted(text(u"tab\t lf\n cr\r \"q\" \\")), QStringLiteral("\"tab\\t lf\\n cr\\r \\\"q\\\" \\\\\""));
     EXPECT_EQ(YAMLPreview::doubleQuoted(text(u"\u0001\u007F\u0085\u0090\u00A0\u2028\u2029\uFEFF")),
-              QStringLiteral("\"\\x01\\x7F\\x85\\x90\\xa0\\u2028\\u2029\\uFEFF\""));
+              QStringLiteral("\"\\x01\\x7F\\x85\\x90\\xA0\\u2028\\u2029\\uFEFF\""));
     EXPECT_EQ(YAMLPreview::doubleQuoted(text(u"é 😀")), text(u"\"é 😀\""));
     EXPECT_EQ(YAMLPreview::doubleQuoted(QString()), QStringLiteral("\"\""));
 

@@ -122,15 +122,26 @@ TEST(FileSystem, MoveNoReplaceRefusesToReplace)
 }
 
 // File systems that can't rename without replacing get a hard link instead,
-// which refuses to replace just the same.
-TEST(FileSystem, MoveNoReplaceFallsBackOnALink)
+// which refuses to replace just the same; some FUSE and network mounts offer
+// neither, and the new name is claimed with an exclusive create and the file
+// renamed over that placeholder. A folder, which can't be linked, always
+// takes the placeholder.
+TEST(FileSystem, MoveNoReplaceFallsBackWhereTheFileSystemCantRenameWithoutReplacing)
 {
-    for (const int unsupported : {EINVAL, ENOSYS}) {
+    const struct {
+        int rename;
+        int link; // 0: links work
+    } cases[] = {{EINVAL, 0}, {ENOSYS, 0}, {EINVAL, EPERM}, {EINVAL, EOPNOTSUPP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rename) + " " + std::to_string(c.link));
         ScratchFolder folder;
         folder.write("from", "new");
         folder.write("taken", "old");
+        folder.write("folder/inside", "x");
         FaultyFileSystem files;
-        files.fail(Call::renameNoReplace, unsupported, {}, 0);
+        files.fail(Call::renameNoReplace, c.rename, {}, 0);
+        if (c.link)
+            files.fail(Call::link, c.link, {}, 0);
 
         EXPECT_EQ(files.moveNoReplace(folder.pathOf("from"), folder.pathOf("taken")),
                   std::unexpected(FileError {EEXIST}));
@@ -138,7 +149,30 @@ TEST(FileSystem, MoveNoReplaceFallsBackOnALink)
         ASSERT_TRUE(files.moveNoReplace(folder.pathOf("from"), folder.pathOf("free")));
         EXPECT_EQ(folder.read("free"), QByteArray("new"));
         EXPECT_FALSE(folder.exists("from"));
+        ASSERT_TRUE(files.moveNoReplace(folder.pathOf("folder"), folder.pathOf("moved")));
+        EXPECT_EQ(folder.read("moved/inside"), QByteArray("x"));
+        EXPECT_EQ(folder.entries(), (QStringList {"free", "moved", "taken"}));
     }
+}
+
+TEST(FileSystem, APlaceholderIsNeverReplacedOnceAnotherProgramWroteIt)
+{
+    ScratchFolder folder;
+    folder.write("from", "new");
+    FaultyFileSystem files;
+    files.fail(Call::renameNoReplace, EINVAL, {}, 0);
+    files.fail(Call::link, EPERM, {}, 0);
+    // Another program writes the name between its claim and the rename.
+    files.before(Call::lstat, [&] { folder.write("claimed", "theirs"); }, "claimed");
+    EXPECT_EQ(files.moveNoReplace(folder.pathOf("from"), folder.pathOf("claimed")), std::unexpected(FileError {EEXIST}));
+    EXPECT_EQ(folder.read("claimed"), QByteArray("theirs"));
+    EXPECT_EQ(folder.read("from"), QByteArray("new"));
+
+    // A rename that fails takes its placeholder away again.
+    files.fail(Call::rename, EIO, "other");
+    EXPECT_EQ(files.moveNoReplace(folder.pathOf("from"), folder.pathOf("other")), std::unexpected(FileError {EIO}));
+    EXPECT_FALSE(folder.exists("other"));
+    EXPECT_EQ(folder.read("from"), QByteArray("new"));
 }
 
 TEST(FileSystem, MakeFoldersGivesTheModeToTheLastOnly)

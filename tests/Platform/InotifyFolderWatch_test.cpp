@@ -58,7 +58,28 @@ private:
     QList<QStringList> m_batches;
 };
 
-TEST(InotifyFolderWatch, ABurstOfWritesIsOneBatchHoldingEveryPath)
+TEST(InotifyFolderWatch, TheFirstChangeAfterAQuietSpellComesWithoutWaitingForTheLatency)
+{
+    ScratchFolder folder;
+    folder.makeFolder("match");
+    Batches batches(10s);
+    InotifyFolderWatch watch;
+    ASSERT_TRUE(watch.start({folder.path()}, batches.latency, batches.handler()));
+
+    const auto written = std::chrono::steady_clock::now();
+    folder.write("match/base.yml", "matches: []\n");
+    QList<QStringList> delivered;
+    while (delivered.isEmpty() && std::chrono::steady_clock::now() - written < 2 * batches.latency) {
+        std::this_thread::sleep_for(1ms);
+        delivered = batches.taken();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - written, batches.latency);
+    ASSERT_EQ(delivered.size(), 1);
+    EXPECT_TRUE(delivered[0].contains(folder.pathOf("match/base.yml")));
+    watch.stop();
+}
+
+TEST(InotifyFolderWatch, ABurstOfWritesIsTheFirstChangeAndOneBatchForTheRest)
 {
     ScratchFolder folder;
     folder.makeFolder("match");
@@ -70,9 +91,10 @@ TEST(InotifyFolderWatch, ABurstOfWritesIsOneBatchHoldingEveryPath)
     for (int i = 0; i < 20; ++i)
         folder.write(QStringLiteral("match/file%1.yml").arg(i), "matches: []\n");
     const QList<QStringList> delivered = batches.waitFor(folder.pathOf("match/file19.yml"));
-    ASSERT_EQ(delivered.size(), 1);
-    EXPECT_TRUE(delivered[0].contains(folder.pathOf("match/file0.yml")));
-    EXPECT_TRUE(delivered[0].contains(folder.pathOf("match/file19.yml")));
+    ASSERT_GE(delivered.size(), 1);
+    ASSERT_LE(delivered.size(), 2);
+    EXPECT_TRUE(delivered.first().contains(folder.pathOf("match/file0.yml")));
+    EXPECT_TRUE(delivered.last().contains(folder.pathOf("match/file19.yml")));
 }
 
 TEST(InotifyFolderWatch, FoldersThatAppearAreWatchedAndAStoppedWatchDeliversNothing)

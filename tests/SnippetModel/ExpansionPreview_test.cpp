@@ -222,6 +222,14 @@ TEST(ExpansionPreview, FormatsDatesNearTheEdgesOfTime)
     EXPECT_EQ(ExpansionPreview::dateText(pattern, std::nullopt, 0, utc, QDateTime()), pattern);
 }
 
+TEST(StrftimeFormatter, ZoneFieldsDescribeUtc)
+{
+    // 1970-01-02 03:04:05 as the local seconds of some zone: the wall clock is
+    // shown, the zone fields are those of UTC.
+    EXPECT_EQ(StrftimeFormatter::format("%H:%M %Z %z", std::nullopt, 97445), std::optional<QString>("03:04 UTC +0000"));
+    EXPECT_EQ(StrftimeFormatter::format("%Z", "C", 0), std::optional<QString>("UTC"));
+}
+
 TEST(StrftimeFormatter, AcceptsOnlyPlainLocaleNames)
 {
     const QList<std::pair<QString, bool>> cases {

@@ -194,6 +194,107 @@ TEST_F(EditingItems, AnOpenItemGoneFromTheFolderOpensTheNewSelectionAndSaysWhatW
     }
 }
 
+// A draft the model can't save, ended by an operation on other files: the
+// typing is announced as lost once, with the real reason, and never as the
+// doing of another program.
+TEST_F(EditingItems, ADraftThatCanNotBeSavedIsAnnouncedOnceWhenAnOperationElsewhereEndsIt)
+{
+    struct Operation {
+        const char* name;
+        std::function<void(AppModel&)> run;
+    };
+    const QList<Operation> operations {
+        {"switching another set off", [](AppModel& m) { m.setEnabled(false, "work.yml"); }},
+        {"creating a set", [](AppModel& m) { m.createSet("Fresh", false); }},
+        {"duplicating a set", [](AppModel& m) { m.duplicateSet("work.yml"); }},
+        {"deleting a set", [](AppModel& m) { m.deleteSet("work.yml"); }},
+        {"set info", [](AppModel& m) { (void)m.saveSetInfo(SetInfo {}, "Work", "work.yml", false, false); }},
+        {"copying an item", [](AppModel& m) { m.transferItems({{"match/work.yml", 0}}, "other.yml", true); }},
+        {"replacing a file's YAML",
+         [](AppModel& m) {
+             const SnippetSet set = *m.setWithID("work.yml");
+             const QString text = *m.fileText(set);
+             (void)m.replaceFileYAML(set, text + "# note\n", text);
+         }},
+    };
+    struct Draft {
+        const char* name;
+        std::function<void(test::FolderModelParts&, AppModel&)> open;
+        QString sentence;
+    };
+    const QList<Draft> drafts {
+        {"new item without an abbreviation",
+         [](test::FolderModelParts&, AppModel& m) {
+             m.beginNewItem(QStringLiteral("base.yml"));
+             m.editDraft([](MatchDraft& d) { d.expansion.payload = QStringLiteral("typed"); });
+         },
+         "Your changes to the new item were not saved: Enter an abbreviation."},
+        {"item whose file another program broke",
+         [](test::FolderModelParts& p, AppModel& m) {
+             m.setSelectedSnippetID(Snippet::ID {base, 1});
+             m.editDraft([](MatchDraft& d) { d.expansion.payload = QStringLiteral("typed"); });
+             p.write("match/base.yml", "matches: [\n");
+         },
+         "Your changes to “:b” were not saved: The file was changed by another program."},
+    };
+    for (const Draft& draft : drafts) {
+        for (const Operation& operation : operations) {
+            SCOPED_TRACE(std::string(draft.name) + ", " + operation.name);
+            parts.write("match/base.yml", plainItems({":a", ":b", ":c"}));
+            parts.write("match/work.yml", plainItems({":w"}));
+            parts.write("match/other.yml", plainItems({":o"}));
+            parts.remove("match/fresh.yml");
+            parts.remove("match/work-copy.yml");
+            parts.remove("match/_work.yml");
+            model->reload();
+            model->setSelectedSetID("base.yml");
+            model->setSelectedSnippetID(Snippet::ID {base, 0});
+            model->setAlertMessage(std::nullopt);
+            draft.open(parts, *model);
+
+            QStringList alerts;
+            const QMetaObject::Connection watching = QObject::connect(model.get(), &AppModel::alertMessageChanged, [&] {
+                if (model->alertMessage())
+                    alerts.append(*model->alertMessage());
+            });
+            operation.run(*model);
+            const bool kept = model->draft() && model->draft()->expansion.payload == u"typed";
+            // What the operation ended is announced once; what it kept stays
+            // in the editor, and the next selection ends it in its turn.
+            model->setSelectedSetID("other.yml");
+            QObject::disconnect(watching);
+            const QStringList announced = alerts.filter("were not saved");
+            if (kept) {
+                ASSERT_FALSE(announced.isEmpty());
+                EXPECT_EQ(announced.last(), draft.sentence);
+            } else {
+                EXPECT_EQ(announced, QStringList {draft.sentence});
+            }
+            if (!draft.sentence.contains("another program")) {
+                EXPECT_TRUE(alerts.filter("another program").isEmpty()) << alerts.join('|').toStdString();
+            }
+        }
+    }
+}
+
+// With nothing left to select, the editor shows no draft once an edit has
+// ended: typing into it could never be saved.
+TEST_F(EditingItems, AnEndedEditInAnEmptySetLeavesNoDraftInTheEditor)
+{
+    parts.write("match/empty.yml", "matches: []\n");
+    parts.write("match/work.yml", plainItems({":w"}));
+    model->reload();
+    model->beginNewItem(QStringLiteral("empty.yml"));
+    model->editDraft([](MatchDraft& d) { d.expansion.payload = QStringLiteral("typed"); });
+
+    model->setEnabled(false, "work.yml");
+    EXPECT_EQ(model->alertMessage(), "Your changes to the new item were not saved: Enter an abbreviation.");
+    EXPECT_EQ(model->selectedSnippetID(), std::nullopt);
+    EXPECT_EQ(model->editingID(), std::nullopt);
+    EXPECT_EQ(model->draft(), std::nullopt);
+    EXPECT_FALSE(model->hasUnsavedChanges());
+}
+
 TEST(DraftChanges, TheExpandChoiceSetsAllThreeWordOptions)
 {
     struct Case {

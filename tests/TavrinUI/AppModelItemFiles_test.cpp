@@ -101,6 +101,57 @@ TEST_F(ItemFileOperations, AnUnsavedNewItemIsDeletedAtOnceAndOnlyFromTheEditor)
     EXPECT_EQ(parts.read(base), plainItems({":a", ":b", ":c"}));
 }
 
+TEST_F(ItemFileOperations, DeletionIsNotOfferedForWhatCantBeChanged)
+{
+    parts.write("match/packages/pkg/package.yml", plainItems({":p"}));
+    parts.write("match/packages/pkg/_manifest.yml", "name: pkg\ntitle: Pkg\nversion: 0.1.0\n");
+    load();
+    model->setSelectedSetID(QStringLiteral("packages/pkg"));
+    select("match/packages/pkg/package.yml", 0);
+    model->requestItemDeletion();
+    EXPECT_FALSE(model->isConfirmingItemDeletion());
+
+    model->setSelectedSetID(setOf(base).id);
+    model->setSelectedSnippetID(std::nullopt);
+    model->requestItemDeletion();
+    EXPECT_FALSE(model->isConfirmingItemDeletion());
+}
+
+// One item written as an alias leaves the rest of its file editable.
+TEST_F(ItemFileOperations, AFileWithAnAliasItemKeepsItsOtherItemsEditable)
+{
+    const QByteArray aliased = "shared: &greet\n  trigger: \":hi\"\n  replace: \"Hello\"\n"
+                               "matches:\n"
+                               "  - trigger: \":a\"\n    replace: \"text of :a\"\n"
+                               "  - *greet\n"
+                               "  - trigger: \":b\"\n    replace: \"text of :b\"\n";
+    parts.write(base, aliased);
+    load();
+
+    select(base, 1);
+    EXPECT_TRUE(model->selectedSnippet()->needsAdvancedYAML);
+    EXPECT_TRUE(model->canEditSelectedItemYAML());
+
+    select(base, 2);
+    EXPECT_FALSE(model->selectedSnippet()->needsAdvancedYAML);
+    typeExpansion(QStringLiteral("edited"));
+    ASSERT_TRUE(model->saveNow()) << model->alertMessage().value_or("").toStdString();
+    model->duplicateSelectedItem();
+    select(base, 0);
+    model->deleteSelectedItem();
+    EXPECT_EQ(parts.read(base), "shared: &greet\n  trigger: \":hi\"\n  replace: \"Hello\"\n"
+                                "matches:\n"
+                                "  - *greet\n"
+                                "  - trigger: \":b\"\n    replace: \"edited\"\n"
+                                "  - trigger: \":b\"\n    replace: \"edited\"\n");
+    EXPECT_EQ(model->alertMessage(), std::nullopt);
+
+    model->beginNewItem();
+    model->setAbbreviation(QStringLiteral(":new"));
+    ASSERT_TRUE(model->saveNow()) << model->alertMessage().value_or("").toStdString();
+    EXPECT_TRUE(parts.read(base).endsWith("  - trigger: \":new\"\n    replace: \"\"\n")) << parts.read(base).toStdString();
+}
+
 TEST_F(ItemFileOperations, DuplicatingSavesTheOpenItemFirstAndSelectsTheCopyBelowIt)
 {
     select(base, 1);

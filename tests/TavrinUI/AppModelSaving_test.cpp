@@ -377,4 +377,41 @@ TEST(SavingCorpus, AnEditThroughTheModelChangesOnlyThatItemsLines)
     test::settle();
 }
 
+// A user who keeps the sets in a dotfiles repository, with match/ a link to
+// it: items are edited, moved and new sets made in the repository's files.
+TEST(SavingCorpus, SetsReachedThroughAMatchFolderLinkAreSavedThroughIt)
+{
+    test::FolderModelParts parts;
+    test::ScratchFolder dotfiles;
+    const QString corpus = QStringLiteral("corpus/dotfiles/PauliusU__dotfiles/espanso/");
+    for (const char* file : {"match/base.yml", "match/date-time.yml"})
+        dotfiles.copyFixture(corpus + file, QStringLiteral("espanso/") + file);
+    parts.scratch.copyFixture(corpus + "config/default.yml", QStringLiteral("cf/config/default.yml"));
+    ASSERT_TRUE(QDir(parts.scratch.pathOf("cf/match")).removeRecursively());
+    parts.scratch.makeLink("cf/match", dotfiles.pathOf("espanso/match"));
+    std::unique_ptr<AppModel> model = parts.makeModel();
+    test::await(model->load());
+    test::settle();
+    const QByteArray dates = dotfiles.read("espanso/match/date-time.yml");
+
+    model->setSelectedSetID(QStringLiteral("base.yml"));
+    model->setSelectedSnippetID(Snippet::ID {base, 0});
+    ASSERT_EQ(model->draft()->triggers, QStringList {":espanso"});
+    model->editDraft([](MatchDraft& d) { d.expansion.payload = QStringLiteral("Hi from the repository!"); });
+    ASSERT_TRUE(model->saveNow()) << model->alertMessage().value_or("").toStdString();
+    EXPECT_TRUE(dotfiles.read("espanso/match/base.yml").contains("Hi from the repository!"));
+
+    ASSERT_TRUE(model->transferItems({{base, 1}}, "date-time.yml", false)) << model->alertMessage().value_or("").toStdString();
+    EXPECT_FALSE(dotfiles.read("espanso/match/base.yml").contains("echo 'Hello from your shell'"));
+    EXPECT_TRUE(dotfiles.read("espanso/match/date-time.yml").startsWith(dates));
+    EXPECT_TRUE(dotfiles.read("espanso/match/date-time.yml").contains("echo 'Hello from your shell'"));
+
+    ASSERT_TRUE(model->createSet(QStringLiteral("Work"), false)) << model->alertMessage().value_or("").toStdString();
+    EXPECT_TRUE(dotfiles.exists("espanso/match/work.yml"));
+    EXPECT_EQ(model->alertMessage(), std::nullopt);
+    EXPECT_TRUE(QFileInfo(parts.scratch.pathOf("cf/match")).isSymLink());
+    model.reset();
+    test::settle();
+}
+
 } // namespace

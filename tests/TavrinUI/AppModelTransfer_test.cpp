@@ -1,5 +1,6 @@
 #include "tests/TavrinUI/EditingFixture.h"
 #include "tests/support/FaultyFileSystem.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,67 @@ TEST_F(Transfers, ASourceThatCanNotBeWrittenLeavesItsItemsFindableAndTheWritesUn
     // Undoing puts every item back in its one old place.
     model->undo();
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Transfers, AnItemAnotherProgramMovedBeforeTheWatchToldIsNotTransferred)
+{
+    const QString other = QStringLiteral("match/other.yml");
+    parts.write(other, plainItems({":o0", ":o1", ":o2"}));
+    load();
+    // Another program inserts an item at the top; the watch has not told yet.
+    parts.write(other, plainItems({":new", ":o0", ":o1", ":o2"}));
+    const QMap<QString, QByteArray> before = snapshot();
+
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "move");
+        EXPECT_FALSE(model->transferItems({{a, 0}, {other, 1}}, "target.yml", copy));
+        EXPECT_EQ(model->alertMessage(), "The file was changed by another program.");
+        model->setAlertMessage(std::nullopt);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(parts.read(other), plainItems({":new", ":o0", ":o1", ":o2"}));
+        EXPECT_TRUE(model->undoStack().isEmpty());
+        // The refusal reloaded the folder: the list shows the file as it is.
+        EXPECT_EQ(model->snippet(Snippet::ID {other, 0})->triggers, QStringList {":new"});
+        parts.write(other, plainItems({":o0", ":o1", ":o2"}));
+        model->reload();
+        parts.write(other, plainItems({":new", ":o0", ":o1", ":o2"}));
+    }
+}
+
+TEST_F(Transfers, ItemsOfAUsersFolderMoveOnlyAsTheListShowedThem)
+{
+    const QString corpus = QStringLiteral("corpus/dotfiles/PauliusU__dotfiles/espanso/");
+    const QString base = QStringLiteral("match/base.yml");
+    const QString dates = QStringLiteral("match/date-time.yml");
+    for (const QString& path : {base, dates, QStringLiteral("config/default.yml")})
+        parts.write(path, test::fixtureBytes(corpus + path));
+    load();
+    const QByteArray baseBefore = parts.read(base);
+    const Snippet shell = *model->snippet(Snippet::ID {base, 1});
+    ASSERT_EQ(shell.triggers, QStringList {":shell"});
+
+    // An editor elsewhere swaps the first two items of the user's file.
+    const QList<Snippet>& items = model->setContaining(base)->snippets;
+    QString text = QString::fromUtf8(baseBefore);
+    text.replace(items[1].source, QStringLiteral("\u0001")).replace(items[0].source, items[1].source);
+    const QByteArray swapped = text.replace(QStringLiteral("\u0001"), items[0].source).toUtf8();
+    ASSERT_NE(swapped, baseBefore);
+    parts.write(base, swapped);
+
+    EXPECT_FALSE(model->transferItems({{base, 1}}, "date-time.yml", false));
+    EXPECT_EQ(model->alertMessage(), "The file was changed by another program.");
+    EXPECT_EQ(parts.read(base), swapped);
+    EXPECT_EQ(parts.read(dates), test::fixtureBytes(corpus + dates));
+
+    // Shown again as it now is, the item moves, and nothing else of the file changes.
+    model->setAlertMessage(std::nullopt);
+    ASSERT_EQ(model->snippet(Snippet::ID {base, 0})->triggers, QStringList {":shell"});
+    ASSERT_TRUE(model->transferItems({{base, 0}}, "date-time.yml", false)) << model->alertMessage().value_or("").toStdString();
+    EXPECT_FALSE(parts.read(base).contains("echo 'Hello from your shell'"));
+    EXPECT_TRUE(parts.read(dates).startsWith(test::fixtureBytes(corpus + dates)));
+    EXPECT_TRUE(parts.read(dates).contains("echo 'Hello from your shell'"));
+    model->undo();
+    EXPECT_EQ(parts.read(base), swapped);
 }
 
 TEST_F(Transfers, TheOpenItemsChangesAreSavedBeforeItMoves)

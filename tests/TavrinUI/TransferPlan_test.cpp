@@ -1,3 +1,4 @@
+#include "TavrinUI/LenientMatchFile.h"
 #include "TavrinUI/TransferPlan.h"
 #include "tests/support/QtPrinters.h"
 
@@ -12,6 +13,18 @@ namespace {
 struct Folder {
     QMap<QString, QByteArray> files;
     QStringList reads;
+
+    // The items as a list built from the files now would show them.
+    QList<Snippet> shown(const QList<Snippet::ID>& ids) const
+    {
+        QList<Snippet> items;
+        for (const Snippet::ID& id : ids) {
+            const std::optional<ParsedMatchFile> file = parseLeniently(files.value(id.file), id.file);
+            const Snippet* item = file ? file->snippet(id.index) : nullptr;
+            items.append(item ? *item : Snippet {id});
+        }
+        return items;
+    }
 
     TransferPlan::Reader reader()
     {
@@ -45,7 +58,7 @@ TEST(TransferPlan, AMoveAppendsTheItemsByPathThenIndexAndTakesThemFromTheirFiles
 {
     Folder folder {{{target, items("t", 1)}, {a, items("a", 4)}, {b, items("b", 2)}}, {}};
     const std::expected<TransferPlan, EditError> plan
-        = TransferPlan::make({{b, 0}, {a, 3}, {a, 1}, {a, 3}}, target, false, folder.reader());
+        = TransferPlan::make(folder.shown({{b, 0}, {a, 3}, {a, 1}, {a, 3}}), target, false, folder.reader());
     ASSERT_TRUE(plan) << plan.error().message().toStdString();
 
     EXPECT_EQ(folder.reads, (QStringList {target, a, b}));
@@ -57,7 +70,7 @@ TEST(TransferPlan, AMoveAppendsTheItemsByPathThenIndexAndTakesThemFromTheirFiles
 TEST(TransferPlan, ACopyLeavesItsSourcesOut)
 {
     Folder folder {{{target, "matches: []\n"}, {a, items("a", 2)}}, {}};
-    const std::expected<TransferPlan, EditError> plan = TransferPlan::make({{a, 1}, {a, 0}}, target, true, folder.reader());
+    const std::expected<TransferPlan, EditError> plan = TransferPlan::make(folder.shown({{a, 1}, {a, 0}}), target, true, folder.reader());
     ASSERT_TRUE(plan) << plan.error().message().toStdString();
     EXPECT_EQ(plan->target.after, "matches:\n" + item("a0") + item("a1"));
     EXPECT_TRUE(plan->sources.isEmpty());
@@ -66,15 +79,31 @@ TEST(TransferPlan, ACopyLeavesItsSourcesOut)
 TEST(TransferPlan, TheFirstFailureIsTheResult)
 {
     Folder folder {{{target, items("t", 1)}, {b, items("b", 1)}}, {}};
-    std::expected<TransferPlan, EditError> plan = TransferPlan::make({{b, 0}, {a, 0}}, target, false, folder.reader());
+    std::expected<TransferPlan, EditError> plan = TransferPlan::make(folder.shown({{b, 0}, {a, 0}}), target, false, folder.reader());
     ASSERT_FALSE(plan);
     EXPECT_EQ(plan.error().message(), "match/a.yml could not be read: No such file or directory");
     EXPECT_EQ(folder.reads, (QStringList {target, a}));
 
     // An item the source no longer has at that index.
-    plan = TransferPlan::make({{b, 5}}, target, false, folder.reader());
+    plan = TransferPlan::make(folder.shown({{b, 5}}), target, false, folder.reader());
     ASSERT_FALSE(plan);
-    EXPECT_EQ(plan.error().message(), "This item can't be moved from the form. Edit the file as YAML.");
+    EXPECT_EQ(plan.error().message(), "The file was changed by another program.");
+}
+
+TEST(TransferPlan, AnItemNoLongerAsTheListShowedItStopsThePlan)
+{
+    const QString other = QStringLiteral("match/other.yml");
+    Folder folder {{{target, items("t", 1)}, {a, items("a", 2)}, {other, items("o", 3)}}, {}};
+    const QList<Snippet> shown = folder.shown({{a, 0}, {other, 1}});
+    // Another program puts an item at the top before the list hears of it.
+    folder.files[other] = "matches:\n" + item("new") + items("o", 3).sliced(9);
+
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "move");
+        const std::expected<TransferPlan, EditError> plan = TransferPlan::make(shown, target, copy, folder.reader());
+        ASSERT_FALSE(plan);
+        EXPECT_EQ(plan.error().message(), "The file was changed by another program.");
+    }
 }
 
 } // namespace
