@@ -6,6 +6,7 @@
 #include "Platform/X11ShortcutGrabber.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/QSettingsStore.h"
+#include "TavrinUI/Views/AppsWindow.h"
 #include "TavrinUI/Views/Companion.h"
 #include "TavrinUI/Views/CompanionLabel.h"
 #include "TavrinUI/Views/MainWindow.h"
@@ -100,6 +101,10 @@ void TavrinApp::declareWindows()
                            return std::make_unique<MainWindow>(m_companion->model(), std::move(environment));
                        },
                        QSize(1280, 800)});
+    m_windows.declare(QStringLiteral("apps"),
+                      {QStringLiteral("Apps"),
+                       [this] { return std::make_unique<AppsWindow>(m_companion->model()); },
+                       QSize(1080, 760)});
 }
 
 void TavrinApp::showTrayIconAsPreferred()

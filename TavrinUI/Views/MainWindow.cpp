@@ -4,6 +4,7 @@
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/DetailView.h"
 #include "TavrinUI/Views/MainWindowToolbar.h"
+#include "TavrinUI/Views/ModelAlert.h"
 #include "TavrinUI/Views/SidebarView.h"
 #include "TavrinUI/Views/SnippetListView.h"
 #include "TavrinUI/Views/SymbolIcon.h"
@@ -142,7 +143,7 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     connect(&m_model, &AppModel::searchTextChanged, this, &MainWindow::showSearchText);
     for (auto signal : {&AppModel::searchTextChanged, &AppModel::selectedSetIDChanged, &AppModel::setsChanged})
         connect(&m_model, signal, this, &MainWindow::refreshTitle);
-    connect(&m_model, &AppModel::alertMessageChanged, this, &MainWindow::showAlert);
+    m_alert = new ModelAlert(m_model, *this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             applicationDidBecomeActive();
@@ -153,6 +154,11 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
 }
 
 MainWindow::~MainWindow() = default;
+
+QMessageBox* MainWindow::alert() const
+{
+    return m_alert->box();
+}
 
 QString MainWindow::titleFor(const AppModel& model)
 {
@@ -220,7 +226,7 @@ void MainWindow::appear()
         if (!m_model.preferences().showsMainWindowAtLaunch() && !m_model.wasReopened)
             QTimer::singleShot(0, this, &QWidget::close);
     }
-    showAlert();
+    m_alert->refresh();
     // A load while one runs returns at once.
     m_model.load();
 }
@@ -255,35 +261,6 @@ void MainWindow::showSearchText()
 {
     if (m_searchField->text() != m_model.searchText())
         m_searchField->setText(m_model.searchText());
-}
-
-void MainWindow::showAlert()
-{
-    const std::optional<QString>& message = m_model.alertMessage();
-    if (!message) {
-        if (m_alert)
-            m_alert->reject();
-        return;
-    }
-    if (m_alert) {
-        m_alert->setText(*message);
-        return;
-    }
-    if (!isVisible())
-        return;
-    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tavrin"), *message, QMessageBox::Ok, this);
-    m_alert->setTextFormat(Qt::PlainText);
-    m_alert->setEscapeButton(QMessageBox::Ok);
-    connect(m_alert, &QMessageBox::finished, this, [this, shown = m_alert.data()] {
-        shown->deleteLater();
-        if (m_alert != shown)
-            return;
-        m_alert = nullptr;
-        // However the alert went, the message is gone, so that the next
-        // failure is shown again.
-        m_model.setAlertMessage(std::nullopt);
-    });
-    m_alert->open();
 }
 
 } // namespace tavrin

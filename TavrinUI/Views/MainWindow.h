@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -14,6 +13,7 @@ namespace tavrin {
 class AppModel;
 class DetailView;
 class MainWindowToolbar;
+class ModelAlert;
 class SidebarView;
 class SnippetListView;
 class WindowHeading;
@@ -59,7 +59,7 @@ public:
     WindowHeading* heading() const { return m_heading; }
     MainWindowToolbar* commands() const { return m_commands; }
     // The alert on screen, if any.
-    QMessageBox* alert() const { return m_alert; }
+    QMessageBox* alert() const;
 
     // What happens when Tavrin becomes the active application.
     void applicationDidBecomeActive();
@@ -73,9 +73,6 @@ private:
     void openSettings();
     void refreshTitle();
     void showSearchText();
-    // Puts the alert up, changes its text or takes it down, as the model's
-    // alert message says.
-    void showAlert();
     // Gives the sidebar and the item pane the widths last chosen for them,
     // narrowed (the item pane first) as far as the list needs for its
     // minimum; the list takes the rest.
@@ -90,7 +87,7 @@ private:
     WindowHeading* m_heading;
     QLineEdit* m_searchField;
     MainWindowToolbar* m_commands;
-    QPointer<QMessageBox> m_alert;
+    ModelAlert* m_alert;
     // The widths the sidebar and the item pane are to have when there is
     // room: their ideal ones until the user drags a divider.
     int m_sidebarWidth;

@@ -53,6 +53,11 @@ const std::map<QString, Meaning>& meanings()
         {"ruler", {{"format-justify-fill-symbolic", "format-justify-fill"}, QStyle::SP_ToolBarHorizontalExtensionButton}},
         {"arrow.triangle.2.circlepath", {{"view-refresh-symbolic", "view-refresh"}, QStyle::SP_BrowserReload}},
         {"parentheses", {{"insert-object-symbolic", "insert-object"}, QStyle::SP_FileIcon}},
+        // The Apps window's.
+        {"square.grid.2x2.fill", {{"view-app-grid-symbolic", "view-grid-symbolic", "view-grid"}, QStyle::SP_FileDialogListView}},
+        {"app.dashed", {{"application-x-executable-symbolic", "application-x-executable"}, QStyle::SP_FileIcon}},
+        {"plus", {{"list-add-symbolic", "list-add"}, QStyle::SP_FileDialogNewFolder}},
+        {"minus", {{"list-remove-symbolic", "list-remove"}, QStyle::SP_DialogDiscardButton}},
     };
     return table;
 }
