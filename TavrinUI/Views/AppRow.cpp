@@ -4,6 +4,7 @@
 #include "TavrinUI/Views/Tag.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -21,13 +22,13 @@ AppRow::AppRow(Content content, QWidget* parent)
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
-    auto* title = new QLabel(m_content.title);
-    title->setTextFormat(Qt::PlainText);
-    auto* subtitle = new QLabel(m_content.subtitle);
-    subtitle->setTextFormat(Qt::PlainText);
-    subtitle->setFont(ViewStyle::font(11));
-    ViewStyle::makeSecondary(*subtitle);
-    for (QLabel* line : {title, subtitle}) {
+    m_title = new QLabel(m_content.title);
+    m_title->setTextFormat(Qt::PlainText);
+    m_subtitle = new QLabel(m_content.subtitle);
+    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setFont(ViewStyle::font(11));
+    paintTexts();
+    for (QLabel* line : {m_title, m_subtitle}) {
         // One line each, however narrow the column.
         line->setMinimumWidth(1);
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -42,6 +43,33 @@ AppRow::AppRow(Content content, QWidget* parent)
     // The list item speaks for the row.
     for (QWidget* child : findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void AppRow::setSelected(bool selected)
+{
+    if (std::exchange(m_isSelected, selected) != selected)
+        paintTexts();
+}
+
+void AppRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        paintTexts();
+}
+
+void AppRow::paintTexts()
+{
+    // The row's own palette is the list's, which follows the desktop's.
+    QColor title = palette().color(m_isSelected ? QPalette::HighlightedText : QPalette::WindowText);
+    QColor subtitle = m_isSelected ? title : ViewStyle::secondary(palette());
+    if (m_isSelected)
+        subtitle.setAlphaF(0.8);
+    for (const auto& [label, colour] : {std::pair {m_title, title}, std::pair {m_subtitle, subtitle}}) {
+        QPalette painted = label->palette();
+        painted.setColor(QPalette::WindowText, colour);
+        label->setPalette(painted);
+    }
 }
 
 } // namespace tavrin

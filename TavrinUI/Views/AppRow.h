@@ -38,10 +38,20 @@ public:
     const Content& content() const { return m_content; }
     // The chip, when the row has one.
     Tag* tag() const { return m_tag; }
+    // A selected row's texts take the selection's text colour.
+    void setSelected(bool selected);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    void paintTexts();
+
     Content m_content;
+    QLabel* m_title;
+    QLabel* m_subtitle;
     Tag* m_tag = nullptr;
+    bool m_isSelected = false;
 };
 
 } // namespace tavrin

@@ -41,15 +41,13 @@ constexpr int selectionRole = Qt::UserRole;
 // The hint under the list, on a faint rounded card.
 class HintCard : public QWidget {
 public:
-    explicit HintCard(const QString& text)
+    explicit HintCard(QLabel* text)
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(10, 10, 10, 10);
-        auto* label = new QLabel(text);
-        label->setWordWrap(true);
-        label->setFont(ViewStyle::font(11));
-        ViewStyle::makeSecondary(*label);
-        layout->addWidget(label);
+        text->setWordWrap(true);
+        text->setFont(ViewStyle::font(11));
+        layout->addWidget(text);
     }
 
 protected:
@@ -116,6 +114,7 @@ AppsWindow::AppsWindow(AppModel& model, Environment environment, std::optional<Q
         connect(&m_model, signal, this, &AppsWindow::rebuildList);
     connect(&m_model, &AppModel::configFolderChanged, this, &AppsWindow::refreshButtons);
     rebuildList();
+    paintSecondaryTexts();
 }
 
 AppsWindow::~AppsWindow()
@@ -138,7 +137,7 @@ QWidget* AppsWindow::makeListColumn()
 
     auto* header = new QLabel(QStringLiteral("Applications"));
     header->setFont(ViewStyle::font(11, QFont::DemiBold));
-    ViewStyle::makeSecondary(*header);
+    m_secondaryTexts.append(header);
     header->setContentsMargins(14, 10, 14, 4);
     layout->addWidget(header);
 
@@ -158,7 +157,9 @@ QWidget* AppsWindow::makeListColumn()
     });
     layout->addWidget(m_list, 1);
 
-    auto* card = new HintCard(hint);
+    auto* hintText = new QLabel(hint);
+    m_secondaryTexts.append(hintText);
+    auto* card = new HintCard(hintText);
     auto* cardHolder = new QWidget;
     auto* cardLayout = new QVBoxLayout(cardHolder);
     cardLayout->setContentsMargins(10, 10, 10, 10);
@@ -210,7 +211,7 @@ QWidget* AppsWindow::makeDetail()
     m_detailSubtitle = new QLabel;
     m_detailSubtitle->setTextFormat(Qt::PlainText);
     m_detailSubtitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    ViewStyle::makeSecondary(*m_detailSubtitle);
+    m_secondaryTexts.append(m_detailSubtitle);
     lines->addWidget(m_detailTitle);
     lines->addWidget(m_detailSubtitle);
     heading->addLayout(lines, 1);
@@ -229,6 +230,22 @@ void AppsWindow::showEvent(QShowEvent* event)
     if (!m_model.hasLoaded())
         m_model.load();
     m_alert->refresh();
+}
+
+void AppsWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        paintSecondaryTexts();
+}
+
+void AppsWindow::paintSecondaryTexts()
+{
+    for (QLabel* label : m_secondaryTexts) {
+        QPalette painted = label->palette();
+        painted.setColor(QPalette::WindowText, ViewStyle::secondary(palette()));
+        label->setPalette(painted);
+    }
 }
 
 void AppsWindow::setSelection(std::optional<QString> selection)
@@ -328,6 +345,8 @@ void AppsWindow::showSelection()
         m_list->setCurrentItem(selected);
     else
         m_list->clearSelection();
+    for (int row = 0; row < m_list->count(); ++row)
+        static_cast<AppRow*>(m_list->itemWidget(m_list->item(row)))->setSelected(m_list->item(row) == selected);
     m_isRebuilding = wasRebuilding;
 }
 

@@ -134,6 +134,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* makeListColumn();
@@ -143,6 +144,7 @@ private:
     void refreshButtons();
     void refreshDetail();
     void fillAddMenu();
+    void paintSecondaryTexts();
 
     AppModel& m_model;
     Environment m_environment;
@@ -159,6 +161,8 @@ private:
     AppIcon* m_detailIcon = nullptr;
     QLabel* m_detailTitle = nullptr;
     QLabel* m_detailSubtitle = nullptr;
+    // Texts in the secondary colour, which follows the palette.
+    QList<QLabel*> m_secondaryTexts;
     ModelAlert* m_alert = nullptr;
     QMessageBox* m_confirmation = nullptr;
     // The list is being brought in line with the model: its selection
