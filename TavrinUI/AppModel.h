@@ -40,6 +40,7 @@
 #include "TavrinUI/FileChange.h"
 #include "TavrinUI/ListCache.h"
 #include "TavrinUI/ModelClock.h"
+#include "TavrinUI/OverrideCounter.h"
 #include "TavrinUI/PackageCenter/PackageCenter.h"
 #include "TavrinUI/PackagesTab.h"
 #include "TavrinUI/QuickDefineRequest.h"
@@ -367,6 +368,8 @@ public:
     // The sets whose state differs for the application and the option keys
     // the file writes: its "changes from default".
     int overrideCount(const QString& appConfigPath) const;
+    // The same count for many files of the current picture at once.
+    OverrideCounter overrideCounter() const;
     // The file writes "enable: false".
     bool isAppConfigDisabled(const QString& appConfigPath) const;
     // The key's scalar value as config/default.yml writes it.

@@ -290,9 +290,13 @@ QString AppsWindow::title(const ConfigFile& file)
 
 QString AppsWindow::subtitle(const ConfigFile& file) const
 {
-    if (m_model.isAppConfigDisabled(file.path))
+    return subtitle(m_model.isAppConfigDisabled(file.path), m_model.overrideCount(file.path));
+}
+
+QString AppsWindow::subtitle(bool isDisabled, int changes)
+{
+    if (isDisabled)
         return QStringLiteral("Expansion turned off");
-    const int changes = m_model.overrideCount(file.path);
     if (changes == 0)
         return QStringLiteral("Same as default");
     if (changes == 1)
@@ -320,11 +324,14 @@ void AppsWindow::rebuildList()
                                                   : QStringLiteral("All Other Applications"),
                                 QStringLiteral("config/default.yml + file names"),
                                 std::nullopt});
+    // Every set is matched against the default file's lists once, not once a row.
+    const OverrideCounter counter = m_model.overrideCounter();
     for (const ConfigFile& file : configs) {
         const std::optional<AppIdentity> found = identity(file);
-        addRow(file.path, {found ? found->icon : QIcon(), QStringLiteral("app.dashed"), title(file), subtitle(file),
-                           m_model.isAppConfigDisabled(file.path) ? std::optional(QStringLiteral("enable: false"))
-                                                                  : std::nullopt});
+        const bool isDisabled = file.enable == false;
+        addRow(file.path, {found ? found->icon : QIcon(), QStringLiteral("app.dashed"), title(file),
+                           subtitle(isDisabled, isDisabled ? 0 : counter.count(file)),
+                           isDisabled ? std::optional(QStringLiteral("enable: false")) : std::nullopt});
     }
     showSelection();
     m_isRebuilding = false;

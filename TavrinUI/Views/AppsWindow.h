@@ -145,6 +145,7 @@ private:
     void refreshDetail();
     void fillAddMenu();
     void paintSecondaryTexts();
+    static QString subtitle(bool isDisabled, int changes);
 
     AppModel& m_model;
     Environment m_environment;
