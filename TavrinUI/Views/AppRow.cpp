@@ -60,16 +60,14 @@ void AppRow::changeEvent(QEvent* event)
 
 void AppRow::paintTexts()
 {
-    // The row's own palette is the list's, which follows the desktop's.
-    QColor title = palette().color(m_isSelected ? QPalette::HighlightedText : QPalette::WindowText);
-    QColor subtitle = m_isSelected ? title : ViewStyle::secondary(palette());
-    if (m_isSelected)
-        subtitle.setAlphaF(0.8);
-    for (const auto& [label, colour] : {std::pair {m_title, title}, std::pair {m_subtitle, subtitle}}) {
-        QPalette painted = label->palette();
-        painted.setColor(QPalette::WindowText, colour);
-        label->setPalette(painted);
-    }
+    // On a selected row both lines take the selection's text colour; else
+    // the subtitle is secondary to the title. The row's own palette is the
+    // list's, which follows the desktop's.
+    QPalette subtitle = palette();
+    subtitle.setColor(QPalette::WindowText, ViewStyle::secondary(palette()));
+    m_subtitle->setPalette(m_isSelected ? QPalette() : subtitle);
+    for (QLabel* label : {m_title, m_subtitle})
+        label->setForegroundRole(m_isSelected ? QPalette::HighlightedText : QPalette::WindowText);
 }
 
 } // namespace tavrin
