@@ -274,7 +274,10 @@ std::optional<AppIdentity> AppsWindow::identity(const ConfigFile& file)
     if (cached != m_identities.end())
         return cached->second;
     AppIdentity identity {*appClass, {}, std::nullopt, false};
-    if (const std::optional<AppEntry> entry = m_environment.directory->entry(*appClass)) {
+    // The directory is read once for every lookup of the window.
+    if (!m_installed)
+        m_installed = m_environment.directory->entries();
+    if (const std::optional<AppEntry> entry = AppDirectory::entry(*m_installed, *appClass)) {
         identity = {entry->name.isEmpty() ? *appClass : entry->name, AppIcon::ofEntry(*entry), entry->executable, true};
     }
     // An application that is not installed is remembered too.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfigStore/ConfigFile.h"
+#include "Platform/AppEntry.h"
 #include "TavrinUI/Views/AppIdentity.h"
 
 #include <QUrl>
@@ -19,7 +20,6 @@ class QToolButton;
 namespace tavrin {
 
 class AppDirectory;
-struct AppEntry;
 class AppIcon;
 class AppList;
 class AppModel;
@@ -151,6 +151,7 @@ private:
     Environment m_environment;
     std::optional<QString> m_selection;
     std::map<QString, AppIdentity> m_identities;
+    std::optional<QList<AppEntry>> m_installed;
     std::optional<QString> m_appAwaitingRemoval;
 
     QSplitter* m_splitter = nullptr;

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QTest>
@@ -296,6 +298,27 @@ TEST_F(AppsWindowTest, ADropAddsOnlyDesktopEntriesAndSelectsTheirConfig)
     EXPECT_EQ(model->alertMessage(),
               QStringLiteral("unreadable.desktop has no application class, so Espanso can't tell it apart."));
     EXPECT_EQ(window->selection(), QStringLiteral("config/editor.yml"));
+}
+
+TEST_F(AppsWindowTest, TheListTakesADropOnlyWhenItAddsAnApplication)
+{
+    directory->files.insert("/home/u/Tool.desktop", entry("Tool", "Tool", "ToolX"));
+    read();
+    open().show();
+    const auto drop = [&](const char* path) {
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(QString::fromUtf8(path))});
+        // As a drag from the file manager comes: it enters the list, then drops.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->list()->viewport(), &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->list()->viewport(), &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(drop("/home/u/notes.txt"));
+    EXPECT_TRUE(parts.scratch.entries("cf/config").isEmpty());
+    EXPECT_TRUE(drop("/home/u/Tool.desktop"));
+    EXPECT_EQ(window->selection(), QStringLiteral("config/ToolX.yml"));
 }
 
 TEST_F(AppsWindowTest, TheRunningSectionOffersEachOtherApplicationOnceByName)
