@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -65,6 +66,30 @@ void AppSearchView::showResults()
     if (!found.isEmpty())
         m_results->setFixedHeight(std::min(220, int(found.size()) * m_results->sizeHintForRow(0) + 2 * m_results->frameWidth()));
     adjustSize();
+    place();
+}
+
+void AppSearchView::showAt(QWidget& anchor)
+{
+    m_anchor = &anchor;
+    place();
+    show();
+    m_field->setFocus();
+}
+
+void AppSearchView::place()
+{
+    if (!m_anchor)
+        return;
+    const QRect button(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+    const QScreen* screen = m_anchor->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(button.bottomLeft(), size());
+    QPoint at(button.left(), button.bottom() + 1);
+    if (at.y() + height() > room.bottom())
+        at.setY(button.top() - height());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+    at.setY(std::max(at.y(), room.top()));
+    move(at);
 }
 
 void AppSearchView::choose(int row)

@@ -3,6 +3,7 @@
 #include "Platform/AppEntry.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <functional>
 
 class QLabel;
@@ -30,6 +31,9 @@ public:
     QListWidget* results() const { return m_results; }
     QLabel* message() const { return m_message; }
     AppSearch& search() const { return *m_search; }
+    // Shows the popup under the widget, or over it where the screen has no
+    // room below, and keeps it there as its results change its height.
+    void showAt(QWidget& anchor);
 
 Q_SIGNALS:
     void closed();
@@ -41,12 +45,14 @@ protected:
 private:
     void showResults();
     void choose(int row);
+    void place();
 
     Choose m_choose;
     AppSearch* m_search;
     QLineEdit* m_field;
     QListWidget* m_results;
     QLabel* m_message;
+    QPointer<QWidget> m_anchor;
 };
 
 } // namespace tavrin

@@ -542,9 +542,7 @@ void AppsWindow::showSearch()
             m_search->deleteLater();
         m_search = nullptr;
     });
-    m_search->move(m_addButton->mapToGlobal(QPoint(0, m_addButton->height())));
-    m_search->show();
-    m_search->field()->setFocus();
+    m_search->showAt(*m_addButton);
 }
 
 } // namespace tavrin
