@@ -457,7 +457,13 @@ bool AppsWindow::addApp(const QString& entryFile)
 
 bool AppsWindow::addApp(const AppEntry& entry)
 {
-    const std::optional<QString> path = m_model.appConfigPath(entry.appClass(), entry.executable);
+    return selectConfig(entry.appClass(), entry.executable);
+}
+
+bool AppsWindow::selectConfig(const QString& appClass, const std::optional<QString>& executable)
+{
+    // A failed write puts its own alert up.
+    const std::optional<QString> path = m_model.appConfigPath(appClass, executable);
     if (!path)
         return false;
     setSelection(*path);
@@ -476,11 +482,7 @@ bool AppsWindow::addDroppedApps(const QList<QUrl>& urls)
 
 bool AppsWindow::addRunningApp(const RunningApp& app)
 {
-    const std::optional<QString> path = m_model.appConfigPath(app.appClass, app.executable);
-    if (!path)
-        return false;
-    setSelection(*path);
-    return true;
+    return selectConfig(app.appClass, app.executable);
 }
 
 QList<AppsWindow::RunningApp> AppsWindow::runningApplications() const

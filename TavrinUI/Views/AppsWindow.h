@@ -146,6 +146,8 @@ private:
     void fillAddMenu();
     void paintSecondaryTexts();
     static QString subtitle(bool isDisabled, int changes);
+    // Selects the application's config, found or made.
+    bool selectConfig(const QString& appClass, const std::optional<QString>& executable);
 
     AppModel& m_model;
     Environment m_environment;
