@@ -2,6 +2,7 @@
 
 #include "SnippetModel/IcuRegex.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace tavrin {
@@ -22,15 +23,44 @@ IcuRegex::Options patternOptions()
     return options;
 }
 
-// A pattern from a file searched in a text: refused when the engine does
-// not compile it; a search that runs out of time counts as not found.
-Search search(const QString& pattern, QStringView text)
+// The Apps window asks the same few patterns and globs of every set and
+// file on every redraw: each thread keeps what it made of them (a compiled
+// pattern, none when the engine refuses it; a glob's normalised path), up
+// to a bound.
+template<typename Value, typename Make>
+const Value& remembered(QHash<QString, Value>& cache, const QString& key, Make make)
 {
-    const std::expected<IcuRegex, IcuRegex::CompileError> regex = IcuRegex::compile(pattern, patternOptions());
+    constexpr qsizetype cacheLimit = 1024;
+    if (const auto found = cache.constFind(key); found != cache.cend())
+        return *found;
+    if (cache.size() >= cacheLimit)
+        cache.clear();
+    return *cache.insert(key, make(key));
+}
+
+using Compiled = std::optional<IcuRegex>;
+
+Compiled compile(const QString& pattern)
+{
+    std::expected<IcuRegex, IcuRegex::CompileError> regex = IcuRegex::compile(pattern, patternOptions());
+    return regex ? Compiled(*std::move(regex)) : std::nullopt;
+}
+
+// A compiled pattern searched in a text: refused when the engine did not
+// compile it; a search that runs out of time counts as not found.
+Search search(const Compiled& regex, QStringView text)
+{
     if (!regex)
         return Search::refused;
     const auto found = regex->firstMatch(text);
     return found && *found ? Search::found : Search::notFound;
+}
+
+// A pattern from a file searched in a text.
+Search search(const QString& pattern, QStringView text)
+{
+    thread_local QHash<QString, Compiled> patterns;
+    return search(remembered(patterns, pattern, compile), text);
 }
 
 char32_t codePointAt(QStringView text, qsizetype& at)
@@ -195,7 +225,15 @@ QString AppFilter::normalize(const QString& path)
 
 bool AppFilter::globMatches(const QString& pattern, const QString& path)
 {
-    return search(globExpression(normalize(pattern)), path) == Search::found;
+    // Most globs name one file, as Tavrin writes them: those are compared
+    // as they stand.
+    if (!pattern.contains(u'*') && !pattern.contains(u'?') && !pattern.contains(u'[')) {
+        thread_local QHash<QString, QString> literals;
+        return remembered(literals, pattern, normalize) == path;
+    }
+    thread_local QHash<QString, Compiled> globs;
+    const auto compileGlob = [](const QString& glob) { return compile(globExpression(normalize(glob))); };
+    return search(remembered(globs, pattern, compileGlob), path) == Search::found;
 }
 
 QString AppFilter::globEscaped(const QString& text)

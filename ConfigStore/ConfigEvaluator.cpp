@@ -8,12 +8,6 @@ namespace tavrin {
 
 namespace {
 
-bool anyMatches(const QStringList& patterns, const QString& path)
-{
-    return std::any_of(patterns.begin(), patterns.end(),
-                       [&](const QString& pattern) { return AppFilter::globMatches(pattern, path); });
-}
-
 // A list key counts as the file's own once the key is there, even holding
 // no list at all.
 QStringList extraList(const ConfigFile* file, const std::optional<ConfigFile>& base, const QString& key,
@@ -43,6 +37,17 @@ ConfigEvaluator ConfigEvaluator::forConfigFiles(const QList<ConfigFile>& configF
     const auto found = std::find_if(configFiles.begin(), configFiles.end(),
                                     [](const ConfigFile& file) { return file.isDefault(); });
     return ConfigEvaluator(found == configFiles.end() ? std::nullopt : std::optional(*found));
+}
+
+QString ConfigEvaluator::candidate(const QString& setPath)
+{
+    return AppFilter::normalize(QStringLiteral("../") + setPath);
+}
+
+bool ConfigEvaluator::anyMatches(const QStringList& globs, const QString& candidate)
+{
+    return std::any_of(globs.begin(), globs.end(),
+                       [&](const QString& glob) { return AppFilter::globMatches(glob, candidate); });
 }
 
 const QStringList& ConfigEvaluator::defaultIncludes()
@@ -79,9 +84,9 @@ bool ConfigEvaluator::isIncluded(const QString& setPath, const ConfigFile* file)
 bool ConfigEvaluator::isIncluded(const QString& setPath, const ConfigFile* file, const QStringList& extraIncludes,
                                  const QStringList& extraExcludes) const
 {
-    const QString candidate = AppFilter::normalize(QStringLiteral("../") + setPath);
-    const bool included = anyMatches(includes(file), candidate) || anyMatches(extraIncludes, candidate);
-    return included && !anyMatches(excludes(file), candidate) && !anyMatches(extraExcludes, candidate);
+    const QString tested = candidate(setPath);
+    return decides(anyMatches(includes(file), tested), anyMatches(extraIncludes, tested),
+                   anyMatches(excludes(file), tested), anyMatches(extraExcludes, tested));
 }
 
 bool ConfigEvaluator::isDisabled(const ConfigFile* file) const

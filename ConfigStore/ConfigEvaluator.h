@@ -29,6 +29,15 @@ struct ConfigEvaluator {
     bool isIncluded(const QString& setPath, const ConfigFile* file, const QStringList& extraIncludes,
                     const QStringList& extraExcludes) const;
 
+    // The path the globs of config/ files are matched against for a set path.
+    static QString candidate(const QString& setPath);
+    static bool anyMatches(const QStringList& globs, const QString& candidate);
+    // Whether a set whose candidate path the lists in force matched loads.
+    static bool decides(bool included, bool extraIncluded, bool excluded, bool extraExcluded)
+    {
+        return (included || extraIncluded) && !excluded && !extraExcluded;
+    }
+
     QStringList includes(const ConfigFile* file) const;
     QStringList excludes(const ConfigFile* file) const;
     QStringList extraIncludes(const ConfigFile* file) const;

@@ -12,6 +12,7 @@
 #include "TavrinUI/Pictures/PictureLoader.h"
 #include "TavrinUI/QSettingsStore.h"
 #include "TavrinUI/Views/AboutWindow.h"
+#include "TavrinUI/Views/AppsWindow.h"
 #include "TavrinUI/Views/Companion.h"
 #include "TavrinUI/Views/CompanionLabel.h"
 #include "TavrinUI/Views/MainWindow.h"
@@ -169,6 +170,10 @@ void TavrinApp::declareWindows()
                            return window;
                        },
                        QSize(1100, 740)});
+    m_windows.declare(QStringLiteral("apps"),
+                      {QStringLiteral("Apps"),
+                       [this] { return std::make_unique<AppsWindow>(m_companion->model()); },
+                       QSize(1080, 760)});
 }
 
 bool TavrinApp::isAlertShownElsewhere() const

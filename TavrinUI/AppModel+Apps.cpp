@@ -104,18 +104,12 @@ bool AppModel::isSetOnByDefault(const SnippetSet& set) const
 int AppModel::overrideCount(const QString& appConfigPath) const
 {
     const ConfigFile* file = fileAt(m_configFiles, appConfigPath);
-    if (!file)
-        return 0;
-    const ConfigEvaluator evaluator(defaultConfig());
-    const auto differs = [&](const SnippetSet& set) {
-        const QString tested = appSwitch(set).testedPath();
-        return evaluator.isIncluded(tested, file) != evaluator.isIncluded(tested, nullptr);
-    };
-    // An option written with the default file's value still counts: the
-    // file sets it for this application.
-    const auto written = [&](const QString& key) { return file->values.contains(key); };
-    return static_cast<int>(std::count_if(m_sets.begin(), m_sets.end(), differs)
-                            + std::count_if(appOptionKeys().begin(), appOptionKeys().end(), written));
+    return file ? overrideCounter().count(*file) : 0;
+}
+
+OverrideCounter AppModel::overrideCounter() const
+{
+    return OverrideCounter(m_sets, defaultConfig());
 }
 
 bool AppModel::isAppConfigDisabled(const QString& appConfigPath) const

@@ -44,6 +44,7 @@
 #include "TavrinUI/ListCache.h"
 #include "TavrinUI/ModelClock.h"
 #include "TavrinUI/PackageArchiveReader.h"
+#include "TavrinUI/OverrideCounter.h"
 #include "TavrinUI/PackageCenter/PackageCenter.h"
 #include "TavrinUI/PackageConflict.h"
 #include "TavrinUI/PackageStanding.h"
@@ -385,6 +386,8 @@ public:
     // The sets whose state differs for the application and the option keys
     // the file writes: its "changes from default".
     int overrideCount(const QString& appConfigPath) const;
+    // The same count for many files of the current picture at once.
+    OverrideCounter overrideCounter() const;
     // The file writes "enable: false".
     bool isAppConfigDisabled(const QString& appConfigPath) const;
     // The key's scalar value as config/default.yml writes it.

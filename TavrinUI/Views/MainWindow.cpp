@@ -8,6 +8,7 @@
 #include "TavrinUI/Views/PackageExportSheet.h"
 #include "TavrinUI/Views/QtTransferDialogs.h"
 #include "TavrinUI/Views/MainWindowToolbar.h"
+#include "TavrinUI/Views/ModelAlert.h"
 #include "TavrinUI/Views/NewSetPrompt.h"
 #include "TavrinUI/Views/SidebarView.h"
 #include "TavrinUI/Views/SnippetListView.h"
@@ -154,7 +155,16 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     connect(&m_model, &AppModel::searchTextChanged, this, &MainWindow::showSearchText);
     for (auto signal : {&AppModel::searchTextChanged, &AppModel::selectedSetIDChanged, &AppModel::setsChanged})
         connect(&m_model, signal, this, &MainWindow::refreshTitle);
-    connect(&m_model, &AppModel::alertMessageChanged, this, &MainWindow::showAlert);
+    m_alert = new ModelAlert(m_model, *this);
+    // Over an open sheet the alert belongs to the sheet, which would
+    // otherwise keep the keys from it.
+    m_alert->setOwner([this]() -> QWidget* {
+        if (m_importSheet)
+            return m_importSheet;
+        if (m_packageExportSheet)
+            return m_packageExportSheet;
+        return nullptr;
+    });
     connect(&m_model, &AppModel::isAskingForNewSetNameChanged, this, &MainWindow::showSetNamePrompt);
     connect(&m_model, &AppModel::isAskingForNewRegexSetNameChanged, this, &MainWindow::showSetNamePrompt);
     connect(&m_model, &AppModel::pendingImportChanged, this, &MainWindow::showImportSheet);
@@ -169,6 +179,11 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
 }
 
 MainWindow::~MainWindow() = default;
+
+QMessageBox* MainWindow::alert() const
+{
+    return m_alert->box();
+}
 
 QString MainWindow::titleFor(const AppModel& model)
 {
@@ -231,7 +246,7 @@ void MainWindow::appear()
         m_model.openSettings = m_environment.openSettings;
     if (m_model.shouldCloseLaunchWindow())
         QTimer::singleShot(0, this, &QWidget::close);
-    showAlert();
+    m_alert->refresh();
     showSetNamePrompt();
     showImportSheet();
     showPackageExportSheet();
@@ -271,40 +286,6 @@ void MainWindow::showSearchText()
         m_searchField->setText(m_model.searchText());
 }
 
-void MainWindow::showAlert()
-{
-    const std::optional<QString>& message = m_model.alertMessage();
-    if (!message) {
-        if (m_alert)
-            m_alert->reject();
-        return;
-    }
-    if (m_alert) {
-        m_alert->setText(*message);
-        return;
-    }
-    if (!isVisible())
-        return;
-    // Over an open sheet the alert belongs to the sheet, which would
-    // otherwise keep the keys from it.
-    QWidget* over = m_importSheet ? static_cast<QWidget*>(m_importSheet.data())
-                  : m_packageExportSheet ? static_cast<QWidget*>(m_packageExportSheet.data())
-                                         : this;
-    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tavrin"), *message, QMessageBox::Ok, over);
-    m_alert->setTextFormat(Qt::PlainText);
-    m_alert->setEscapeButton(QMessageBox::Ok);
-    connect(m_alert, &QMessageBox::finished, this, [this, shown = m_alert.data()] {
-        shown->deleteLater();
-        if (m_alert != shown)
-            return;
-        m_alert = nullptr;
-        // However the alert went, the message is gone, so that the next
-        // failure is shown again.
-        m_model.setAlertMessage(std::nullopt);
-    });
-    m_alert->open();
-}
-
 void MainWindow::showSetNamePrompt()
 {
     const bool asksForAbbreviations = m_model.isAskingForNewSetName();
@@ -334,14 +315,6 @@ void MainWindow::showSetNamePrompt()
     m_setNamePrompt->open();
 }
 
-void MainWindow::moveAlertOffSheet(QWidget* sheet)
-{
-    if (!m_alert || m_alert->parentWidget() != sheet)
-        return;
-    m_alert->setParent(this, m_alert->windowFlags());
-    m_alert->open();
-}
-
 ImportSheet* MainWindow::importSheet() const
 {
     return m_importSheet;
@@ -366,7 +339,7 @@ void MainWindow::showImportSheet()
     m_importSheet->setWindowModality(Qt::WindowModal);
     connect(m_importSheet, &QDialog::finished, this, [this, shown = m_importSheet.data()] {
         shown->deleteLater();
-        moveAlertOffSheet(shown);
+        m_alert->moveOffSheet(shown);
         if (m_importSheet != shown)
             return;
         m_importSheet = nullptr;
@@ -390,7 +363,7 @@ void MainWindow::showPackageExportSheet()
     m_packageExportSheet->setWindowModality(Qt::WindowModal);
     connect(m_packageExportSheet, &QDialog::finished, this, [this, shown = m_packageExportSheet.data()] {
         shown->deleteLater();
-        moveAlertOffSheet(shown);
+        m_alert->moveOffSheet(shown);
         if (m_packageExportSheet != shown)
             return;
         m_packageExportSheet = nullptr;

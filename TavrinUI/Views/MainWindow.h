@@ -17,6 +17,7 @@ namespace tavrin {
 class AppModel;
 class DetailView;
 class MainWindowToolbar;
+class ModelAlert;
 class SidebarView;
 class SnippetListView;
 class ImportSheet;
@@ -70,7 +71,7 @@ public:
     WindowHeading* heading() const { return m_heading; }
     MainWindowToolbar* commands() const { return m_commands; }
     // The alert on screen, if any.
-    QMessageBox* alert() const { return m_alert; }
+    QMessageBox* alert() const;
     // The question for a new set's name while the model asks for one.
     NewSetPrompt* setNamePrompt() const { return m_setNamePrompt; }
     // The import and package export sheets on screen, if any.
@@ -89,17 +90,12 @@ private:
     void openSettings();
     void refreshTitle();
     void showSearchText();
-    // Puts the alert up, changes its text or takes it down, as the model's
-    // alert message says.
-    void showAlert();
     // Puts up the set-name prompt the model asks for, or takes it down.
     void showSetNamePrompt();
     // Shows the sheet of the model's pending import or set being exported,
     // or closes it once the model has none; closing a sheet ends them.
     void showImportSheet();
     void showPackageExportSheet();
-    // An alert shown over a sheet that closes stays up, over the window.
-    void moveAlertOffSheet(QWidget* sheet);
     // Gives the sidebar and the item pane the widths last chosen for them,
     // narrowed (the item pane first) as far as the list needs for its
     // minimum; the list takes the rest.
@@ -114,7 +110,7 @@ private:
     WindowHeading* m_heading;
     QLineEdit* m_searchField;
     MainWindowToolbar* m_commands;
-    QPointer<QMessageBox> m_alert;
+    ModelAlert* m_alert;
     QPointer<NewSetPrompt> m_setNamePrompt;
     // The name field's text, shared by both prompts; emptied when one ends.
     QString m_newSetName;

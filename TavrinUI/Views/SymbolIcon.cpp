@@ -63,6 +63,11 @@ const std::map<QString, Meaning>& meanings()
         {"keyboard", {{"input-keyboard-symbolic", "input-keyboard"}, QStyle::SP_FileDialogDetailedView}},
         {"macwindow", {{"preferences-desktop-display-symbolic", "window-new"}, QStyle::SP_TitleBarNormalButton}},
         {"timer", {{"alarm-symbolic", "preferences-system-time-symbolic", "appointment-soon"}, QStyle::SP_BrowserReload}},
+        // The Apps window's.
+        {"square.grid.2x2.fill", {{"view-app-grid-symbolic", "view-grid-symbolic", "view-grid"}, QStyle::SP_FileDialogListView}},
+        {"app.dashed", {{"application-x-executable-symbolic", "application-x-executable"}, QStyle::SP_FileIcon}},
+        {"plus", {{"list-add-symbolic", "list-add"}, QStyle::SP_FileDialogNewFolder}},
+        {"minus", {{"list-remove-symbolic", "list-remove"}, QStyle::SP_DialogDiscardButton}},
     };
     return table;
 }

@@ -126,6 +126,9 @@ TEST(AppFilter, GlobsMatchWholeNormalisedPaths)
         {"../match/base.yml", "match/base.yml", true},
         {"/abs/match/base.yml", "match/base.yml", false},
         {"../match/a b+(c).yml", "match/a b+(c).yml", true},
+        {"../match/a b+(c).yml", "match/a bb(c).yml", false},
+        {"../match/./work/../base.yml", "match/base.yml", true},
+        {"../match/Base.yml", "match/base.yml", false},
         // A set's own name, escaped, matches that set and no other.
         {"../match/[[]x[]][*][?].yml", "match/[x]*?.yml", true},
         {"../match/[[]x[]][*][?].yml", "match/[x]ab.yml", false},

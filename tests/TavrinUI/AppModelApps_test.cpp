@@ -129,6 +129,30 @@ TEST_F(AppConfigsTest, TheChangesFromDefaultCountSetsThatDifferAndOptionKeysWrit
     EXPECT_EQ(model->overrideCount("config/gone.yml"), 0);
 }
 
+TEST_F(AppConfigsTest, TheChangesFromDefaultAreTheSetsWhoseStateDiffersWhateverListsAFileWrites)
+{
+    parts.write("config/default.yml", "includes:\n  - \"../match/**/*.yml\"\nexcludes:\n  - \"../match/_off*.yml\"\n"
+                                      "extra_excludes:\n  - \"../match/b.yml\"\n");
+    parts.write("config/own-includes.yml", "filter_class: x\nincludes:\n  - \"../match/a.yml\"\n");
+    parts.write("config/own-excludes.yml", "filter_class: y\nexcludes:\n  - \"../match/a*\"\n");
+    parts.write("config/empty-extras.yml", "filter_class: z\nextra_excludes: []\nextra_includes:\n  - ../match/_off2.yml\n");
+    parts.write("config/plain.yml", "filter_class: p\n");
+    for (const char* path : {"match/a.yml", "match/b.yml", "match/c/d.yml", "match/_off1.yml", "match/_off2.yml"})
+        parts.write(path, matchFile);
+    read();
+
+    for (const ConfigFile& file : model->appConfigs()) {
+        SCOPED_TRACE(file.path.toStdString());
+        const qsizetype differing = std::count_if(model->sets().begin(), model->sets().end(), [&](const SnippetSet& set) {
+            return model->state(set, file.path) != AppSetState::same(model->isSetOnByDefault(set));
+        });
+        EXPECT_EQ(model->overrideCount(file.path), differing);
+    }
+    EXPECT_EQ(model->overrideCount("config/plain.yml"), 0);
+    // Only c/d.yml goes: b.yml stays off through the default file's extra_excludes.
+    EXPECT_EQ(model->overrideCount("config/own-includes.yml"), 1);
+}
+
 TEST_F(AppConfigsTest, OnlyEnableFalseDisablesAnApplication)
 {
     parts.write("config/off.yml", "filter_class: off\nenable: false\n");

@@ -65,4 +65,19 @@ quint16 OtherClient::numLockMask() const
     return keyboard ? keyboard->numLockMask() : 0;
 }
 
+xcb_window_t OtherClient::showWindow(const QByteArray& appClass)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 200, 120, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    // The instance name, then the class, each ended by a NUL.
+    const QByteArray wmClass = appClass.toLower() + '\0' + appClass + '\0';
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        wmClass.size(), wmClass.constData());
+    xcb_map_window(m_connection, window);
+    xcb_flush(m_connection);
+    return window;
+}
+
 } // namespace tavrin::test

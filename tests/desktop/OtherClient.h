@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QKeyCombination>
 
 #include <xcb/xcb.h>
@@ -21,6 +22,10 @@ public:
     void ungrab(QKeyCombination combination, quint16 lockMask = 0);
 
     quint16 numLockMask() const;
+
+    // Maps a normal top-level window whose WM_CLASS names the class, as an
+    // application of that class would; it goes with the client.
+    xcb_window_t showWindow(const QByteArray& appClass);
 
 private:
     xcb_connection_t* m_connection;
