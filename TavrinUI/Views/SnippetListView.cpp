@@ -167,8 +167,10 @@ void SnippetListView::refresh()
     }
     // The table keeps its rows while it is out of sight; it is only brought
     // up to date when it shows.
-    if (m_content == Content::table)
+    if (m_content == Content::table) {
+        m_table->showSortOrder(m_model.sortOrder());
         m_table->showRows(m_model.rows(), m_model.selectedSnippetID());
+    }
 
     m_subtitle->setText(m_model.listSubtitle());
     const bool hasRows = !m_model.rows().isEmpty();
