@@ -76,7 +76,7 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     if (!m_environment.workspace)
         m_environment.workspace = std::make_shared<DesktopWorkspace>();
 
-    m_sidebar = new SidebarView(m_model);
+    m_sidebar = new SidebarView(m_model, m_environment.workspace);
     m_list = new SnippetListView(m_model, m_environment.workspace);
     m_detail = new DetailView(m_model);
     applyWidths(*m_sidebar, sidebarWidths);

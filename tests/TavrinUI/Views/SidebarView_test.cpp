@@ -28,7 +28,7 @@ struct SidebarViewTest : test::ViewTest {
 
 TEST_F(SidebarViewTest, ListsTheSetsByKindUnderTheHeadersOfKindsThatHaveSets)
 {
-    SidebarView sidebar(*model);
+    SidebarView sidebar(*model, workspace);
     EXPECT_EQ(sidebar.topLevelItemCount(), 0);
 
     load({set("work.yml", {}), set("base.yml", {}), test::package("greek", {})});
@@ -46,7 +46,7 @@ TEST_F(SidebarViewTest, TheSelectionIsTheModelsSelectedSetBothWays)
 {
     load({set("base.yml", {item("match/base.yml", 0, {":a"})}), set("work.yml", {item("match/work.yml", 0, {":w"})})});
     model->setSelectedSetID(QStringLiteral("work.yml"));
-    SidebarView sidebar(*model);
+    SidebarView sidebar(*model, workspace);
     sidebar.resize(220, 300);
     sidebar.show();
     EXPECT_EQ(sidebar.currentItem(), sidebar.rowOf("work.yml"));
@@ -72,7 +72,7 @@ TEST_F(SidebarViewTest, TheArrowKeysGoFromSetToSetPastTheHeadersAndTheFocusSpans
 {
     load({set("base.yml", {}), set("work.yml", {}), set("rules.yml", {}, SnippetSet::Kind::regularExpressions)});
     model->setSelectedSetID(QStringLiteral("base.yml"));
-    SidebarView sidebar(*model);
+    SidebarView sidebar(*model, workspace);
     sidebar.resize(220, 300);
     sidebar.show();
     sidebar.activateWindow();
