@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace tavrin {
@@ -117,8 +118,6 @@ SidebarView::SidebarView(AppModel& model, std::shared_ptr<Workspace> workspace, 
     sidebarPalette.setColor(QPalette::Base, sidebarPalette.color(QPalette::Window));
     setPalette(sidebarPalette);
     setItemDelegate(new InsetDelegate(this));
-    // The bar lies below the list and its scroll bar.
-    setContentsMargins(0, 0, 0, m_bar->sizeHint().height());
 
     connect(&m_model, &AppModel::setsChanged, this, &SidebarView::rebuild);
     connect(&m_model, &AppModel::duplicatesChanged, this, &SidebarView::rebuild);
@@ -233,7 +232,11 @@ void SidebarView::askAboutFile(const QString& id, const QString& name)
         if (chosen == keep || chosen == rename)
             m_model.renameSet(id, name, chosen == rename);
     });
-    connect(question, &QMessageBox::finished, question, &QObject::deleteLater);
+    connect(question, &QMessageBox::finished, this, [this, question] {
+        question->deleteLater();
+        if (m_fileQuestion == question)
+            m_fileQuestion = nullptr;
+    });
     m_fileQuestion = question;
     question->open();
 }
@@ -265,6 +268,8 @@ void SidebarView::showDeletionQuestion()
     });
     connect(question, &QMessageBox::finished, this, [this, question] {
         question->deleteLater();
+        if (m_deletionQuestion == question)
+            m_deletionQuestion = nullptr;
         m_model.setSetAwaitingDeletion(std::nullopt);
     });
     m_deletionQuestion = question;
@@ -397,8 +402,39 @@ void SidebarView::focusOutEvent(QFocusEvent* event)
 void SidebarView::resizeEvent(QResizeEvent* event)
 {
     QTreeWidget::resizeEvent(event);
-    const int height = m_bar->sizeHint().height();
-    m_bar->setGeometry(0, this->height() - height, width(), height);
+    placeBar();
+}
+
+void SidebarView::updateGeometries()
+{
+    QTreeWidget::updateGeometries();
+    placeBar();
+}
+
+bool SidebarView::event(QEvent* event)
+{
+    const bool handled = QTreeWidget::event(event);
+    // The scroll area lays its scroll bar out again on these.
+    if (event->type() == QEvent::LayoutRequest)
+        placeBar();
+    return handled;
+}
+
+void SidebarView::placeBar()
+{
+    if (m_isPlacingBar)
+        return;
+    m_isPlacingBar = true;
+    const int barHeight = m_bar->sizeHint().height();
+    // The tree sets the margins for its (hidden) header as it lays out.
+    if (viewportMargins().bottom() != barHeight)
+        setViewportMargins(0, 0, 0, barHeight);
+    m_bar->setGeometry(0, height() - barHeight, width(), barHeight);
+    m_bar->raise();
+    if (QWidget* scrollBar = verticalScrollBar()->parentWidget(); scrollBar && scrollBar != this)
+        scrollBar->setGeometry(scrollBar->x(), scrollBar->y(), scrollBar->width(),
+                               std::max(0, height() - barHeight - scrollBar->y()));
+    m_isPlacingBar = false;
 }
 
 void SidebarView::showEvent(QShowEvent* event)
@@ -445,29 +481,32 @@ void SidebarView::startDrag(Qt::DropActions)
     const std::optional<QString> id = row ? setID(*row) : std::nullopt;
     if (!id)
         return;
-    auto* data = new QMimeData;
-    data->setData(setDragFormat, id->toUtf8());
     // The drop asks the model to reorder; what the drag reports changes
     // nothing here.
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(dragData(*id).release());
     drag->setPixmap(viewport()->grab(visualItemRect(row)));
     drag->exec(Qt::MoveAction);
 }
 
-std::optional<SidebarView::Drop> SidebarView::dropAt(const QDropEvent& event) const
+std::unique_ptr<QMimeData> SidebarView::dragData(const QString& setID)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setData(setDragFormat, setID.toUtf8());
+    return data;
+}
+
+std::optional<SidebarView::Drop> SidebarView::dropAt(const QMimeData& data, const QPoint& at, const QObject* source) const
 {
     // Only Tavrin's own windows drag items or sets: text from another
     // program is never read as one.
-    if (!event.source())
+    if (!source)
         return std::nullopt;
-    const QPoint at = event.position().toPoint();
     QTreeWidgetItem* row = itemAt(at);
     if (!row)
         return std::nullopt;
-    const QMimeData* data = event.mimeData();
-    if (data->hasFormat(setDragFormat)) {
-        QTreeWidgetItem* dragged = event.source() == this ? rowOf(QString::fromUtf8(data->data(setDragFormat))) : nullptr;
+    if (data.hasFormat(setDragFormat)) {
+        QTreeWidgetItem* dragged = source == this ? rowOf(QString::fromUtf8(data.data(setDragFormat))) : nullptr;
         QTreeWidgetItem* section = dragged ? dragged->parent() : nullptr;
         if (!section || section->childCount() == 0)
             return std::nullopt;
@@ -485,8 +524,8 @@ std::optional<SidebarView::Drop> SidebarView::dropAt(const QDropEvent& event) co
     }
     const std::optional<QString> id = setID(*row);
     const SnippetSet* target = id ? m_model.setWithID(*id) : nullptr;
-    if (!data->hasText() || !target || target->isPackage() || target->isUnreadable()
-        || !SnippetRow::draggedItem(data->text()))
+    if (!data.hasText() || !target || target->isPackage() || target->isUnreadable()
+        || !SnippetRow::draggedItem(data.text()))
         return std::nullopt;
     QRect place = visualItemRect(row);
     place.setLeft(0);
@@ -505,7 +544,7 @@ void SidebarView::dragEnterEvent(QDragEnterEvent* event)
 
 void SidebarView::dragMoveEvent(QDragMoveEvent* event)
 {
-    const std::optional<Drop> drop = dropAt(*event);
+    const std::optional<Drop> drop = dropAt(*event->mimeData(), event->position().toPoint(), event->source());
     m_dropIndicator = drop ? drop->indicator : QRect();
     viewport()->update();
     if (!drop) {
@@ -528,28 +567,32 @@ void SidebarView::dropEvent(QDropEvent* event)
 {
     m_dropIndicator = QRect();
     viewport()->update();
-    const std::optional<Drop> drop = dropAt(*event);
-    if (!drop) {
-        event->ignore();
-        return;
-    }
-    if (drop->kind == Drop::setMove) {
-        QTreeWidgetItem* dragged = rowOf(QString::fromUtf8(event->mimeData()->data(setDragFormat)));
-        const auto kind = SnippetSet::Kind(drop->section->data(0, kindRole).toInt());
-        event->setDropAction(Qt::MoveAction);
+    if (const std::optional<Qt::DropAction> action
+        = drop(*event->mimeData(), event->position().toPoint(), event->source(), event->modifiers())) {
+        event->setDropAction(*action);
         event->accept();
-        // The model stores the order and reloads, which rebuilds the list.
-        m_model.moveSets(kind, {drop->section->indexOfChild(dragged)}, drop->destination);
-        return;
-    }
-    const bool copy = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    const QString id = *setID(*drop->row);
-    if (!dropItems({event->mimeData()->text()}, id, copy)) {
+    } else {
         event->ignore();
-        return;
     }
-    event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
-    event->accept();
+}
+
+std::optional<Qt::DropAction> SidebarView::drop(const QMimeData& data, const QPoint& at, const QObject* source,
+                                                Qt::KeyboardModifiers modifiers)
+{
+    const std::optional<Drop> target = dropAt(data, at, source);
+    if (!target)
+        return std::nullopt;
+    if (target->kind == Drop::setMove) {
+        QTreeWidgetItem* dragged = rowOf(QString::fromUtf8(data.data(setDragFormat)));
+        const auto kind = SnippetSet::Kind(target->section->data(0, kindRole).toInt());
+        // The model stores the order and reloads, which rebuilds the list.
+        m_model.moveSets(kind, {target->section->indexOfChild(dragged)}, target->destination);
+        return Qt::MoveAction;
+    }
+    const bool copy = modifiers & (Qt::ControlModifier | Qt::AltModifier);
+    if (!dropItems({data.text()}, *setID(*target->row), copy))
+        return std::nullopt;
+    return copy ? Qt::CopyAction : Qt::MoveAction;
 }
 
 void SidebarView::rebuild()

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QMenu>
+#include <QMimeData>
 
 namespace tavrin {
 
@@ -55,10 +56,15 @@ public:
     QMessageBox* deletionQuestion() const { return m_deletionQuestion; }
     QMenu* setMenu() const { return m_setMenu; }
 
-    // Items named by drag texts dropped on the set: moved there, or copied.
-    // Refused (false) for a package, a set that can't be read and when no
-    // text names an item.
-    bool dropItems(const QStringList& texts, const QString& setID, bool copy);
+    // Takes what is dropped at the point of the list, dragged from the
+    // source (none when it comes from another program), and says how: a
+    // set dragged within its section is moved there, items dragged onto a
+    // set of the user's own are moved into it, or copied with Ctrl or Alt.
+    // None when the drop is refused.
+    // What a set dragged to another place carries.
+    static std::unique_ptr<QMimeData> dragData(const QString& setID);
+    std::optional<Qt::DropAction> drop(const QMimeData& data, const QPoint& at, const QObject* source,
+                                       Qt::KeyboardModifiers modifiers);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -66,6 +72,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -85,8 +93,12 @@ private:
         int destination;       // the place within the section (setMove)
         QRect indicator;
     };
-    std::optional<Drop> dropAt(const QDropEvent& event) const;
+    std::optional<Drop> dropAt(const QMimeData& data, const QPoint& at, const QObject* source) const;
+    // Items named by drag texts dropped on the set: moved there, or copied.
+    bool dropItems(const QStringList& texts, const QString& setID, bool copy);
 
+    // Keeps the list and its scroll bar above the bar.
+    void placeBar();
     void rebuild();
     void showSelection();
     void selectionDidChange();
@@ -100,6 +112,7 @@ private:
     // The list is being brought in line with the model, whose selection it
     // then shows rather than sets.
     bool m_isUpdating = false;
+    bool m_isPlacingBar = false;
     // The set whose name is being edited in place, and the field's text.
     std::optional<QString> m_renamingID;
     QString m_newName;
