@@ -109,6 +109,8 @@ SetRow::SetRow(const SnippetSet& set, bool hasDuplicates, QWidget* parent)
     m_name->setText(set.name);
     m_field->setPlaceholderText(QStringLiteral("Name"));
     m_field->setFrame(false);
+    m_field->setAutoFillBackground(true);
+    m_field->setBackgroundRole(QPalette::Base);
     m_field->hide();
     connect(m_field, &QLineEdit::textEdited, this, &SetRow::renameTextEdited);
     connect(static_cast<RenameField*>(m_field), &RenameField::ended, this, &SetRow::renameEnded);
