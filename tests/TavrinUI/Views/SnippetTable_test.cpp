@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
@@ -42,11 +43,17 @@ struct SnippetTableTest : test::ViewTest {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 
-    static QPoint centreOfRow(const SnippetTable& table, int row)
-    {
-        return table.visualRect(table.rows().index(row, 1)).center();
-    }
 };
+
+// A right click as the desktop gives it: the press, the menu's event, the
+// release.
+void rightClick(QAbstractItemView& view, const QPoint& at)
+{
+    QTest::mousePress(view.viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent opening(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &opening);
+    QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, at);
+}
 
 TEST_F(SnippetTableTest, TheHeaderShowsTheModelsOrderAndAClickPutsItsColumnFirst)
 {
@@ -161,7 +168,7 @@ TEST_F(RowMenuTest, ARightClickKeepsTheSelectionUntilAnEntryIsChosen)
     SnippetTable& table = *list.table();
 
     const QPoint second = table.visualRect(table.rows().index(1, 1)).center();
-    QTest::mouseClick(table.viewport(), Qt::RightButton, {}, second);
+    rightClick(table, second);
     ASSERT_NE(table.rowMenu(), nullptr);
     EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 0}));
     EXPECT_EQ(table.selectionModel()->selectedRows().first().row(), 0);
@@ -178,7 +185,7 @@ TEST_F(RowMenuTest, ARightClickKeepsTheSelectionUntilAnEntryIsChosen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Below the rows no menu opens.
-    QTest::mouseClick(table.viewport(), Qt::RightButton, {}, QPoint(20, table.viewport()->height() - 4));
+    rightClick(table, QPoint(20, table.viewport()->height() - 4));
     EXPECT_EQ(table.rowMenu(), nullptr);
     model.reset();
     test::settle();
