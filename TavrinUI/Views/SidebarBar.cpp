@@ -58,6 +58,7 @@ SidebarBar::SidebarBar(AppModel& model, QWidget* parent)
     connect(m_info, &QToolButton::clicked, this, [this] { m_model.showSetInfo(); });
 
     m_apps->setText(QStringLiteral("Apps"));
+    m_apps->setAccessibleName(m_apps->text());
     m_apps->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(m_apps, &QToolButton::clicked, this, [this] {
         if (m_model.openWindow)

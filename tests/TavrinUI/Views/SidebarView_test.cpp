@@ -443,6 +443,28 @@ TEST_F(SidebarOnDiskTest, EscapeDropsTheNameAndLeavingTheFieldKeepsIt)
     EXPECT_FALSE(parts.exists("match/_notes.yml"));
 }
 
+TEST_F(SidebarOnDiskTest, TheCheckboxAndTheMenuTurnASetOffAndOn)
+{
+    parts.write("match/work.yml", "matches: []\n");
+    show();
+    sidebar->setRowOf("work.yml")->checkbox()->click();
+    test::settle();
+    EXPECT_TRUE(parts.exists("match/_work.yml"));
+    ASSERT_NE(sidebar->setRowOf("_work.yml"), nullptr);
+    EXPECT_FALSE(sidebar->setRowOf("_work.yml")->checkbox()->isChecked());
+
+    const QPoint row = sidebar->visualItemRect(sidebar->rowOf("_work.yml")).center();
+    QContextMenuEvent opening(QContextMenuEvent::Mouse, row, sidebar->viewport()->mapToGlobal(row));
+    QApplication::sendEvent(sidebar->viewport(), &opening);
+    ASSERT_NE(sidebar->setMenu(), nullptr);
+    QAction* turnOn = sidebar->setMenu()->actions()[4];
+    EXPECT_EQ(turnOn->text(), QStringLiteral("Turn On"));
+    turnOn->trigger();
+    test::settle();
+    EXPECT_TRUE(parts.exists("match/work.yml"));
+    EXPECT_TRUE(sidebar->setRowOf("work.yml")->checkbox()->isChecked());
+}
+
 TEST_F(SidebarOnDiskTest, DeletingAsksAndMovesTheFileToTheTrash)
 {
     parts.write("match/base.yml", "matches: []\n");
