@@ -146,7 +146,7 @@ SetRow::SetRow(const SnippetSet& set, bool hasDuplicates, QWidget* parent)
     layout->addWidget(m_checkbox);
     layout->addWidget(m_name, 1);
     layout->addWidget(m_field, 1);
-    layout->addSpacing(4 - layout->spacing() + 8);
+    layout->addSpacing(4);
     layout->addWidget(m_mark);
     layout->addWidget(m_end);
     showColours();

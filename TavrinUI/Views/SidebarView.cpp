@@ -1,10 +1,10 @@
 #include "TavrinUI/Views/SidebarView.h"
 
 #include "Platform/Workspace.h"
-#include "Platform/PlatformWords.h"
 #include "SnippetModel/UnicodeText.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/SnippetRow.h"
+#include "TavrinUI/Views/SetMenu.h"
 #include "TavrinUI/Views/SetRow.h"
 #include "TavrinUI/Views/SidebarBar.h"
 #include "TavrinUI/Views/ViewStyle.h"
@@ -283,43 +283,9 @@ void SidebarView::openSetMenu(const QString& id, const QPoint& globalPosition)
         return;
     if (m_setMenu)
         m_setMenu->close();
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    auto add = [this, menu](const QString& title, std::function<void()> action) {
-        QAction* entry = menu->addAction(title);
-        connect(entry, &QAction::triggered, this, std::move(action));
-        return entry;
-    };
-    const bool isOwnSet = !set->isPackage();
-    if (isOwnSet) {
-        const bool isRegex = set->kind == SnippetSet::Kind::regularExpressions;
-        add(isRegex ? QStringLiteral("New Rule") : QStringLiteral("New Abbreviation"),
-            [this, id] { m_model.beginNewItem(id); })
-            ->setEnabled(!set->isUnreadable());
-        add(QStringLiteral("Set Info\u2026"), [this, id] { m_model.showSetInfo(id); });
-        add(QStringLiteral("Rename\u2026"), [this, id] { beginRename(id); });
-        add(QStringLiteral("Duplicate"), [this, id] { m_model.duplicateSet(id); });
-        add(set->isEnabled ? QStringLiteral("Turn Off") : QStringLiteral("Turn On"),
-            [this, id, on = set->isEnabled] { m_model.setEnabled(!on, id); });
-        menu->addSeparator();
-    }
-    if (!set->files.isEmpty()) {
-        const QString file = set->files.first().url;
-        add(PlatformWords::revealInFinder, [this, file] { m_workspace->showInFileManager({file}); });
-        add(QStringLiteral("Open in External Editor"), [this, file] { m_workspace->open(file); });
-    }
-    // The model has no CSV export of a list yet: the entry stays, switched
-    // off, so the menu keeps its shape.
-    menu->addAction(QStringLiteral("Export as CSV\u2026"))->setEnabled(false);
-    if (isOwnSet) {
-        // What the package export takes: one readable file of the user's.
-        add(QStringLiteral("Export as Espanso Package\u2026"), [this, id] { m_model.setSetBeingExported(id); })
-            ->setEnabled(!set->isUnreadable() && set->files.size() == 1);
-        menu->addSeparator();
-        add(QStringLiteral("Delete\u2026"), [this, id] { m_model.setSetAwaitingDeletion(id); });
-    }
-    m_setMenu = menu;
-    menu->popup(globalPosition);
+    m_setMenu = new SetMenu(m_model, *m_workspace, *set, [this, id] { beginRename(id); }, this);
+    m_setMenu->setAttribute(Qt::WA_DeleteOnClose);
+    m_setMenu->popup(globalPosition);
 }
 
 bool SidebarView::dropItems(const QStringList& texts, const QString& setID, bool copy)
