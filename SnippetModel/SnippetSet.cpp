@@ -20,8 +20,15 @@ SnippetSet SnippetSet::make(QString id, QString name, Kind kind, bool isEnabled,
 
 bool SnippetSet::isUnreadable() const
 {
-    return std::any_of(problems.begin(), problems.end(),
-                       [](const SetProblem& problem) { return problem.severity == SetProblem::Severity::unreadable; });
+    return firstUnreadableProblem() != nullptr;
+}
+
+const SetProblem* SnippetSet::firstUnreadableProblem() const
+{
+    const auto found = std::find_if(problems.begin(), problems.end(), [](const SetProblem& problem) {
+        return problem.severity == SetProblem::Severity::unreadable;
+    });
+    return found == problems.end() ? nullptr : &*found;
 }
 
 QString SnippetSet::displayName(const QString& fileName)

@@ -41,6 +41,8 @@ struct SnippetSet {
                            std::optional<QString> packageVersion);
 
     bool isUnreadable() const;
+    // The first problem that keeps the file from being read, if any.
+    const SetProblem* firstUnreadableProblem() const;
     bool isPackage() const { return kind == Kind::package; }
 
     // "my-work_snippets.YAML" gives "My work snippets".

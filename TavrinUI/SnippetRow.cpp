@@ -2,6 +2,8 @@
 
 #include "SnippetModel/Hashing.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -52,6 +54,38 @@ SnippetRow SnippetRow::make(const Snippet& snippet, const QString& setName, bool
     row.glyphs = glyphsOf(snippet, hasDuplicate);
     row.setName = setName;
     return row;
+}
+
+namespace {
+
+const QString dragMarker = QStringLiteral("tavrin-item");
+
+bool isDecimal(QStringView text)
+{
+    if (text.startsWith(u'+') || text.startsWith(u'-'))
+        text = text.sliced(1);
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+QString SnippetRow::dragPayload(const Snippet::ID& id)
+{
+    return dragMarker + u'\n' + id.file + u'\n' + QString::number(id.index);
+}
+
+std::optional<Snippet::ID> SnippetRow::draggedItem(const QString& text)
+{
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() != 3 || lines[0] != dragMarker || !isDecimal(lines[2]))
+        return std::nullopt;
+    // An index beyond an int's range is refused rather than wrapped, which
+    // would name another item.
+    bool fits = false;
+    const int index = lines[2].toInt(&fits);
+    if (!fits)
+        return std::nullopt;
+    return Snippet::ID {lines[1], index};
 }
 
 bool SnippetRow::operator==(const SnippetRow& other) const

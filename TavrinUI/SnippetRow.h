@@ -30,6 +30,14 @@ struct SnippetRow {
     static SnippetRow make(const Snippet& snippet, const QString& setName, bool hasDuplicate,
                            const ExpansionPreview& preview, const std::optional<QStringList>& aliases = std::nullopt);
 
+    // The text a dragged item carries: "tavrin-item", the id's file and its
+    // index in decimal, on three lines.
+    static QString dragPayload(const Snippet::ID& id);
+    // The item a dropped text names, when it is such a text: exactly three
+    // lines, the marker, a file and a decimal index ("+" or "-" allowed)
+    // that fits an index. The file is taken as it stands.
+    static std::optional<Snippet::ID> draggedItem(const QString& text);
+
     bool operator==(const SnippetRow& other) const;
 };
 

@@ -83,7 +83,9 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     if (!m_environment.transferDialogs)
         m_environment.transferDialogs = std::make_shared<QtTransferDialogs>();
 
-    m_sidebar = new SidebarView(m_model);
+    m_sidebar = new SidebarView(m_model, m_environment.workspace);
+    m_sidebar->setListExport(
+        [this](const QString& setID) { exportCSV(m_model, setID, *m_environment.transferDialogs, this); });
     m_list = new SnippetListView(m_model, m_environment.workspace);
     m_detail = new DetailView(m_model);
     applyWidths(*m_sidebar, sidebarWidths);

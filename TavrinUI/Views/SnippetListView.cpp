@@ -18,15 +18,6 @@ namespace tavrin {
 
 namespace {
 
-const SetProblem* firstUnreadableProblem(const SnippetSet& set)
-{
-    for (const SetProblem& problem : set.problems) {
-        if (problem.severity == SetProblem::Severity::unreadable)
-            return &problem;
-    }
-    return nullptr;
-}
-
 QString locationOf(const SetProblem& problem)
 {
     if (!problem.line)
@@ -124,7 +115,7 @@ UnavailableView::Content SnippetListView::explanation(AppModel& model, Content c
     case Content::unreadable: {
         const SnippetSet* set = model.selectedSet();
         QStringList lines;
-        if (const SetProblem* problem = set ? firstUnreadableProblem(*set) : nullptr)
+        if (const SetProblem* problem = set ? set->firstUnreadableProblem() : nullptr)
             lines << locationOf(*problem) << problem->message;
         lines << QStringLiteral("Fix the YAML in the pane on the right.");
         UnavailableView::Content explained {QStringLiteral("This File Can't Be Read"),
@@ -167,8 +158,10 @@ void SnippetListView::refresh()
     }
     // The table keeps its rows while it is out of sight; it is only brought
     // up to date when it shows.
-    if (m_content == Content::table)
+    if (m_content == Content::table) {
+        m_table->showSortOrder(m_model.sortOrder());
         m_table->showRows(m_model.rows(), m_model.selectedSnippetID());
+    }
 
     m_subtitle->setText(m_model.listSubtitle());
     const bool hasRows = !m_model.rows().isEmpty();

@@ -4,10 +4,13 @@
 #include "TavrinUI/Views/OptionGlyphDelegate.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -15,18 +18,36 @@ namespace {
 
 struct ColumnWidth {
     int column;
-    int width;
+    int minimum;
+    int initial;
+    int maximum;
 };
 
-constexpr ColumnWidth initialWidths[] = {
-    {SnippetTableModel::abbreviation, 110},
-    {SnippetTableModel::expansion, 200},
-    {SnippetTableModel::description, 130},
+constexpr ColumnWidth columnWidths[] = {
+    {SnippetTableModel::abbreviation, 80, 110, 10000},
+    {SnippetTableModel::expansion, 120, 200, 10000},
+    {SnippetTableModel::description, 80, 130, 10000},
     // Wide enough for four or five marks side by side.
-    {SnippetTableModel::options, 110},
+    {SnippetTableModel::options, 64, 110, 110},
 };
 
-constexpr int fixedRowHeight = 24;
+constexpr int fixedRowHeight = 22;
+
+struct SortableColumn {
+    int column;
+    RowSortKey::Column key;
+};
+
+constexpr SortableColumn sortableColumns[] = {
+    {SnippetTableModel::abbreviation, RowSortKey::Column::abbreviation},
+    {SnippetTableModel::expansion, RowSortKey::Column::expansion},
+    {SnippetTableModel::description, RowSortKey::Column::description},
+};
+
+bool isOnTable(const RowSortKey& key)
+{
+    return key.column != RowSortKey::Column::setName;
+}
 
 // The table draws the focus around the whole row: no cell draws its own.
 class CellDelegate : public QStyledItemDelegate {
@@ -65,6 +86,10 @@ SnippetTable::SnippetTable(AppModel& model, QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setAccessibleName(QStringLiteral("Abbreviations"));
 
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::MoveAction);
+
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fixedRowHeight);
@@ -74,13 +99,17 @@ SnippetTable::SnippetTable(AppModel& model, QWidget* parent)
     header->setSectionsMovable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(64);
-    for (const ColumnWidth& column : initialWidths)
-        header->resizeSection(column.column, column.width);
-    // The expansion takes the width the others leave; the marks keep theirs.
+    for (const ColumnWidth& column : columnWidths)
+        header->resizeSection(column.column, column.initial);
+    // The expansion takes the width the others leave.
     header->setSectionResizeMode(SnippetTableModel::expansion, QHeaderView::Stretch);
-    header->setSectionResizeMode(SnippetTableModel::options, QHeaderView::Fixed);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &SnippetTable::selectionDidChange);
+    connect(header, &QHeaderView::sectionClicked, this, &SnippetTable::headerWasClicked);
+    connect(header, &QHeaderView::sectionResized, this, &SnippetTable::sectionWasResized);
 }
 
 void SnippetTable::showRows(QList<SnippetRow> rows, const std::optional<Snippet::ID>& selection)
@@ -102,8 +131,117 @@ void SnippetTable::showRows(QList<SnippetRow> rows, const std::optional<Snippet:
     m_isUpdating = false;
 }
 
+std::optional<RowSortKey::Column> SnippetTable::sortColumnOf(int column)
+{
+    for (const SortableColumn& sortable : sortableColumns) {
+        if (sortable.column == column)
+            return sortable.key;
+    }
+    return std::nullopt;
+}
+
+QList<RowSortKey> SnippetTable::orderAfterClick(const QList<RowSortKey>& order, RowSortKey::Column column)
+{
+    QList<RowSortKey> shown;
+    std::copy_if(order.begin(), order.end(), std::back_inserter(shown), isOnTable);
+    if (!shown.isEmpty() && shown.first().column == column) {
+        shown.first().order = shown.first().order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        return shown;
+    }
+    QList<RowSortKey> clicked {RowSortKey {column, Qt::AscendingOrder}};
+    std::copy_if(shown.begin(), shown.end(), std::back_inserter(clicked),
+                 [column](const RowSortKey& key) { return key.column != column; });
+    return clicked;
+}
+
+void SnippetTable::showSortOrder(const QList<RowSortKey>& order)
+{
+    QHeaderView* header = horizontalHeader();
+    const auto first = std::find_if(order.begin(), order.end(), isOnTable);
+    int section = -1;
+    Qt::SortOrder direction = Qt::AscendingOrder;
+    if (first != order.end()) {
+        for (const SortableColumn& sortable : sortableColumns) {
+            if (sortable.key == first->column)
+                section = sortable.column;
+        }
+        direction = first->order;
+    }
+    if (header->sortIndicatorSection() != section || header->sortIndicatorOrder() != direction)
+        header->setSortIndicator(section, direction);
+}
+
+void SnippetTable::headerWasClicked(int column)
+{
+    // The header turns its indicator itself on a click: the model's order,
+    // changed or not, decides what it shows.
+    if (const std::optional<RowSortKey::Column> key = sortColumnOf(column))
+        m_model.setSortOrder(orderAfterClick(m_model.sortOrder(), *key));
+    showSortOrder(m_model.sortOrder());
+}
+
+void SnippetTable::sectionWasResized(int column, int, int width)
+{
+    for (const ColumnWidth& bounds : columnWidths) {
+        if (bounds.column == column && (width < bounds.minimum || width > bounds.maximum)
+            && horizontalHeader()->sectionResizeMode(column) == QHeaderView::Interactive)
+            horizontalHeader()->resizeSection(column, std::clamp(width, bounds.minimum, bounds.maximum));
+    }
+}
+
+void SnippetTable::keyPressEvent(QKeyEvent* event)
+{
+    const bool isDelete = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (isDelete && !selectionModel()->selectedRows().isEmpty()) {
+        if (m_model.selectedSnippetID())
+            m_model.requestItemDeletion();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void SnippetTable::contextMenuEvent(QContextMenuEvent* event)
+{
+    // From the keyboard the menu is the selected row's.
+    const QModelIndex index = event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
+    if (!index.isValid() || index.row() >= m_rows.rows().size())
+        return;
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                  : viewport()->mapToGlobal(visualRect(index).center());
+    openRowMenu(index.row(), at);
+    event->accept();
+}
+
+void SnippetTable::openRowMenu(int row, const QPoint& globalPosition)
+{
+    if (m_rowMenu)
+        m_rowMenu->close();
+    const Snippet::ID id = m_rows.rows()[row].id;
+    // The item becomes the selected one only once an entry is chosen.
+    auto chooseThen = [this, id](void (AppModel::*command)()) {
+        return [this, id, command] {
+            m_model.setSelectedSnippetID(id);
+            (m_model.*command)();
+        };
+    };
+    m_rowMenu = new QMenu(this);
+    m_rowMenu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_rowMenu->addAction(QStringLiteral("Duplicate")), &QAction::triggered, this,
+            chooseThen(&AppModel::duplicateSelectedItem));
+    connect(m_rowMenu->addAction(QStringLiteral("Delete\u2026")), &QAction::triggered, this,
+            chooseThen(&AppModel::requestItemDeletion));
+    m_rowMenu->popup(globalPosition);
+}
+
 void SnippetTable::mousePressEvent(QMouseEvent* event)
 {
+    // The right button opens the row's menu and leaves the selection as it
+    // is until an entry of it is chosen.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
     // A click below the last row empties the selection, as in a list.
     if (!indexAt(event->position().toPoint()).isValid()) {
         clearSelection();

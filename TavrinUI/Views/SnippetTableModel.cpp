@@ -3,6 +3,7 @@
 #include "TavrinUI/Views/ViewStyle.h"
 
 #include <QApplication>
+#include <QMimeData>
 
 namespace tavrin {
 
@@ -85,6 +86,35 @@ QVariant SnippetTableModel::headerData(int section, Qt::Orientation orientation,
     case Column::options: return QStringLiteral("Options");
     default: return {};
     }
+}
+
+Qt::ItemFlags SnippetTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid())
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+QStringList SnippetTableModel::mimeTypes() const
+{
+    return {QStringLiteral("text/plain")};
+}
+
+QMimeData* SnippetTableModel::mimeData(const QModelIndexList& indexes) const
+{
+    const auto row = std::find_if(indexes.begin(), indexes.end(),
+                                  [&](const QModelIndex& index) { return index.isValid() && index.row() < m_rows.size(); });
+    if (row == indexes.end())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setText(SnippetRow::dragPayload(m_rows[row->row()].id));
+    return data;
+}
+
+Qt::DropActions SnippetTableModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
 }
 
 } // namespace tavrin

@@ -58,6 +58,9 @@ const std::map<QString, Meaning>& meanings()
         {"bubble.left.and.text.bubble.right",
          {{"chat-message-new-symbolic", "help-faq-symbolic", "mail-message-new"}, QStyle::SP_MessageBoxQuestion}},
         {"ladybug", {{"tools-report-bug", "mail-mark-junk-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
+        // The sidebar's.
+        {"plus", {{"list-add-symbolic", "list-add"}, QStyle::SP_FileDialogNewFolder}},
+        {"minus", {{"list-remove-symbolic", "list-remove"}, QStyle::SP_TrashIcon}},
         {"arrow.up.right", {{"adw-external-link-symbolic", "send-to-symbolic", "go-next-symbolic"}, QStyle::SP_ArrowRight}},
         {"sun.max", {{"preferences-system-symbolic", "preferences-desktop"}, QStyle::SP_DesktopIcon}},
         {"keyboard", {{"input-keyboard-symbolic", "input-keyboard"}, QStyle::SP_FileDialogDetailedView}},

@@ -1,0 +1,169 @@
+// A click on a header of the item table and a keystroke in the search, on a
+// set of 10,000 items: the model sorts or searches its rows, the table
+// takes the new rows, and the window lays out and paints. Measured against
+// the same click and keystroke in a stock Qt table over a sorting and
+// filtering proxy of the same texts, in the same run. The budget is a
+// frame, 16 ms. Run on a release build:
+//   cmake --preset release && cmake --build --preset release -j4
+//   build/release/bench/ItemTableUpdates
+
+#include "bench/GeneratedItems.h"
+#include "Platform/FakeWorkspace.h"
+#include "TavrinUI/AppModel.h"
+#include "TavrinUI/MemorySettingsStore.h"
+#include "TavrinUI/Views/SnippetListView.h"
+#include "TavrinUI/Views/SnippetTable.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+
+using namespace tavrin;
+using namespace tavrin::bench;
+
+namespace {
+
+constexpr int itemCount = 10'000;
+
+// The generated items as one set, in one file.
+SnippetSet bigSet()
+{
+    QList<Snippet> snippets;
+    for (const SnippetSet& set : setsOf(itemCount)) {
+        for (Snippet snippet : set.snippets) {
+            snippet.id = {QStringLiteral("match/big.yml"), int(snippets.size())};
+            snippets.append(snippet);
+        }
+    }
+    return SnippetSet::make(QStringLiteral("big.yml"), QStringLiteral("Big"), SnippetSet::Kind::abbreviations, true,
+                            {{QStringLiteral("match/big.yml"), QStringLiteral("/c/match/big.yml")}}, snippets, {},
+                            std::nullopt);
+}
+
+void clickHeader(QHeaderView& header, int column)
+{
+    const QPointF at(header.sectionViewportPosition(column) + header.sectionSize(column) / 2.0, header.height() / 2.0);
+    const QPointF global = header.viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header.viewport(), &press);
+    QApplication::sendEvent(header.viewport(), &release);
+    QApplication::processEvents();
+}
+
+struct ItemList {
+    AppModel model {AppEnvironment {}, [] {
+                        AppModel::Services services;
+                        services.defaults = std::make_shared<MemorySettingsStore>();
+                        return services;
+                    }()};
+    SnippetListView list {model, std::make_shared<FakeWorkspace>()};
+
+    ItemList()
+    {
+        model.setConfigFolder(QStringLiteral("/c"));
+        model.setSets({bigSet()});
+        model.setHasLoaded(true);
+        model.setSelectedSetID(QStringLiteral("big.yml"));
+        list.resize(800, 600);
+        list.show();
+        QApplication::processEvents();
+    }
+};
+
+// The stock table: the same four texts in a standard model behind a proxy
+// that sorts on header clicks and filters by a fixed string.
+struct StockTable {
+    QStandardItemModel items;
+    QSortFilterProxyModel proxy;
+    QTableView table;
+
+    StockTable()
+    {
+        items.setColumnCount(4);
+        for (const Snippet& snippet : bigSet().snippets) {
+            items.appendRow({new QStandardItem(snippet.triggers.value(0)), new QStandardItem(snippet.expansion.text()),
+                             new QStandardItem(snippet.label.value_or(QString())), new QStandardItem});
+        }
+        proxy.setSourceModel(&items);
+        proxy.setFilterKeyColumn(-1);
+        proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        table.setModel(&proxy);
+        table.setSortingEnabled(true);
+        table.verticalHeader()->setDefaultSectionSize(22);
+        table.resize(800, 600);
+        table.show();
+        QApplication::processEvents();
+    }
+};
+
+void headerClickInTheItemTable(benchmark::State& state)
+{
+    ItemList shown;
+    QHeaderView& header = *shown.list.table()->horizontalHeader();
+    int column = SnippetTableModel::expansion;
+    for (auto _ : state) {
+        clickHeader(header, column);
+        column = column == SnippetTableModel::expansion ? SnippetTableModel::description : SnippetTableModel::expansion;
+    }
+}
+
+void headerClickInAStockTable(benchmark::State& state)
+{
+    StockTable stock;
+    int column = 1;
+    for (auto _ : state) {
+        clickHeader(*stock.table.horizontalHeader(), column);
+        column = column == 1 ? 2 : 1;
+    }
+}
+
+void searchKeystrokeInTheItemList(benchmark::State& state)
+{
+    ItemList shown;
+    const QStringList typed = keystrokes();
+    for (auto _ : state) {
+        for (const QString& query : typed) {
+            shown.model.setSearchText(query);
+            QApplication::processEvents();
+        }
+        shown.model.setSearchText(QString());
+        QApplication::processEvents();
+    }
+    perKeystroke(state, typed.size() + 1);
+}
+
+void searchKeystrokeInAStockTable(benchmark::State& state)
+{
+    StockTable stock;
+    const QStringList typed = keystrokes();
+    for (auto _ : state) {
+        for (const QString& query : typed) {
+            stock.proxy.setFilterFixedString(query);
+            QApplication::processEvents();
+        }
+        stock.proxy.setFilterFixedString(QString());
+        QApplication::processEvents();
+    }
+    perKeystroke(state, typed.size() + 1);
+}
+
+} // namespace
+
+BENCHMARK(headerClickInTheItemTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(headerClickInAStockTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(searchKeystrokeInTheItemList)->Unit(benchmark::kMillisecond);
+BENCHMARK(searchKeystrokeInAStockTable)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
