@@ -57,6 +57,7 @@ const std::map<QString, Meaning>& meanings()
         {"bubble.left.and.text.bubble.right",
          {{"chat-message-new-symbolic", "help-faq-symbolic", "mail-message-new"}, QStyle::SP_MessageBoxQuestion}},
         {"ladybug", {{"tools-report-bug", "mail-mark-junk-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
+        {"wifi.slash", {{"network-offline-symbolic", "network-wireless-offline-symbolic", "network-offline"}, QStyle::SP_MessageBoxWarning}},
         {"arrow.up.right", {{"adw-external-link-symbolic", "send-to-symbolic", "go-next-symbolic"}, QStyle::SP_ArrowRight}},
     };
     return table;
