@@ -60,6 +60,27 @@ QTextCharFormat runFormat(const StyledText::Style& style, const QTextCharFormat&
     return format;
 }
 
+// A document that loads nothing: Qt's own document would read local files
+// and decode data addresses for whatever a document names.
+class RefusingDocument : public QTextDocument {
+public:
+    RefusingDocument(std::function<void(const QUrl&)> refused, QObject* parent)
+        : QTextDocument(parent)
+        , m_refused(std::move(refused))
+    {
+    }
+
+protected:
+    QVariant loadResource(int, const QUrl& name) override
+    {
+        m_refused(name);
+        return {};
+    }
+
+private:
+    std::function<void(const QUrl&)> m_refused;
+};
+
 // Line breaks inside one block, so that a block stays one block.
 QString withinBlock(QString text)
 {
@@ -79,7 +100,7 @@ MarkdownView::MarkdownView(Workspace& workspace, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
-    document()->setResourceProvider([this](const QUrl& name) { return loadResource(QTextDocument::UnknownResource, name); });
+    setDocument(new RefusingDocument([this](const QUrl& name) { m_refused.append(name); }, this));
     connect(this, &QTextBrowser::anchorClicked, this, &MarkdownView::openLink);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, &MarkdownView::fitHeight);
 }
