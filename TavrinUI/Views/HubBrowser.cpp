@@ -164,7 +164,12 @@ QWidget* HubBrowser::buildNotice()
     m_noticeText->setAlignment(Qt::AlignHCenter);
     m_noticeText->setMaximumWidth(420);
     ViewStyle::makeSecondary(*m_noticeText);
-    unavailableLayout->addWidget(m_noticeText, 0, Qt::AlignHCenter);
+    // Between stretches rather than aligned, so that it wraps at the width it gets.
+    auto* text = new QHBoxLayout;
+    text->addStretch(1);
+    text->addWidget(m_noticeText, 100);
+    text->addStretch(1);
+    unavailableLayout->addLayout(text);
     auto* buttons = new QHBoxLayout;
     m_tryAgain = new QPushButton(QStringLiteral("Try Again"), unavailable);
     m_site = new QPushButton(QStringLiteral("Open ") + HubIndex::siteURL().host(), unavailable);

@@ -260,6 +260,11 @@ QWidget* PackageDetailSheet::buildFooter()
     return footer;
 }
 
+QMessageBox* PackageDetailSheet::uninstallConfirmation() const
+{
+    return m_confirmation;
+}
+
 QString PackageDetailSheet::titleText() const
 {
     return m_title->text();

@@ -54,7 +54,7 @@ public:
     QPushButton* updateButton() const { return m_update; }
     QPushButton* doneButton() const { return m_done; }
     // Showing while the removal is being confirmed.
-    QMessageBox* uninstallConfirmation() const { return m_confirmation; }
+    QMessageBox* uninstallConfirmation() const;
 
 private:
     QWidget* buildHeader();
