@@ -69,6 +69,7 @@ HubBrowser::HubBrowser(AppModel& model, Workspace& workspace, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_workspace(workspace)
+    , m_catalog(model.packageCenter().index())
     , m_tagBar(new QWidget(this))
     , m_chipLayout(new QHBoxLayout)
     , m_more(new QToolButton(m_tagBar))
@@ -123,7 +124,10 @@ HubBrowser::HubBrowser(AppModel& model, Workspace& workspace, QWidget* parent)
     layout->addWidget(buildStatusBar());
 
     const PackageCenter& center = model.packageCenter();
-    connect(&center, &PackageCenter::indexChanged, this, &HubBrowser::refresh);
+    connect(&center, &PackageCenter::indexChanged, this, [this] {
+        m_catalog = HubSearch(m_model.packageCenter().index());
+        refresh();
+    });
     connect(&center, &PackageCenter::featuredChanged, this, &HubBrowser::refresh);
     connect(&center, &PackageCenter::isRefreshingChanged, this, &HubBrowser::refreshNotice);
     connect(&center, &PackageCenter::isRefreshingChanged, this, &HubBrowser::refreshStatus);
@@ -271,7 +275,7 @@ void HubBrowser::rebuildTagBar()
         item->widget()->deleteLater();
         delete item;
     }
-    const QList<HubIndex::TagCount> tags = m_model.packageCenter().index().tagCounts();
+    const QList<HubIndex::TagCount>& tags = m_catalog.tagCounts();
     const TagSplit split = splitTags(tags);
     auto addChip = [this](const QString& title, std::optional<qsizetype> count, bool isOn, std::function<void()> action) {
         auto* chip = new TagChip(title, count, isOn, m_tagBar);
@@ -308,7 +312,7 @@ void HubBrowser::rebuildTagBar()
 void HubBrowser::refreshList()
 {
     const PackageCenter& center = m_model.packageCenter();
-    m_packages = center.index().packages(m_search, m_tag, m_featuredOnly, center.featured());
+    m_packages = m_catalog.packages(m_search, m_tag, m_featuredOnly, center.featured());
     for (HubPackageRow* row : rows())
         delete row;
     m_madeRows = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SnippetModel/HubIndex.h"
+#include "SnippetModel/HubSearch.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -96,6 +96,8 @@ private:
     QString m_search;
     std::optional<QString> m_tag;
     bool m_featuredOnly = false;
+    // The catalog made ready for searching, made again when the catalog changes.
+    HubSearch m_catalog;
     QList<HubPackage> m_packages;
     qsizetype m_madeRows = 0;
 
