@@ -5,6 +5,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <vector>
 
 namespace tavrin {
 
@@ -56,6 +57,7 @@ HubSearch::HubSearch(const HubIndex& index)
             tags.append(lowerCanonical(tag));
         const QString text = lowerCanonical(
             (QStringList {package.title, package.name, package.description, package.author} + package.tags).join(u'\n'));
+        m_entryOfName.insert(UnicodeText::canonical(package.name), m_entries.size());
         m_entries.append({package, UnicodeText::canonical(package.name), text, tags});
     }
 
@@ -79,21 +81,23 @@ QList<HubPackage> HubSearch::packages(const QString& matching, const std::option
     if (featuredOnly && featured.isEmpty())
         return {};
     const QStringList words = searchWords(matching);
-    QSet<QString> featuredNames;
-    for (const QString& name : featured)
-        featuredNames.insert(UnicodeText::canonical(name));
+    std::vector<bool> isFeatured(m_entries.size(), false);
+    for (const QString& name : featured) {
+        if (const auto found = m_entryOfName.constFind(UnicodeText::canonical(name)); found != m_entryOfName.cend())
+            isFeatured[*found] = true;
+    }
     const std::optional<QString> wantedTag = tag ? std::optional(UnicodeText::canonical(*tag)) : std::nullopt;
 
     QList<std::pair<const Entry*, bool>> passing;
-    for (const Entry& entry : m_entries) {
-        const bool isFeatured = featuredNames.contains(entry.canonicalName);
-        if (featuredOnly && !isFeatured)
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const Entry& entry = m_entries[i];
+        if (featuredOnly && !isFeatured[i])
             continue;
         if (wantedTag && !entry.tags.contains(*wantedTag))
             continue;
         if (!std::all_of(words.cbegin(), words.cend(), [&](const QString& word) { return entry.text.contains(word); }))
             continue;
-        passing.append({&entry, isFeatured});
+        passing.append({&entry, isFeatured[i]});
     }
     std::stable_sort(passing.begin(), passing.end(), [](const auto& a, const auto& b) {
         if (a.second != b.second)

@@ -2,6 +2,7 @@
 
 #include "SnippetModel/HubIndex.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -34,6 +35,7 @@ private:
     };
 
     QList<Entry> m_entries;
+    QHash<QString, qsizetype> m_entryOfName; // by canonical name
     QList<HubIndex::TagCount> m_tagCounts;
 };
 
