@@ -107,32 +107,12 @@ void keystrokeInTheHubSearch(benchmark::State& state)
 // The same packages' texts, filtered by fzf started once per keystroke.
 void fzfOverTheCatalog(benchmark::State& state)
 {
-    QTemporaryFile input;
-    if (!input.open()) {
-        state.SkipWithError("no temporary file");
-        return;
-    }
+    QByteArray lines;
     for (const HubPackage& package : generatedPackages()) {
         const QStringList keys {package.title, package.name, package.description, package.author, package.tags.join(u' ')};
-        input.write(keys.join(u' ').toUtf8() + '\n');
+        lines += keys.join(u' ').toUtf8() + '\n';
     }
-    input.flush();
-    const QStringList typed = keystrokes();
-    qint64 matchedBytes = 0;
-    for (auto _ : state) {
-        for (const QString& query : typed) {
-            QProcess fzf;
-            fzf.setStandardInputFile(input.fileName());
-            fzf.start(QStringLiteral("fzf"), {QStringLiteral("--filter"), query});
-            if (!fzf.waitForFinished(60000)) {
-                state.SkipWithError("fzf did not run");
-                return;
-            }
-            matchedBytes += fzf.readAllStandardOutput().size();
-        }
-    }
-    benchmark::DoNotOptimize(matchedBytes);
-    perKeystroke(state, typed.size());
+    fzfFilterLines(state, lines);
 }
 
 } // namespace
