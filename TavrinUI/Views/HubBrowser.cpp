@@ -301,8 +301,10 @@ void HubBrowser::rebuildTagBar()
     QMenu* menu = m_more->menu();
     menu->clear();
     for (const HubIndex::TagCount& entry : split.more) {
-        // Chosen after the menu has closed, as choosing it rebuilds the menu.
-        menu->addAction(entry.tag + QStringLiteral("  ") + QString::number(entry.count), this, [this, tag = entry.tag] {
+        // Chosen after the menu has closed, as choosing it rebuilds the menu;
+        // an "&" of the catalog's is shown, not made a shortcut.
+        const QString title = QString(entry.tag).replace(u'&', QStringLiteral("&&"));
+        menu->addAction(title + QStringLiteral("  ") + QString::number(entry.count), this, [this, tag = entry.tag] {
             QTimer::singleShot(0, this, [this, tag] { setTag(tag); });
         });
     }

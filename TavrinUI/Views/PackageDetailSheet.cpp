@@ -331,7 +331,7 @@ void PackageDetailSheet::refreshFooter()
         QMenu* menu = m_versions->menu();
         menu->clear();
         for (const QString& version : versions) {
-            menu->addAction(version, this, [this, version] {
+            menu->addAction(QString(version).replace(u'&', QStringLiteral("&&")), this, [this, version] {
                 m_model.installPackage(m_package.name, std::optional<QString>(version));
             });
         }

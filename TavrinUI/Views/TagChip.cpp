@@ -21,7 +21,8 @@ TagChip::TagChip(QString title, std::optional<qsizetype> count, bool isOn, QWidg
 {
     setCheckable(true);
     setChecked(isOn);
-    setText(m_title);
+    // The title is drawn, never set as the button's text: an "&" in a tag
+    // would make a keyboard shortcut.
     setAccessibleName(m_count ? m_title + QStringLiteral(", ") + countText() : m_title);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);

@@ -226,3 +226,20 @@ TEST_F(HubBrowserTest, CardsAreMadeAsTheyScrollIntoViewAndOpenTheirDetails)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HubBrowserTest, AnAmpersandInATagIsShownAndNeverMadeAShortcut)
+{
+    showCatalog(catalogOf({catalogEntry("p1", "1", {"a", "b", "c", "d"}), catalogEntry("p2", "1", {"a", "b", "c", "r&d"}),
+                           catalogEntry("p3", "1", {"a", "b", "&x"})}));
+    HubBrowser browser(*model, *workspace);
+    EXPECT_EQ(moreEntries(browser), (QStringList {"d  1", "r&&d  1"}));
+    EXPECT_EQ(browser.tagChips().last()->title(), "&x");
+    EXPECT_TRUE(browser.tagChips().last()->shortcut().isEmpty());
+    browser.moreButton()->menu()->actions().last()->trigger();
+    QTest::qWait(0);
+    EXPECT_EQ(browser.tag(), "r&d");
+}
+
+} // namespace
