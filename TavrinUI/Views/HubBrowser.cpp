@@ -269,6 +269,12 @@ void HubBrowser::refresh()
 
 void HubBrowser::rebuildTagBar()
 {
+    // The keyboard stays on the chip it was on.
+    std::optional<QString> focused;
+    for (const TagChip* chip : tagChips()) {
+        if (chip->hasFocus())
+            focused = chip->title();
+    }
     // A chip's own click can lead here: it goes once its click is over.
     while (QLayoutItem* item = m_chipLayout->takeAt(0)) {
         item->widget()->hide();
@@ -281,6 +287,7 @@ void HubBrowser::rebuildTagBar()
         auto* chip = new TagChip(title, count, isOn, m_tagBar);
         connect(chip, &TagChip::clicked, this, std::move(action));
         m_chipLayout->addWidget(chip);
+        chip->show();
     };
     addChip(QStringLiteral("All"), std::nullopt, !m_tag, [this] { setTag(std::nullopt); });
     bool selectedIsShown = false;
@@ -296,6 +303,11 @@ void HubBrowser::rebuildTagBar()
                 count = entry.count;
         }
         addChip(*m_tag, count, true, [] {});
+    }
+
+    for (TagChip* chip : tagChips()) {
+        if (chip->title() == focused)
+            chip->setFocus(Qt::OtherFocusReason);
     }
 
     QMenu* menu = m_more->menu();

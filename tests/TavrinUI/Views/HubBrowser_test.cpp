@@ -6,6 +6,7 @@
 #include "tests/TavrinUI/Views/PackageViewTesting.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -240,6 +241,35 @@ TEST_F(HubBrowserTest, AnAmpersandInATagIsShownAndNeverMadeAShortcut)
     browser.moreButton()->menu()->actions().last()->trigger();
     QTest::qWait(0);
     EXPECT_EQ(browser.tag(), "r&d");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HubBrowserTest, TheKeyboardAloneReachesTheTagsAndOpensACard)
+{
+    showCatalog(catalogOf({catalogEntry("p1", "1", {"a"}), catalogEntry("p2", "1", {"b"})}));
+    HubBrowser browser(*model, *workspace);
+    browser.resize(900, 500);
+    browser.show();
+    browser.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&browser));
+    browser.tagChips()[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(browser.tag(), "a");
+    QTest::qWait(0);
+    // The chips are made again; the keyboard stays on the chosen one.
+    EXPECT_EQ(QApplication::focusWidget(), browser.tagChips()[1]);
+
+    QSignalSpy opened(&browser, &HubBrowser::openRequested);
+    for (int i = 0; i < 12 && !qobject_cast<HubPackageRow*>(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* row = qobject_cast<HubPackageRow*>(QApplication::focusWidget());
+    ASSERT_NE(row, nullptr);
+    QTest::keyClick(row, Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().first().value<HubPackage>().name, "p1");
 }
 
 } // namespace
