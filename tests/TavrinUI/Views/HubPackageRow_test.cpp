@@ -2,6 +2,7 @@
 
 #include "TavrinUI/Views/PackageActivity.h"
 #include "TavrinUI/Views/ElidedLabel.h"
+#include "TavrinUI/Views/Note.h"
 #include "TavrinUI/Views/PackageBadge.h"
 #include "tests/TavrinUI/Views/PackageViewTesting.h"
 #include "tests/support/QtPrinters.h"
@@ -87,6 +88,7 @@ TEST_F(HubPackageRowTest, InstallingWithoutEspansoShowsWhatWentWrongUnderTheCard
     HubPackageRow row(*model, entry("accented-words"), {});
     row.actionButton()->click();
     EXPECT_EQ(row.activity()->failureLabel()->text(), "Espanso wasn't found on this computer.");
+    EXPECT_EQ(row.activity()->findChild<Note*>()->text(), "Espanso reported:");
     EXPECT_TRUE(row.activity()->failureLabel()->isVisibleTo(&row));
     EXPECT_EQ(look(row), "|Install|on");
 
