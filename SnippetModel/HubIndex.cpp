@@ -1,10 +1,10 @@
 #include "SnippetModel/HubIndex.h"
 
 #include "SnippetModel/Hashing.h"
+#include "SnippetModel/HubSearch.h"
 #include "SnippetModel/PackageVersion.h"
 #include "SnippetModel/UnicodeText.h"
 
-#include <QCollator>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -108,49 +108,6 @@ QList<HubPackage> newestFirst(const QList<HubPackage>& entries)
     for (auto& [entry, version] : versioned)
         sorted.append(std::move(entry));
     return sorted;
-}
-
-// The search text's words: lower-cased, split at every White_Space
-// character, line breaks included.
-QStringList searchWords(const QString& text)
-{
-    QStringList words;
-    QList<uint> word;
-    const auto finishWord = [&] {
-        if (!word.isEmpty())
-            words.append(UnicodeText::canonical(QString::fromUcs4(reinterpret_cast<const char32_t*>(word.constData()), word.size())));
-        word.clear();
-    };
-    for (const uint codePoint : UnicodeText::lowercased(text).toUcs4()) {
-        if (UnicodeText::isWhiteSpace(codePoint))
-            finishWord();
-        else
-            word.append(codePoint);
-    }
-    finishWord();
-    return words;
-}
-
-bool containsEveryWord(const HubPackage& entry, const QStringList& words)
-{
-    const QString haystack = UnicodeText::canonical(UnicodeText::lowercased(
-        (QStringList {entry.title, entry.name, entry.description, entry.author} + entry.tags).join(QLatin1Char('\n'))));
-    return std::all_of(words.begin(), words.end(), [&](const QString& word) { return haystack.contains(word); });
-}
-
-bool carriesTag(const HubPackage& entry, const QString& tag)
-{
-    return std::any_of(entry.tags.begin(), entry.tags.end(), [&](const QString& candidate) {
-        return UnicodeText::canonicallyEqual(UnicodeText::lowercased(candidate), tag);
-    });
-}
-
-QSet<QString> canonicalNames(const QSet<QString>& names)
-{
-    QSet<QString> canonical;
-    for (const QString& name : names)
-        canonical.insert(UnicodeText::canonical(name));
-    return canonical;
 }
 
 } // namespace
@@ -275,38 +232,7 @@ QList<HubIndex::TagCount> HubIndex::tagCounts() const
 QList<HubPackage> HubIndex::packages(const QString& matching, const std::optional<QString>& tag, bool featuredOnly,
                                      const QSet<QString>& featured) const
 {
-    if (featuredOnly && featured.isEmpty())
-        return {};
-    const QStringList words = searchWords(matching);
-    const QSet<QString> featuredNames = canonicalNames(featured);
-    const auto isFeatured = [&](const HubPackage& entry) {
-        return featuredNames.contains(UnicodeText::canonical(entry.name));
-    };
-
-    QList<HubPackage> passing;
-    for (const HubPackage& entry : newestEntries()) {
-        if (featuredOnly && !isFeatured(entry))
-            continue;
-        if (tag && !carriesTag(entry, *tag))
-            continue;
-        if (!containsEveryWord(entry, words))
-            continue;
-        passing.append(entry);
-    }
-
-    // Titles are shown to the user, so they sort as the user's language does.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(passing.begin(), passing.end(), [&](const HubPackage& a, const HubPackage& b) {
-        const bool aFeatured = isFeatured(a);
-        if (aFeatured != isFeatured(b))
-            return aFeatured;
-        const int byTitle = collator.compare(a.displayTitle(), b.displayTitle());
-        if (byTitle != 0)
-            return byTitle < 0;
-        return compareTexts(a.name, b.name) < 0;
-    });
-    return passing;
+    return HubSearch(*this).packages(matching, tag, featuredOnly, featured);
 }
 
 bool HubIndex::operator==(const HubIndex& other) const

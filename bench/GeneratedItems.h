@@ -109,14 +109,14 @@ inline QByteArray fzfInput(const QList<SnippetSet>& sets)
 }
 
 // fzf starts, reads every line and filters them for each keystroke.
-inline void fzfFilter(benchmark::State& state)
+inline void fzfFilterLines(benchmark::State& state, const QByteArray& lines)
 {
     QTemporaryFile input;
     if (!input.open()) {
         state.SkipWithError("no temporary file");
         return;
     }
-    input.write(fzfInput(setsOf(static_cast<int>(state.range(0)))));
+    input.write(lines);
     input.flush();
     const QStringList typed = keystrokes();
     qint64 matchedBytes = 0;
@@ -134,6 +134,12 @@ inline void fzfFilter(benchmark::State& state)
     }
     benchmark::DoNotOptimize(matchedBytes);
     perKeystroke(state, typed.size());
+}
+
+// fzf over the texts of the generated items.
+inline void fzfFilter(benchmark::State& state)
+{
+    fzfFilterLines(state, fzfInput(setsOf(static_cast<int>(state.range(0)))));
 }
 
 } // namespace tavrin::bench

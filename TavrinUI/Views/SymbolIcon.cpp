@@ -61,6 +61,7 @@ const std::map<QString, Meaning>& meanings()
         // The sidebar's.
         {"plus", {{"list-add-symbolic", "list-add"}, QStyle::SP_FileDialogNewFolder}},
         {"minus", {{"list-remove-symbolic", "list-remove"}, QStyle::SP_TrashIcon}},
+        {"wifi.slash", {{"network-offline-symbolic", "network-wireless-offline-symbolic", "network-offline"}, QStyle::SP_MessageBoxWarning}},
         {"arrow.up.right", {{"adw-external-link-symbolic", "send-to-symbolic", "go-next-symbolic"}, QStyle::SP_ArrowRight}},
         {"sun.max", {{"preferences-system-symbolic", "preferences-desktop"}, QStyle::SP_DesktopIcon}},
         {"keyboard", {{"input-keyboard-symbolic", "input-keyboard"}, QStyle::SP_FileDialogDetailedView}},
@@ -69,8 +70,6 @@ const std::map<QString, Meaning>& meanings()
         // The Apps window's.
         {"square.grid.2x2.fill", {{"view-app-grid-symbolic", "view-grid-symbolic", "view-grid"}, QStyle::SP_FileDialogListView}},
         {"app.dashed", {{"application-x-executable-symbolic", "application-x-executable"}, QStyle::SP_FileIcon}},
-        {"plus", {{"list-add-symbolic", "list-add"}, QStyle::SP_FileDialogNewFolder}},
-        {"minus", {{"list-remove-symbolic", "list-remove"}, QStyle::SP_DialogDiscardButton}},
     };
     return table;
 }
