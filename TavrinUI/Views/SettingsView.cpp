@@ -1,5 +1,7 @@
 #include "TavrinUI/Views/SettingsView.h"
 
+#include "TavrinUI/Views/LoneAlert.h"
+
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/EngineSettings.h"
 #include "TavrinUI/Views/GeneralSettings.h"
@@ -63,19 +65,7 @@ void SettingsView::showEvent(QShowEvent* event)
 
 void SettingsView::showAlert()
 {
-    const std::optional<QString> message = m_model.alertMessage();
-    if (!message || m_alert || !isVisible())
-        return;
-    if (m_environment.isAlertShownElsewhere && m_environment.isAlertShownElsewhere())
-        return;
-    // Taken from the model as it goes up, so that no other window shows it
-    // a second time.
-    m_model.setAlertMessage(std::nullopt);
-    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tavrin"), *message, QMessageBox::Ok, this);
-    m_alert->setTextFormat(Qt::PlainText);
-    m_alert->setEscapeButton(QMessageBox::Ok);
-    m_alert->setAttribute(Qt::WA_DeleteOnClose);
-    m_alert->open();
+    m_alert = showLoneAlert(m_model, *this, m_environment.isAlertShownElsewhere, m_alert);
 }
 
 } // namespace tavrin

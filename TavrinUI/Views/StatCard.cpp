@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -68,14 +67,7 @@ QString StatCard::note() const
 void StatCard::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(shape, palette().base());
-    QColor border = palette().text().color();
-    border.setAlphaF(0.1);
-    painter.setPen(QPen(border, 1));
-    painter.drawPath(shape);
+    ViewStyle::paintCard(painter, rect(), palette());
     QFrame::paintEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "TavrinUI/Views/StatisticsWindow.h"
 
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/Views/LoneAlert.h"
 #include "TavrinUI/Views/StatCard.h"
 #include "TavrinUI/Views/StatisticsFigures.h"
 #include "TavrinUI/Views/StatisticsStatusLine.h"
@@ -24,18 +25,6 @@
 namespace tavrin {
 
 namespace {
-
-QString periodLabel(StatisticsPeriod period)
-{
-    switch (period) {
-    case StatisticsPeriod::today: return QStringLiteral("Today");
-    case StatisticsPeriod::week: return QStringLiteral("7 days");
-    case StatisticsPeriod::month: return QStringLiteral("30 days");
-    case StatisticsPeriod::year: return QStringLiteral("365 days");
-    case StatisticsPeriod::all: return QStringLiteral("All time");
-    }
-    return {};
-}
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
@@ -61,14 +50,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(shape, palette().base());
-        QColor border = palette().text().color();
-        border.setAlphaF(0.1);
-        painter.setPen(QPen(border, 1));
-        painter.drawPath(shape);
+        ViewStyle::paintCard(painter, rect(), palette());
     }
 };
 
@@ -171,7 +153,7 @@ QWidget* StatisticsWindow::makeToolbar()
     m_periods = new QButtonGroup(picker);
     m_periods->setExclusive(true);
     for (const StatisticsPeriod period : allStatisticsPeriods) {
-        auto* button = new QPushButton(periodLabel(period), picker);
+        auto* button = new QPushButton(labelOf(period), picker);
         button->setCheckable(true);
         button->setToolTip(picker->toolTip());
         m_periods->addButton(button, static_cast<int>(period));
@@ -272,19 +254,7 @@ void StatisticsWindow::showBar()
 
 void StatisticsWindow::showAlert()
 {
-    // Alerts belong to the main and Apps windows; with neither on screen
-    // this window shows them, once, so that no failure goes unseen.
-    const std::optional<QString> message = m_model.alertMessage();
-    if (!message || m_alert || !isVisible())
-        return;
-    if (m_environment.isAlertShownElsewhere && m_environment.isAlertShownElsewhere())
-        return;
-    m_model.setAlertMessage(std::nullopt);
-    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tavrin"), *message, QMessageBox::Ok, this);
-    m_alert->setTextFormat(Qt::PlainText);
-    m_alert->setEscapeButton(QMessageBox::Ok);
-    m_alert->setAttribute(Qt::WA_DeleteOnClose);
-    m_alert->open();
+    m_alert = showLoneAlert(m_model, *this, m_environment.isAlertShownElsewhere, m_alert);
 }
 
 void StatisticsWindow::setShowsAll(bool showsAll)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPainterPath>
 #include <QWidget>
 
 namespace tavrin::ViewStyle {
@@ -82,6 +83,20 @@ void drawRowFocus(QPainter& painter, const QRect& row, const QPalette& palette, 
     // Stroked inside the row, so that neighbouring rows keep their look.
     const qreal inset = width / 2 + 1;
     painter.drawRoundedRect(QRectF(row).adjusted(inset, inset, -inset, -inset), 3, 3);
+    painter.restore();
+}
+
+void paintCard(QPainter& painter, const QRect& area, const QPalette& palette)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.fillPath(shape, palette.base());
+    QColor border = palette.text().color();
+    border.setAlphaF(0.1);
+    painter.setPen(QPen(border, 1));
+    painter.drawPath(shape);
     painter.restore();
 }
 

@@ -40,6 +40,10 @@ void makeSecondary(QWidget& widget);
 // selection's colour. Cells draw no focus of their own.
 void drawRowFocus(QPainter& painter, const QRect& row, const QPalette& palette, bool isSelected);
 
+// A card: the control background in a rectangle with corners of radius 8,
+// edged by the text colour at 10 %.
+void paintCard(QPainter& painter, const QRect& area, const QPalette& palette);
+
 } // namespace ViewStyle
 
 } // namespace tavrin
