@@ -6,6 +6,7 @@
 #include "TavrinUI/Views/DetailView.h"
 #include "TavrinUI/Views/ImportSheet.h"
 #include "TavrinUI/Views/PackageExportSheet.h"
+#include "TavrinUI/Views/SetInfoSheet.h"
 #include "TavrinUI/Views/QtTransferDialogs.h"
 #include "TavrinUI/Views/MainWindowToolbar.h"
 #include "TavrinUI/Views/NewSetPrompt.h"
@@ -159,6 +160,7 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
     connect(&m_model, &AppModel::isAskingForNewRegexSetNameChanged, this, &MainWindow::showSetNamePrompt);
     connect(&m_model, &AppModel::pendingImportChanged, this, &MainWindow::showImportSheet);
     connect(&m_model, &AppModel::setBeingExportedChanged, this, &MainWindow::showPackageExportSheet);
+    connect(&m_model, &AppModel::setShowingInfoChanged, this, &MainWindow::showSetInfoSheet);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             applicationDidBecomeActive();
@@ -235,6 +237,7 @@ void MainWindow::appear()
     showSetNamePrompt();
     showImportSheet();
     showPackageExportSheet();
+    showSetInfoSheet();
     // A load while one runs returns at once.
     m_model.load();
 }
@@ -289,7 +292,8 @@ void MainWindow::showAlert()
     // otherwise keep the keys from it.
     QWidget* over = m_importSheet ? static_cast<QWidget*>(m_importSheet.data())
                   : m_packageExportSheet ? static_cast<QWidget*>(m_packageExportSheet.data())
-                                         : this;
+                  : m_setInfoSheet ? static_cast<QWidget*>(m_setInfoSheet.data())
+                                   : this;
     m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tavrin"), *message, QMessageBox::Ok, over);
     m_alert->setTextFormat(Qt::PlainText);
     m_alert->setEscapeButton(QMessageBox::Ok);
@@ -397,6 +401,34 @@ void MainWindow::showPackageExportSheet()
         m_model.setSetBeingExported(std::nullopt);
     });
     m_packageExportSheet->open();
+}
+
+SetInfoSheet* MainWindow::setInfoSheet() const
+{
+    return m_setInfoSheet;
+}
+
+void MainWindow::showSetInfoSheet()
+{
+    const std::optional<QString>& setID = m_model.setShowingInfo();
+    if (m_setInfoSheet && (!setID || m_setInfoSheet->setID() != *setID)) {
+        SetInfoSheet* old = m_setInfoSheet;
+        m_setInfoSheet = nullptr;
+        old->reject();
+    }
+    if (!setID || m_setInfoSheet || !isVisible())
+        return;
+    m_setInfoSheet = new SetInfoSheet(m_model, *setID, this);
+    m_setInfoSheet->setWindowModality(Qt::WindowModal);
+    connect(m_setInfoSheet, &QDialog::finished, this, [this, shown = m_setInfoSheet.data()] {
+        shown->deleteLater();
+        moveAlertOffSheet(shown);
+        if (m_setInfoSheet != shown)
+            return;
+        m_setInfoSheet = nullptr;
+        m_model.setSetShowingInfo(std::nullopt);
+    });
+    m_setInfoSheet->open();
 }
 
 } // namespace tavrin

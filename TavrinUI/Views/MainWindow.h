@@ -21,6 +21,7 @@ class SidebarView;
 class SnippetListView;
 class ImportSheet;
 class PackageExportSheet;
+class SetInfoSheet;
 class TransferDialogs;
 class WindowHeading;
 class Workspace;
@@ -76,6 +77,8 @@ public:
     // The import and package export sheets on screen, if any.
     ImportSheet* importSheet() const;
     PackageExportSheet* packageExportSheet() const;
+    // The Set Info sheet while the model shows a set's info.
+    SetInfoSheet* setInfoSheet() const;
 
     // What happens when Tavrin becomes the active application.
     void applicationDidBecomeActive();
@@ -98,6 +101,7 @@ private:
     // or closes it once the model has none; closing a sheet ends them.
     void showImportSheet();
     void showPackageExportSheet();
+    void showSetInfoSheet();
     // An alert shown over a sheet that closes stays up, over the window.
     void moveAlertOffSheet(QWidget* sheet);
     // Gives the sidebar and the item pane the widths last chosen for them,
@@ -120,6 +124,7 @@ private:
     QString m_newSetName;
     QPointer<ImportSheet> m_importSheet;
     QPointer<PackageExportSheet> m_packageExportSheet;
+    QPointer<SetInfoSheet> m_setInfoSheet;
     // The widths the sidebar and the item pane are to have when there is
     // room: their ideal ones until the user drags a divider.
     int m_sidebarWidth;
