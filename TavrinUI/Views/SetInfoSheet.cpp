@@ -2,6 +2,7 @@
 
 #include "SnippetModel/UnicodeText.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/Views/GlobalVariablesSection.h"
 #include "TavrinUI/Views/Note.h"
 #include "TavrinUI/Views/SectionHeading.h"
 #include "TavrinUI/Views/Tag.h"
@@ -71,6 +72,8 @@ SetInfoSheet::SetInfoSheet(AppModel& model, QString setID, QWidget* parent)
     countingAndSearch->addWidget(countingSection(), 1, Qt::AlignTop);
     countingAndSearch->addWidget(searchSection(), 1, Qt::AlignTop);
     layout->addLayout(countingAndSearch);
+    m_globalVariables = new GlobalVariablesSection(m_model, m_setID);
+    layout->addWidget(m_globalVariables);
     layout->addWidget(notesSection());
     layout->addWidget(footerSection());
 

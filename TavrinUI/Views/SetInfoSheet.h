@@ -21,6 +21,7 @@ class QRadioButton;
 namespace tavrin {
 
 class AppModel;
+class GlobalVariablesSection;
 class Note;
 struct SnippetSet;
 
@@ -78,6 +79,7 @@ public:
     QCheckBox* searchesAbbreviations() const { return m_searchesAbbreviations; }
     QCheckBox* searchesExpansions() const { return m_searchesExpansions; }
     QPlainTextEdit* notesEditor() const { return m_notesEditor; }
+    GlobalVariablesSection* globalVariables() const { return m_globalVariables; }
     Note* errorNote() const { return m_errorNote; }
     QPushButton* okButton() const { return m_okButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
@@ -134,6 +136,7 @@ private:
     QCheckBox* m_searchesAbbreviations = nullptr;
     QCheckBox* m_searchesExpansions = nullptr;
     QPlainTextEdit* m_notesEditor = nullptr;
+    GlobalVariablesSection* m_globalVariables = nullptr;
     Note* m_errorNote = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_okButton = nullptr;

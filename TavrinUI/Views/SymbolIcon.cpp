@@ -41,8 +41,6 @@ const std::map<QString, Meaning>& meanings()
         {"exclamationmark.circle", {{"dialog-warning-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
         // The Set Info sheet's.
         {"exclamationmark.circle.fill", {{"dialog-warning-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
-        {"plus", {{"list-add-symbolic", "list-add"}, QStyle::SP_FileDialogNewFolder}},
-        {"minus", {{"list-remove-symbolic", "list-remove"}, QStyle::SP_TrashIcon}},
         {"exclamationmark.triangle.fill", {{"dialog-warning-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
         {"xmark.octagon", {{"dialog-error-symbolic", "dialog-error"}, QStyle::SP_MessageBoxCritical}},
         {"xmark.circle", {{"process-stop-symbolic", "process-stop"}, QStyle::SP_DialogCancelButton}},
