@@ -24,9 +24,9 @@ constexpr int nameWidth = 110;
 constexpr int typeWidth = 80;
 constexpr int cellSpacing = 8;
 constexpr int sidePadding = 10;
-// Rows shown before the table scrolls, so that the sheet keeps fitting a
-// small screen.
-constexpr int visibleRows = 6;
+// Rows shown before the table scrolls, so that the whole sheet fits on a
+// screen 800 pixels high.
+constexpr int visibleRows = 3;
 
 // The text of one item of a list parameter: a scalar's text, a map's
 // scalar "label", else an ellipsis.
@@ -124,6 +124,9 @@ QWidget* GlobalVariablesSection::tableBox()
     m_table->setAccessibleName(QStringLiteral("Global variables"));
     QHeaderView* header = m_table->header();
     header->setFont(ViewStyle::font(11, QFont::DemiBold));
+    QPalette headerColours = header->palette();
+    headerColours.setColor(QPalette::ButtonText, ViewStyle::secondary(headerColours));
+    header->setPalette(headerColours);
     header->setSectionsMovable(false);
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     header->setSectionResizeMode(1, QHeaderView::Fixed);

@@ -271,8 +271,9 @@ void SetInfoSheet::refresh()
     if (m_error)
         m_errorNote->setContent(*m_error, QStringLiteral("exclamationmark.circle"), Tone::red);
     m_errorNote->setVisible(m_error.has_value());
-    // As tall as what it shows now, the callout and the error come and go.
-    adjustSize();
+    // As tall as what it shows now at its one width: the callout and the
+    // error come and go, and their lines wrap.
+    setFixedHeight(layout()->hasHeightForWidth() ? layout()->heightForWidth(width()) : layout()->sizeHint().height());
 }
 
 void SetInfoSheet::commit()
