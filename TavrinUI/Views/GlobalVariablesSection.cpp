@@ -2,9 +2,9 @@
 
 #include "SnippetModel/MatchDraft.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/Views/EditorFrame.h"
 #include "TavrinUI/Views/Note.h"
 #include "TavrinUI/Views/SectionHeading.h"
-#include "TavrinUI/Views/TextBox.h"
 #include "TavrinUI/Views/Tone.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
@@ -103,9 +103,8 @@ QSet<QString> GlobalVariablesSection::takenVariableNames() const
 
 QWidget* GlobalVariablesSection::tableBox()
 {
-    auto* box = new TextBox;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(1, 1, 1, 1);
+    auto* box = new EditorFrame;
+    auto* layout = static_cast<QVBoxLayout*>(box->layout());
     layout->setSpacing(0);
 
     m_table = new QTreeWidget;

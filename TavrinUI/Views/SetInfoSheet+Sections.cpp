@@ -1,7 +1,7 @@
 #include "TavrinUI/Views/SetInfoSheet.h"
 
+#include "TavrinUI/Views/EditorFrame.h"
 #include "TavrinUI/Views/SectionHeading.h"
-#include "TavrinUI/Views/TextBox.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
 #include <QButtonGroup>
@@ -110,8 +110,8 @@ QWidget* SetInfoSheet::notesSection()
 {
     auto* section = new QWidget;
     QVBoxLayout* layout = sectionColumn(section, QStringLiteral("Notes"), QStringLiteral("sidecar · notes"));
-    auto* box = new TextBox;
-    auto* inside = new QVBoxLayout(box);
+    auto* box = new EditorFrame;
+    auto* inside = static_cast<QVBoxLayout*>(box->layout());
     inside->setContentsMargins(4, 5, 4, 5);
     m_notesEditor = new QPlainTextEdit;
     m_notesEditor->setAccessibleName(QStringLiteral("Notes"));

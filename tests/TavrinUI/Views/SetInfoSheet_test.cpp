@@ -370,10 +370,16 @@ TEST_F(SetInfoSheetTest, TheWindowShowsTheSheetWhileTheModelShowsASetsInfo)
     EXPECT_EQ(model->setShowingInfo(), std::nullopt);
     EXPECT_EQ(window.setInfoSheet(), nullptr);
 
+    // A failure while the sheet is up is shown over it, where the keys are.
     model->showSetInfo(QStringLiteral("base.yml"));
     ASSERT_TRUE(window.setInfoSheet());
+    model->setAlertMessage(QStringLiteral("The file could not be renamed."));
+    ASSERT_TRUE(window.alert());
+    EXPECT_EQ(window.alert()->parentWidget(), window.setInfoSheet());
     model->setSetShowingInfo(std::nullopt);
     EXPECT_EQ(window.setInfoSheet(), nullptr);
+    ASSERT_TRUE(window.alert());
+    EXPECT_EQ(window.alert()->parentWidget(), &window);
     test::settle();
 }
 
