@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -229,6 +230,8 @@ QWidget* GlobalVariablesSection::footer()
 void GlobalVariablesSection::refresh()
 {
     const QList<SnippetVariable> variables = this->variables();
+    // Rows made anew select nothing of themselves.
+    const QSignalBlocker quiet(m_table);
     m_table->clear();
     const int rowHeight = QFontMetrics(m_table->font()).height() + 10;
     for (const SnippetVariable& variable : variables) {
