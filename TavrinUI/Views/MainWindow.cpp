@@ -6,6 +6,7 @@
 #include "TavrinUI/Views/DetailView.h"
 #include "TavrinUI/Views/ImportSheet.h"
 #include "TavrinUI/Views/PackageExportSheet.h"
+#include "TavrinUI/Views/SetInfoSheet.h"
 #include "TavrinUI/Views/QtTransferDialogs.h"
 #include "TavrinUI/Views/MainWindowToolbar.h"
 #include "TavrinUI/Views/ModelAlert.h"
@@ -165,12 +166,15 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
             return m_importSheet;
         if (m_packageExportSheet)
             return m_packageExportSheet;
+        if (m_setInfoSheet)
+            return m_setInfoSheet;
         return nullptr;
     });
     connect(&m_model, &AppModel::isAskingForNewSetNameChanged, this, &MainWindow::showSetNamePrompt);
     connect(&m_model, &AppModel::isAskingForNewRegexSetNameChanged, this, &MainWindow::showSetNamePrompt);
     connect(&m_model, &AppModel::pendingImportChanged, this, &MainWindow::showImportSheet);
     connect(&m_model, &AppModel::setBeingExportedChanged, this, &MainWindow::showPackageExportSheet);
+    connect(&m_model, &AppModel::setShowingInfoChanged, this, &MainWindow::showSetInfoSheet);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             applicationDidBecomeActive();
@@ -252,6 +256,7 @@ void MainWindow::appear()
     showSetNamePrompt();
     showImportSheet();
     showPackageExportSheet();
+    showSetInfoSheet();
     // A load while one runs returns at once.
     m_model.load();
 }
@@ -372,6 +377,34 @@ void MainWindow::showPackageExportSheet()
         m_model.setSetBeingExported(std::nullopt);
     });
     m_packageExportSheet->open();
+}
+
+SetInfoSheet* MainWindow::setInfoSheet() const
+{
+    return m_setInfoSheet;
+}
+
+void MainWindow::showSetInfoSheet()
+{
+    const std::optional<QString>& setID = m_model.setShowingInfo();
+    if (m_setInfoSheet && (!setID || m_setInfoSheet->setID() != *setID)) {
+        SetInfoSheet* old = m_setInfoSheet;
+        m_setInfoSheet = nullptr;
+        old->reject();
+    }
+    if (!setID || m_setInfoSheet || !isVisible())
+        return;
+    m_setInfoSheet = new SetInfoSheet(m_model, *setID, this);
+    m_setInfoSheet->setWindowModality(Qt::WindowModal);
+    connect(m_setInfoSheet, &QDialog::finished, this, [this, shown = m_setInfoSheet.data()] {
+        shown->deleteLater();
+        m_alert->moveOffSheet(shown);
+        if (m_setInfoSheet != shown)
+            return;
+        m_setInfoSheet = nullptr;
+        m_model.setSetShowingInfo(std::nullopt);
+    });
+    m_setInfoSheet->open();
 }
 
 } // namespace tavrin

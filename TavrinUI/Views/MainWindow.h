@@ -22,6 +22,7 @@ class SidebarView;
 class SnippetListView;
 class ImportSheet;
 class PackageExportSheet;
+class SetInfoSheet;
 class TransferDialogs;
 class WindowHeading;
 class Workspace;
@@ -77,6 +78,8 @@ public:
     // The import and package export sheets on screen, if any.
     ImportSheet* importSheet() const;
     PackageExportSheet* packageExportSheet() const;
+    // The Set Info sheet while the model shows a set's info.
+    SetInfoSheet* setInfoSheet() const;
 
     // What happens when Tavrin becomes the active application.
     void applicationDidBecomeActive();
@@ -96,6 +99,7 @@ private:
     // or closes it once the model has none; closing a sheet ends them.
     void showImportSheet();
     void showPackageExportSheet();
+    void showSetInfoSheet();
     // Gives the sidebar and the item pane the widths last chosen for them,
     // narrowed (the item pane first) as far as the list needs for its
     // minimum; the list takes the rest.
@@ -116,6 +120,7 @@ private:
     QString m_newSetName;
     QPointer<ImportSheet> m_importSheet;
     QPointer<PackageExportSheet> m_packageExportSheet;
+    QPointer<SetInfoSheet> m_setInfoSheet;
     // The widths the sidebar and the item pane are to have when there is
     // room: their ideal ones until the user drags a divider.
     int m_sidebarWidth;

@@ -39,6 +39,8 @@ const std::map<QString, Meaning>& meanings()
         {"doc", {{"text-x-generic-symbolic", "text-x-generic"}, QStyle::SP_FileIcon}},
         {"sidebar.right", {{"sidebar-show-right-symbolic", "view-dual-symbolic"}, QStyle::SP_FileDialogDetailedView}},
         {"exclamationmark.circle", {{"dialog-warning-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
+        // The Set Info sheet's.
+        {"exclamationmark.circle.fill", {{"dialog-warning-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
         {"exclamationmark.triangle.fill", {{"dialog-warning-symbolic", "dialog-warning"}, QStyle::SP_MessageBoxWarning}},
         {"xmark.octagon", {{"dialog-error-symbolic", "dialog-error"}, QStyle::SP_MessageBoxCritical}},
         {"xmark.circle", {{"process-stop-symbolic", "process-stop"}, QStyle::SP_DialogCancelButton}},
