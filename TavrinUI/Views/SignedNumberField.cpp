@@ -17,7 +17,7 @@ SignedNumberField::SignedNumberField(qint64 value, const QString& label, Commit 
     showValue();
 }
 
-QString SignedNumberField::text(qint64 value, const QLocale& locale)
+QString SignedNumberField::shown(qint64 value, const QLocale& locale)
 {
     const QString digits = locale.toString(value);
     return value > 0 ? locale.positiveSign() + digits : digits;
@@ -47,12 +47,12 @@ void SignedNumberField::setValue(qint64 value)
 
 void SignedNumberField::showValue()
 {
-    setText(text(m_value, locale()));
+    setText(shown(m_value, locale()));
 }
 
 void SignedNumberField::apply()
 {
-    const std::optional<qint64> number = parse(QLineEdit::text(), locale());
+    const std::optional<qint64> number = parse(text(), locale());
     if (!number) {
         showValue();
         return;

@@ -26,7 +26,7 @@ public:
     // What Return and the loss of focus do.
     void apply();
 
-    static QString text(qint64 value, const QLocale& locale);
+    static QString shown(qint64 value, const QLocale& locale);
     static std::optional<qint64> parse(const QString& text, const QLocale& locale);
 
 protected:
