@@ -1,5 +1,6 @@
 #include "TavrinUI/Views/ChoiceList.h"
 
+#include "TavrinUI/Views/ListRows.h"
 #include "TavrinUI/Views/RemoveButton.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
@@ -83,12 +84,7 @@ void ChoiceList::changed()
 
 void ChoiceList::rebuild()
 {
-    while (QLayoutItem* row = m_rowLayout->takeAt(0)) {
-        // Later: a row's own remove button may be the one calling.
-        row->widget()->hide();
-        row->widget()->deleteLater();
-        delete row;
-    }
+    discardListRows(*m_rowLayout);
     for (qsizetype index = 0; index < m_rows.size(); ++index) {
         auto* row = new QWidget(this);
         auto* rowLayout = new QHBoxLayout(row);

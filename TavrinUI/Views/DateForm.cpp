@@ -99,6 +99,14 @@ DateForm::DateForm(SnippetVariable variable, bool supportsTimeZone, const ModelC
     refresh();
 }
 
+DateForm::~DateForm()
+{
+    // A field that has the focus loses it only after the form's members are
+    // gone; what it holds then is not handed over.
+    m_days->setCommit({});
+    m_hours->setCommit({});
+}
+
 QWidget* DateForm::buildPreview()
 {
     auto* box = new QFrame(this);

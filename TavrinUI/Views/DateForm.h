@@ -45,6 +45,7 @@ public:
     // `supportsTimeZone`: whether the running Espanso reads "tz".
     DateForm(SnippetVariable variable, bool supportsTimeZone, const ModelClock& clock, Change onChange,
              QWidget* parent = nullptr);
+    ~DateForm() override;
 
     const SnippetVariable& variable() const { return m_variable; }
     // A variable from outside, shown at once.

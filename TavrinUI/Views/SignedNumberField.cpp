@@ -58,8 +58,10 @@ void SignedNumberField::apply()
         return;
     }
     m_value = *number;
+    if (m_commit)
+        m_commit(*number);
+    // What the commit made of it: the owner may have set another value.
     showValue();
-    m_commit(*number);
 }
 
 void SignedNumberField::focusOutEvent(QFocusEvent* event)

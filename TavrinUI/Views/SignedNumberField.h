@@ -23,6 +23,9 @@ public:
     // A value from outside shows only while the field has no focus.
     void setValue(qint64 value);
 
+    // Without a commit (none at all), what is typed is never handed over.
+    void setCommit(Commit commit) { m_commit = std::move(commit); }
+
     // What Return and the loss of focus do.
     void apply();
 

@@ -1,5 +1,6 @@
 #include "TavrinUI/Views/StringList.h"
 
+#include "TavrinUI/Views/ListRows.h"
 #include "TavrinUI/Views/RemoveButton.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
@@ -75,12 +76,7 @@ void StringList::changed()
 
 void StringList::rebuild()
 {
-    while (QLayoutItem* row = m_rows->takeAt(0)) {
-        // Later: a row's own remove button may be the one calling.
-        row->widget()->hide();
-        row->widget()->deleteLater();
-        delete row;
-    }
+    discardListRows(*m_rows);
     for (qsizetype index = 0; index < m_items.size(); ++index) {
         auto* row = new QWidget(this);
         auto* rowLayout = new QHBoxLayout(row);

@@ -5,6 +5,7 @@
 #include "TavrinUI/Views/SignedNumberField.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +175,24 @@ TEST_F(DateFormTest, CommittingTheOffsetWritesItInPlaceOrRemovesIt)
     commit(*form->daysField(), "one");
     EXPECT_EQ(changes.size(), before);
     EXPECT_EQ(form->daysField()->text(), "0");
+}
+
+TEST_F(DateFormTest, TypedHoursShowAsTheOffsetTheyMakeAndStayThatWay)
+{
+    const auto form = makeForm({{"offset", ParamValue::integer(0)}});
+    SignedNumberField* hours = form->hoursField();
+    QApplication::setActiveWindow(form.get());
+    hours->setFocus();
+    ASSERT_TRUE(hours->hasFocus());
+    hours->selectAll();
+    QTest::keyClicks(hours, "30");
+    QTest::keyClick(hours, Qt::Key_Return);
+    EXPECT_EQ(hours->text(), "+6");
+    EXPECT_EQ(form->daysField()->text(), "+1");
+    // Leaving the field commits what it shows, not what was typed.
+    form->daysField()->setFocus();
+    hours->clearFocus();
+    EXPECT_EQ(form->offset(), 108000);
 }
 
 TEST_F(DateFormTest, AnOffsetBeyondSixtyFourBitsIsNotWritten)
