@@ -91,6 +91,8 @@ DateForm::DateForm(SnippetVariable variable, bool supportsTimeZone, const ModelC
     layout->addWidget(buildFormat());
     layout->addWidget(buildOffsetAndLocale());
     layout->addWidget(buildZone());
+    // Room to spare goes under the form, not between its rows.
+    layout->addStretch(1);
 
     m_isCustom = !presets().contains(format());
     setRefreshInterval(defaultRefreshInterval);

@@ -26,10 +26,13 @@ SheetField::SheetField(const QString& title, const std::optional<QString>& tag, 
     m_header->addStretch(1);
     auto* header = new QWidget(this);
     header->setMinimumHeight(18);
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     header->setLayout(m_header);
     layout->addWidget(header);
     content->setParent(this);
     layout->addWidget(content);
+    // The content sits under its header, whatever height the row is given.
+    layout->addStretch(0);
     setTag(tag);
 }
 
