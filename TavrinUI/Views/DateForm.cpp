@@ -142,19 +142,35 @@ QWidget* DateForm::buildPresets()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     for (qsizetype index = 0; index <= presets().size(); ++index) {
-        auto* option = new QRadioButton(grid);
+        const bool isCustomOption = index == presets().size();
+        auto* cell = new QFrame(grid);
+        cell->setFrameShape(QFrame::StyledPanel);
+        cell->setMinimumWidth(10);
+        auto* row = new QHBoxLayout(cell);
+        row->setContentsMargins(8, 6, 8, 6);
+        row->setSpacing(6);
+        auto* option = new QRadioButton(cell);
         // Highlighted by the form, not by the click.
         option->setAutoExclusive(false);
         option->setFont(ViewStyle::font(12));
-        option->setMinimumWidth(10);
-        const bool isCustomOption = index == presets().size();
+        option->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         connect(option, &QRadioButton::clicked, this, [this, index, isCustomOption] {
             if (isCustomOption)
                 chooseCustom();
             else
                 choosePreset(index);
         });
-        layout->addWidget(option, int(index / 2), int(index % 2));
+        row->addWidget(option, 1);
+        if (!isCustomOption) {
+            auto* subtitle = new QLabel(presets()[index], cell);
+            subtitle->setTextFormat(Qt::PlainText);
+            subtitle->setFont(ViewStyle::monospaced(10));
+            ViewStyle::makeSecondary(*subtitle);
+            row->addSpacing(4);
+            row->addWidget(subtitle);
+            option->setAccessibleDescription(presets()[index]);
+        }
+        layout->addWidget(cell, int(index / 2), int(index % 2));
         m_presetOptions.append(option);
     }
     layout->setColumnStretch(0, 1);
@@ -359,9 +375,7 @@ void DateForm::refresh()
         QRadioButton* option = m_presetOptions[index];
         if (index < presets().size()) {
             const QString& preset = presets()[index];
-            option->setText(previewText(preset, 0, now) + QStringLiteral("   ") + preset);
-            option->setAccessibleName(previewText(preset, 0, now));
-            option->setAccessibleDescription(preset);
+            option->setText(previewText(preset, 0, now));
             option->setChecked(!m_isCustom && currentFormat == preset);
         } else {
             option->setText(QStringLiteral("Custom…"));

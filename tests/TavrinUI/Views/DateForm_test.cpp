@@ -68,7 +68,8 @@ TEST_F(DateFormTest, AStoredPresetIsHighlightedAndPreviewed)
     const auto form = makeForm(withFormat("%A, %B %e, %Y"));
     EXPECT_EQ(highlighted(*form), 3);
     EXPECT_EQ(form->preview()->text(), "Thursday, January 15, 2026");
-    EXPECT_EQ(form->presetOptions()[2]->text(), "2026-01-15   %Y-%m-%d");
+    EXPECT_EQ(form->presetOptions()[2]->text(), "2026-01-15");
+    EXPECT_EQ(form->presetOptions()[2]->accessibleDescription(), "%Y-%m-%d");
     EXPECT_EQ(form->presetOptions()[custom]->text(), "Custom…");
     EXPECT_TRUE(form->explanationLabel()->text().startsWith("If expanded now ("));
     EXPECT_TRUE(form->explanationLabel()->text().endsWith(")"));
@@ -162,7 +163,7 @@ TEST_F(DateFormTest, CommittingTheOffsetWritesItInPlaceOrRemovesIt)
     EXPECT_EQ(form->hoursField()->text(), "+6");
     // The live preview moves, the preset samples don't.
     EXPECT_EQ(form->preview()->text(), "2026-01-16");
-    EXPECT_EQ(form->presetOptions()[2]->text(), "2026-01-15   %Y-%m-%d");
+    EXPECT_EQ(form->presetOptions()[2]->text(), "2026-01-15");
 
     commit(*form->daysField(), "0");
     commit(*form->hoursField(), "0");
