@@ -15,6 +15,8 @@ struct PlatformWords {
     static inline const QString systemSettings = QStringLiteral("the system settings");
     static inline const QString menuBar = QStringLiteral("system tray");
     static inline const QString dockIcon = QStringLiteral("taskbar entry");
+    // "Command", the key held down to pick several entries of a list.
+    static inline const QString commandKey = QStringLiteral("Ctrl");
     // "⌘↩".
     static inline const QString commandReturn = QStringLiteral("Ctrl+Return");
     // In place of the sentences that ask for the Accessibility permission,

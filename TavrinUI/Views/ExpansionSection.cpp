@@ -94,6 +94,8 @@ ExpansionSection::ExpansionSection(AppModel& model, QWidget* parent)
     for (auto signal : {&AppModel::draftChanged, &AppModel::editingIDChanged, &AppModel::setsChanged,
                         &AppModel::selectedSnippetIDChanged})
         connect(&m_model, signal, this, &ExpansionSection::refresh);
+    connect(this, &ExpansionSection::newFieldRequestChanged, this, [this] { showFieldEditor(true); });
+    connect(this, &ExpansionSection::fieldRequestChanged, this, [this] { showFieldEditor(false); });
 }
 
 void ExpansionSection::buildInsertMenu()

@@ -25,6 +25,7 @@ namespace tavrin {
 class AppModel;
 class ChipTextView;
 class EditorFrame;
+class FieldEditor;
 class Note;
 class RegexGroupBar;
 
@@ -95,6 +96,9 @@ public:
     const std::optional<FieldRequest>& newFieldRequest() const { return m_newFieldRequest; }
     void setNewFieldRequest(std::optional<FieldRequest> request);
 
+    // The field editor while it is open.
+    FieldEditor* fieldEditor() const;
+
     ExpansionEditorProxy& proxy() { return m_proxy; }
     QToolButton* insertButton() const { return m_insertButton; }
     QMenu* insertMenu() const { return m_insertMenu; }
@@ -118,6 +122,9 @@ private:
     void applyEditor();
     void refreshWarnings(const MatchDraft& draft);
     void setEditorHeight(qreal height);
+    // Answers the new-field request with a sheet, the other with a pop-up
+    // under the chip; a new request replaces a panel still open.
+    void showFieldEditor(bool isNewField);
     const SnippetSet* itemSet() const;
     QList<SnippetVariable> setGlobals() const;
 
@@ -144,6 +151,7 @@ private:
     QWidget* m_cursorNote;
     QLabel* m_casePreview;
     QPointer<QMessageBox> m_confirmation;
+    QPointer<FieldEditor> m_fieldEditor;
 };
 
 } // namespace tavrin

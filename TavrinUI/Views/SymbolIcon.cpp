@@ -68,6 +68,8 @@ const std::map<QString, Meaning>& meanings()
         {"sun.max", {{"preferences-system-symbolic", "preferences-desktop"}, QStyle::SP_DesktopIcon}},
         {"keyboard", {{"input-keyboard-symbolic", "input-keyboard"}, QStyle::SP_FileDialogDetailedView}},
         {"macwindow", {{"preferences-desktop-display-symbolic", "window-new"}, QStyle::SP_TitleBarNormalButton}},
+        // The sheets'.
+        {"minus.circle", {{"list-remove-symbolic", "list-remove"}, QStyle::SP_DialogDiscardButton}},
         {"timer", {{"alarm-symbolic", "preferences-system-time-symbolic", "appointment-soon"}, QStyle::SP_BrowserReload}},
         // The Apps window's.
         {"square.grid.2x2.fill", {{"view-app-grid-symbolic", "view-grid-symbolic", "view-grid"}, QStyle::SP_FileDialogListView}},

@@ -3,6 +3,7 @@
 #include "SnippetModel/ExpansionPiece.h"
 #include "TavrinUI/Views/ChipTextView.h"
 #include "TavrinUI/Views/EditorFrame.h"
+#include "TavrinUI/Views/FieldEditor.h"
 #include "TavrinUI/Views/RegexGroupBar.h"
 #include "tests/TavrinUI/Views/PaneTesting.h"
 #include "tests/support/QtPrinters.h"
@@ -11,7 +12,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
+#include <QLineEdit>
 
 using namespace tavrin;
 using test::plainItems;
@@ -378,3 +381,57 @@ TEST_F(ExpansionSectionTest, GlobalVariablesOpenTheSetsInfo)
 }
 
 } // namespace
+
+TEST_F(ExpansionSectionTest, TheFieldEditorInsertsANewFieldAtTheCaret)
+{
+    placeCaret(0);
+    choose("Input Field…");
+    FieldEditor* editor = section().fieldEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowModality(), Qt::WindowModal);
+    EXPECT_NE(editor->cancelButton(), nullptr);
+    EXPECT_EQ(editor->removeButton(), nullptr);
+    editor->defaultButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->draft()->expansion.text(), "{{form1.field1}}text of :a");
+    EXPECT_FALSE(model->hasUnsavedChanges());
+    EXPECT_TRUE(parts.read(base).contains("{{form1.field1}}"));
+    EXPECT_EQ(section().newFieldRequest(), std::nullopt);
+
+    // Cancel adds nothing and ends the request.
+    choose("Pop-up Menu…");
+    ASSERT_NE(section().fieldEditor(), nullptr);
+    section().fieldEditor()->cancelButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section().newFieldRequest(), std::nullopt);
+    EXPECT_EQ(model->draft()->expansion.text(), "{{form1.field1}}text of :a");
+}
+
+TEST_F(ExpansionSectionTest, AFieldChipOpensItsEditorUnderIt)
+{
+    select(dynamic, 0);
+    section().chipClicked(variable("form", "city"), QRectF(10, 4, 40, 18));
+    FieldEditor* editor = section().fieldEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->windowFlags().testFlag(Qt::Popup));
+    EXPECT_EQ(editor->cancelButton(), nullptr);
+    ASSERT_NE(editor->removeButton(), nullptr);
+    EXPECT_EQ(editor->defaultButton()->text(), "Done");
+    // Under the chip's left end, give or take the window frame.
+    const QPoint under = section().editor()->viewport()->mapToGlobal(QPoint(10, 22));
+    EXPECT_LE((editor->pos() - under).manhattanLength(), 6);
+
+    editor->nameField()->selectAll();
+    QTest::keyClicks(editor->nameField(), "town");
+    editor->defaultButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->draft()->expansion.text().startsWith("From {{form.town}}"));
+    EXPECT_TRUE(parts.read(dynamic).contains("[[town]]"));
+    EXPECT_EQ(section().fieldRequest(), std::nullopt);
+
+    section().chipClicked(variable("form", "town"), QRectF(10, 4, 40, 18));
+    ASSERT_NE(section().fieldEditor(), nullptr);
+    section().fieldEditor()->removeButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model->draft()->expansion.text().contains("town"));
+}
