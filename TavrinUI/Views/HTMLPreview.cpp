@@ -11,7 +11,7 @@ HTMLPreview::HTMLPreview(Workspace* workspace, QWidget* parent)
     viewport()->setAutoFillBackground(false);
 }
 
-QString HTMLPreview::document(const QString& html)
+QString HTMLPreview::wrapped(const QString& html)
 {
     return QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><meta name=\"color-scheme\" "
                           "content=\"light dark\">\n<style>body { font: 13px -apple-system, sans-serif; margin: 8px; "
@@ -25,7 +25,7 @@ void HTMLPreview::showHTML(const QString& html)
         return;
     m_shown = html;
     ++m_loads;
-    setHtml(document(html));
+    setHtml(wrapped(html));
 }
 
 } // namespace tavrin

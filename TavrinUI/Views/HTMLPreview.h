@@ -16,7 +16,7 @@ public:
     explicit HTMLPreview(Workspace* workspace, QWidget* parent = nullptr);
 
     // The document shown for the item's HTML, which goes in as written.
-    static QString document(const QString& html);
+    static QString wrapped(const QString& html);
 
     void showHTML(const QString& html);
     const std::optional<QString>& shown() const { return m_shown; }
