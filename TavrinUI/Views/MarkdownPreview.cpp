@@ -26,14 +26,14 @@ constexpr int quoteBarProperty = QTextFormat::UserProperty + 1;
 QTextCharFormat runFormat(const StyledText::Style& style, const QTextCharFormat& base, const QPalette& palette)
 {
     QTextCharFormat format = base;
+    if (style.code)
+        format.setFont(ViewStyle::monospaced(base.font().pixelSize()));
     if (style.strong)
         format.setFontWeight(QFont::Bold);
     if (style.emphasis)
         format.setFontItalic(true);
     if (style.strikethrough)
         format.setFontStrikeOut(true);
-    if (style.code)
-        format.setFontFamilies(ViewStyle::monospaced(base.font().pixelSize()).families());
     if (!style.link.isEmpty()) {
         format.setAnchor(true);
         format.setAnchorHref(style.link);

@@ -195,11 +195,11 @@ TEST(MarkdownPreviewTest, OnlyWebLinksStayLinksAndPicturesShowTheirAltText)
 TEST(MarkdownPreviewTest, RowsAreDrawnInTheirFontsWithMarkersAndIndents)
 {
     MarkdownPreview preview(nullptr);
-    preview.setMarkdown(QStringLiteral("# T\n\n1. one\n2. two\n   - inner\n\n> q\n"));
+    preview.setMarkdown(QStringLiteral("# T\n\n1. one\n2. two\n   - inner\n\n> q `c`\n"));
     QStringList rows;
     for (QTextBlock block = preview.document()->begin(); block.isValid(); block = block.next())
         rows.append(block.text());
-    EXPECT_EQ(rows, (QStringList {u"T"_qs, u"1.\u2002one"_qs, u"2.\u2002two"_qs, u"\u2022\u2002inner"_qs, u"q"_qs}));
+    EXPECT_EQ(rows, (QStringList {u"T"_qs, u"1.\u2002one"_qs, u"2.\u2002two"_qs, u"\u2022\u2002inner"_qs, u"q c"_qs}));
 
     const QTextBlock heading = preview.document()->begin();
     EXPECT_EQ(heading.begin().fragment().charFormat().font().pixelSize(), 20);
@@ -208,5 +208,9 @@ TEST(MarkdownPreviewTest, RowsAreDrawnInTheirFontsWithMarkersAndIndents)
     EXPECT_NEAR(inner.blockFormat().leftMargin() + inner.blockFormat().textIndent()
                     - (outer.blockFormat().leftMargin() + outer.blockFormat().textIndent()),
                 14, 0.01);
-    EXPECT_EQ(preview.document()->lastBlock().blockFormat().leftMargin(), 8);
+    const QTextBlock quote = preview.document()->lastBlock();
+    EXPECT_EQ(quote.blockFormat().leftMargin(), 8);
+    QTextCursor code(quote);
+    code.movePosition(QTextCursor::EndOfBlock);
+    EXPECT_EQ(code.charFormat().font().families(), QStringList {ViewStyle::monospaced(13).family()});
 }
