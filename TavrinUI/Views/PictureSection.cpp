@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
@@ -197,14 +198,20 @@ void PictureSection::setPath(const QString& path)
         return;
     }
     showThumbnail({PicturePreview::State::loading, {}, {}});
-    PictureLoader::load(address->toLocalFile()).then(this, [this, run](const PictureLoader::Thumbnail& answer) {
+    // A watcher the section owns: an answer that comes after the section
+    // is gone goes nowhere.
+    auto* watcher = new QFutureWatcher<PictureLoader::Thumbnail>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run] {
+        watcher->deleteLater();
         if (run != m_run)
             return;
+        const PictureLoader::Thumbnail answer = watcher->result();
         if (answer)
             showThumbnail({PicturePreview::State::loaded, *answer, {}});
         else
             showThumbnail({PicturePreview::State::failed, {}, answer.error()});
     });
+    watcher->setFuture(PictureLoader::load(address->toLocalFile()));
 }
 
 void PictureSection::showThumbnail(PicturePreview preview)
