@@ -3,11 +3,11 @@
 
 #include "Platform/FakeWorkspace.h"
 #include "TavrinUI/Views/ViewStyle.h"
+#include "tests/TavrinUI/Pictures/PictureSamples.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -22,17 +22,6 @@
 using namespace tavrin;
 
 namespace {
-
-QByteArray pngBytes()
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Counts every opening of a file in a folder from the moment it is made.
 class OpenWatch {
@@ -79,7 +68,7 @@ TEST(HTMLPreviewTest, LoadsNoResourceOfAnyKind)
     for (const char* name : {"a.png", "b.png", "d.png", "e.png"}) {
         QFile file(dir + u'/' + QLatin1String(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(pngBytes());
+        file.write(test::png(4, 4));
     }
     for (const char* name : {"c.css", "f.css"}) {
         QFile file(dir + u'/' + QLatin1String(name));
@@ -96,7 +85,7 @@ TEST(HTMLPreviewTest, LoadsNoResourceOfAnyKind)
         "<script>document.write('ran')</script>"
         // Qt's parser keeps what follows a link element inside it: last.
         "<link rel=\"stylesheet\" href=\"file://%1/f.css\">")
-                             .arg(dir, QString::fromLatin1(pngBytes().toBase64()));
+                             .arg(dir, QString::fromLatin1(test::png(4, 4).toBase64()));
 
     FakeWorkspace workspace;
     OpenWatch watch(dir);

@@ -10,9 +10,9 @@
 #include "TavrinUI/Views/PictureSection.h"
 #include "TavrinUI/Views/Tag.h"
 #include "tests/TavrinUI/Views/PaneTesting.h"
+#include "tests/TavrinUI/Pictures/PictureSamples.h"
 #include "tests/support/QtPrinters.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -58,17 +58,6 @@ const QByteArray items = "matches:\n"
 
 enum Item { text, markdown, html, shortForm, fullForm, gone, fake, real };
 
-QByteArray pngBytes()
-{
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Answers the open panel with a path, noting the message it was shown with.
 struct ScriptedChooser : PictureChooser {
     std::optional<QString> answer;
@@ -89,7 +78,7 @@ struct ExpansionPreviewsTest : test::PaneTest {
     {
         parts.write(base, items);
         parts.write("images/fake.png", "just some text");
-        parts.write("images/real.png", pngBytes());
+        parts.write("images/real.png", test::png(8, 6));
         parts.write(package, test::plainItems({":alpha"}));
         open();
         section().setWorkspace(workspace);
@@ -279,7 +268,7 @@ TEST_F(ExpansionPreviewsTest, TheSwitchChangesOnlyWhatTheNextPictureWillDo)
     picture().chooseButton()->click();
     EXPECT_EQ(chooser->messages, QStringList {picture().chooserMessage()});
     EXPECT_EQ(parts.read(base), items);
-    parts.scratch.write("elsewhere/dog.png", pngBytes());
+    parts.scratch.write("elsewhere/dog.png", test::png(8, 6));
     chooser->answer = pathOf("elsewhere/dog.png");
     picture().chooseButton()->click();
     EXPECT_TRUE(test::waitUntil([&] { return model->draft()->expansion.payload == *chooser->answer; }));
@@ -290,8 +279,8 @@ TEST_F(ExpansionPreviewsTest, TheSwitchChangesOnlyWhatTheNextPictureWillDo)
 TEST_F(ExpansionPreviewsTest, ADropUsesTheFirstLocalFileWithTheSwitchsValue)
 {
     select(base, gone);
-    parts.scratch.write("elsewhere/a.png", pngBytes());
-    parts.scratch.write("elsewhere/b.png", pngBytes());
+    parts.scratch.write("elsewhere/a.png", test::png(8, 6));
+    parts.scratch.write("elsewhere/b.png", test::png(8, 6));
     const auto drop = [&](const QList<QUrl>& urls) {
         auto* data = new QMimeData;
         data->setUrls(urls);
