@@ -207,7 +207,8 @@ void ExpansionSection::refresh()
         });
     }
 
-    m_previewBox->showContent(kind, previewText());
+    const bool hasPreview = kind == ExpansionKind::markdown || kind == ExpansionKind::html;
+    m_previewBox->showContent(kind, hasPreview ? previewText() : QString());
 
     refreshWarnings(current);
     m_cursorNote->setVisible(current.hasCursor());
