@@ -175,6 +175,11 @@ void PictureSection::setChooser(std::shared_ptr<PictureChooser> chooser)
     m_chooser = std::move(chooser);
 }
 
+bool PictureSection::isTargeted() const
+{
+    return static_cast<DropBox*>(m_dropBox)->isTargeted();
+}
+
 bool PictureSection::referencesOriginal() const
 {
     return m_reference->isChecked();

@@ -35,6 +35,8 @@ public:
     const QString& path() const { return m_path; }
 
     const PicturePreview& thumbnail() const { return m_thumbnail; }
+    // A drag that carries files is over the drop box.
+    bool isTargeted() const;
     bool referencesOriginal() const;
     // The open panel's message, after the switch.
     QString chooserMessage() const;

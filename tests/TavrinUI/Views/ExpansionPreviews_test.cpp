@@ -293,6 +293,23 @@ TEST_F(ExpansionPreviewsTest, ADropUsesTheFirstLocalFileWithTheSwitchsValue)
         return dropped.isAccepted();
     };
 
+    // Only a drag with a local file marks the box.
+    {
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(pathOf("elsewhere/a.png"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(picture().dropBox(), &enter);
+        EXPECT_TRUE(picture().isTargeted());
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(picture().dropBox(), &leave);
+        EXPECT_FALSE(picture().isTargeted());
+        QMimeData web;
+        web.setUrls({QUrl(QStringLiteral("https://example.com/cat.png"))});
+        QDragEnterEvent webEnter(QPoint(10, 10), Qt::CopyAction, &web, Qt::LeftButton, {});
+        QApplication::sendEvent(picture().dropBox(), &webEnter);
+        EXPECT_FALSE(picture().isTargeted());
+    }
+
     EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.com/cat.png"))}));
     EXPECT_FALSE(drop({}));
     test::settle();
