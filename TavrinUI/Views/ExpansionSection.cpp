@@ -2,11 +2,16 @@
 
 #include "SnippetModel/Hashing.h"
 #include "SnippetModel/Humanized.h"
+#include "Platform/DesktopWorkspace.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/ChipTextView.h"
+#include "TavrinUI/Views/ContentPreviewBox.h"
 #include "TavrinUI/Views/EditorFrame.h"
+#include "TavrinUI/Views/ExpansionTypeBar.h"
 #include "TavrinUI/Views/FieldLabel.h"
+#include "TavrinUI/Views/FormPreview.h"
 #include "TavrinUI/Views/Note.h"
+#include "TavrinUI/Views/PictureSection.h"
 #include "TavrinUI/Views/RegexGroupBar.h"
 #include "TavrinUI/Views/Tag.h"
 #include "TavrinUI/Views/ViewStyle.h"
@@ -39,11 +44,15 @@ QLabel* smallSecondaryLabel(QWidget* parent)
 ExpansionSection::ExpansionSection(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
+    , m_workspace(std::make_shared<DesktopWorkspace>())
+    , m_typeBar(new ExpansionTypeBar([this](ExpansionKind kind) { chooseKind(kind); }, this))
     , m_insertButton(new QToolButton(this))
     , m_insertMenu(new QMenu(m_insertButton))
     , m_groupBar(new RegexGroupBar([this](const QString& text) { insert(text); }, this))
     , m_frame(new EditorFrame(this))
-    , m_picturePath(smallSecondaryLabel(this))
+    , m_pictureSection(new PictureSection(model, this))
+    , m_previewBox(new ContentPreviewBox(this))
+    , m_formPreview(new FormPreview(this))
     , m_warningRows(new QVBoxLayout)
     , m_cursorNote(new QWidget(this))
     , m_casePreview(smallSecondaryLabel(this))
@@ -57,6 +66,7 @@ ExpansionSection::ExpansionSection(AppModel& model, QWidget* parent)
     auto* title = new FieldLabel(QStringLiteral("Expansion"), this);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // the first to give way
     header->addWidget(title, 1);
+    header->addWidget(m_typeBar);
     m_insertButton->setText(QStringLiteral("{…} Insert"));
     m_insertButton->setFont(ViewStyle::font(12));
     m_insertButton->setToolTip(QStringLiteral("Insert dynamic content at the insertion point"));
@@ -74,8 +84,9 @@ ExpansionSection::ExpansionSection(AppModel& model, QWidget* parent)
     m_frame->layout()->addWidget(m_editor);
     m_frame->setFixedHeight(minimumEditorHeight);
     layout->addWidget(m_frame);
-    m_picturePath->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(m_picturePath);
+    layout->addWidget(m_pictureSection);
+    layout->addWidget(m_previewBox);
+    m_previewBox->setWorkspace(m_workspace.get());
 
     m_warningRows->setContentsMargins(0, 0, 0, 0);
     m_warningRows->setSpacing(4);
@@ -90,12 +101,26 @@ ExpansionSection::ExpansionSection(AppModel& model, QWidget* parent)
     cursorRow->addWidget(cursorText, 1);
     layout->addWidget(m_cursorNote);
     layout->addWidget(m_casePreview);
+    layout->addWidget(m_formPreview);
 
     for (auto signal : {&AppModel::draftChanged, &AppModel::editingIDChanged, &AppModel::setsChanged,
                         &AppModel::selectedSnippetIDChanged})
         connect(&m_model, signal, this, &ExpansionSection::refresh);
     connect(this, &ExpansionSection::newFieldRequestChanged, this, [this] { showFieldEditor(true); });
     connect(this, &ExpansionSection::fieldRequestChanged, this, [this] { showFieldEditor(false); });
+}
+
+ExpansionSection::~ExpansionSection() = default;
+
+void ExpansionSection::setWorkspace(std::shared_ptr<Workspace> workspace)
+{
+    m_workspace = std::move(workspace);
+    m_previewBox->setWorkspace(m_workspace.get());
+}
+
+void ExpansionSection::setPictureChooser(std::shared_ptr<PictureChooser> chooser)
+{
+    m_pictureSection->setChooser(std::move(chooser));
 }
 
 void ExpansionSection::buildInsertMenu()
@@ -155,8 +180,11 @@ void ExpansionSection::refresh()
 {
     const MatchDraft current = draft();
     const bool readOnly = isReadOnly();
-    const bool isPicture = expansionKindOf(current.expansion) == ExpansionKind::picture;
+    const ExpansionKind kind = expansionKindOf(current.expansion);
+    const bool isPicture = kind == ExpansionKind::picture;
 
+    m_typeBar->setSelected(kind);
+    m_typeBar->setEnabled(!readOnly);
     m_insertButton->setEnabled(!readOnly && !isPicture);
     m_cursorAction->setEnabled(!current.hasCursor());
     const QStringList groups = current.isRegex() && !isPicture ? m_model.draftRegexGroups() : QStringList();
@@ -165,9 +193,10 @@ void ExpansionSection::refresh()
     m_groupBar->setVisible(!groups.isEmpty());
 
     m_frame->setVisible(!isPicture);
-    m_picturePath->setVisible(isPicture);
+    m_pictureSection->setVisible(isPicture);
+    m_pictureSection->setEnabled(!readOnly);
     if (isPicture) {
-        m_picturePath->setText(current.expansion.payload);
+        m_pictureSection->setPath(current.expansion.payload);
         // A hidden editor is no place to insert into.
         m_proxy.textView = nullptr;
     } else if (!m_isTakingEdit) {
@@ -180,11 +209,18 @@ void ExpansionSection::refresh()
         });
     }
 
+    const bool hasPreview = kind == ExpansionKind::markdown || kind == ExpansionKind::html;
+    m_previewBox->showContent(kind, hasPreview ? previewText() : QString());
+
     refreshWarnings(current);
     m_cursorNote->setVisible(current.hasCursor());
     const std::optional<QString> casePreview = m_item ? m_item->casePreview() : std::nullopt;
     m_casePreview->setText(casePreview.value_or(QString()));
     m_casePreview->setVisible(casePreview.has_value());
+    const bool hasForm = !isPicture && !current.fields().isEmpty();
+    if (hasForm)
+        m_formPreview->setDraft(current);
+    m_formPreview->setVisible(hasForm);
 }
 
 void ExpansionSection::applyEditor()

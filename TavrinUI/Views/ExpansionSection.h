@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -24,10 +25,16 @@ namespace tavrin {
 
 class AppModel;
 class ChipTextView;
+class ContentPreviewBox;
 class EditorFrame;
+class ExpansionTypeBar;
+class FormPreview;
 class FieldEditor;
 class Note;
+class PictureChooser;
+class PictureSection;
 class RegexGroupBar;
+class Workspace;
 
 // What the open item expands to: the insert menu, the chip editor of its
 // text (or, for a picture item, its path), the pattern's groups, the
@@ -44,6 +51,12 @@ public:
     static constexpr int maximumEditorHeight = 280;
 
     explicit ExpansionSection(AppModel& model, QWidget* parent = nullptr);
+    ~ExpansionSection() override;
+
+    // Where the previews' web links open (none: the desktop's browser) and
+    // how the picture section asks for a file (none: Qt's file dialog).
+    void setWorkspace(std::shared_ptr<Workspace> workspace);
+    void setPictureChooser(std::shared_ptr<PictureChooser> chooser);
 
     // The item the pane shows; the section follows the model from then on.
     void setItem(const Snippet& item);
@@ -105,7 +118,10 @@ public:
     ChipTextView* editor() const { return m_editor; }
     EditorFrame* editorFrame() const { return m_frame; }
     RegexGroupBar* groupBar() const { return m_groupBar; }
-    QLabel* picturePath() const { return m_picturePath; }
+    ExpansionTypeBar* typeBar() const { return m_typeBar; }
+    PictureSection* pictureSection() const { return m_pictureSection; }
+    ContentPreviewBox* previewBox() const { return m_previewBox; }
+    FormPreview* formPreview() const { return m_formPreview; }
     QList<Note*> warningNotes() const { return m_warnings; }
     QWidget* cursorNote() const { return m_cursorNote; }
     QLabel* casePreview() const { return m_casePreview; }
@@ -139,13 +155,17 @@ private:
     bool m_isTakingEdit = false;
     bool m_editorIsShortForm = false;
 
+    std::shared_ptr<Workspace> m_workspace;
+    ExpansionTypeBar* m_typeBar;
     QToolButton* m_insertButton;
     QMenu* m_insertMenu;
     QAction* m_cursorAction = nullptr;
     RegexGroupBar* m_groupBar;
     EditorFrame* m_frame;
     ChipTextView* m_editor;
-    QLabel* m_picturePath;
+    PictureSection* m_pictureSection;
+    ContentPreviewBox* m_previewBox;
+    FormPreview* m_formPreview;
     QVBoxLayout* m_warningRows;
     QList<Note*> m_warnings;
     QWidget* m_cursorNote;

@@ -4,6 +4,8 @@
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/CSVExport.h"
 #include "TavrinUI/Views/DetailView.h"
+#include "TavrinUI/Views/ExpansionSection.h"
+#include "TavrinUI/Views/ItemForm.h"
 #include "TavrinUI/Views/ImportSheet.h"
 #include "TavrinUI/Views/PackageExportSheet.h"
 #include "TavrinUI/Views/SetInfoSheet.h"
@@ -89,6 +91,7 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
         [this](const QString& setID) { exportCSV(m_model, setID, *m_environment.transferDialogs, this); });
     m_list = new SnippetListView(m_model, m_environment.workspace);
     m_detail = new DetailView(m_model);
+    m_detail->form()->expansionSection()->setWorkspace(m_environment.workspace);
     applyWidths(*m_sidebar, sidebarWidths);
     applyWidths(*m_list, listWidths);
     applyWidths(*m_detail, detailWidths);

@@ -35,6 +35,10 @@ const std::map<QString, Meaning>& meanings()
         {"magnifyingglass", {{"edit-find-symbolic", "edit-find"}, QStyle::SP_FileDialogContentsView}},
         {"list.bullet.rectangle", {{"view-list-bullet-symbolic", "view-list-symbolic", "view-list"}, QStyle::SP_FileDialogListView}},
         {"photo", {{"image-x-generic-symbolic", "image-x-generic"}, QStyle::SP_FileIcon}},
+        {"photo.badge.plus", {{"insert-image-symbolic", "image-x-generic-symbolic", "image-x-generic"}, QStyle::SP_FileIcon}},
+        {"photo.badge.exclamationmark", {{"image-missing-symbolic", "image-missing"}, QStyle::SP_MessageBoxWarning}},
+        {"chevron.up.chevron.down", {{"pan-down-symbolic", "go-down"}, QStyle::SP_ArrowDown}},
+        {"list.bullet", {{"view-list-bullet-symbolic", "view-list-symbolic", "view-list"}, QStyle::SP_FileDialogListView}},
         // The item editor's.
         {"doc", {{"text-x-generic-symbolic", "text-x-generic"}, QStyle::SP_FileIcon}},
         {"sidebar.right", {{"sidebar-show-right-symbolic", "view-dual-symbolic"}, QStyle::SP_FileDialogDetailedView}},

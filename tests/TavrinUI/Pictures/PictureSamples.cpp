@@ -16,6 +16,17 @@ QByteArray svg(int width, int height, const QByteArray& prologue)
               .toUtf8();
 }
 
+QByteArray png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(0x30, 0x70, 0xf0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 QByteArray pdf(int width, int height)
 {
     const QList<QByteArray> objects = {

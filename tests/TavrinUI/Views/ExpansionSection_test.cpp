@@ -3,6 +3,7 @@
 #include "SnippetModel/ExpansionPiece.h"
 #include "TavrinUI/Views/ChipTextView.h"
 #include "TavrinUI/Views/EditorFrame.h"
+#include "TavrinUI/Views/PictureSection.h"
 #include "TavrinUI/Views/FieldEditor.h"
 #include "TavrinUI/Views/RegexGroupBar.h"
 #include "tests/TavrinUI/Views/PaneTesting.h"
@@ -237,7 +238,7 @@ TEST_F(ExpansionSectionTest, APictureIsAskedForFirstWhenTextWouldBePutAside)
     EXPECT_EQ(model->draft()->expansion.kind, Expansion::Kind::image);
     EXPECT_FALSE(section().insertButton()->isEnabled());
     EXPECT_FALSE(section().editorFrame()->isVisibleTo(&section()));
-    EXPECT_TRUE(section().picturePath()->isVisibleTo(&section()));
+    EXPECT_TRUE(section().pictureSection()->isVisibleTo(&section()));
 
     // Nothing to put aside: at once.
     select(base, 1);
