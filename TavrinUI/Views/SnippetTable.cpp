@@ -221,8 +221,13 @@ void SnippetTable::openRowMenu(int row, const QPoint& globalPosition)
     // The item becomes the selected one only once an entry is chosen.
     auto chooseThen = [this, id](void (AppModel::*command)()) {
         return [this, id, command] {
-            m_model.setSelectedSnippetID(id);
-            (m_model.*command)();
+            // Copied first: selecting the item can rebuild the table, and
+            // with it this menu and the connection that holds this lambda.
+            AppModel& model = m_model;
+            const Snippet::ID chosen = id;
+            const auto run = command;
+            model.setSelectedSnippetID(chosen);
+            (model.*run)();
         };
     };
     m_rowMenu = new QMenu(this);

@@ -2,6 +2,7 @@
 #include "TavrinUI/PackageCenter/PackageCenter.h"
 #include "SnippetModel/FeaturedPackages.h"
 #include "tests/TavrinUI/PackageCenter/LocalHttpsServer.h"
+#include "tests/support/Gate.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QCryptographicHash>
@@ -10,7 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ struct FakeHub {
     QMap<QString, HubFetchResult> answers;
     QStringList fetched;
     QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
-    QTimer gate;
+    test::Gate gate;
     bool isGated = false;
     QTemporaryDir cache;
 
@@ -47,7 +48,7 @@ struct FakeHub {
         hub.fetch = [this](QUrl address, std::stop_token) -> QCoro::Task<HubFetchResult> {
             fetched.append(address.toString());
             if (isGated)
-                co_await qCoro(&gate, &QTimer::timeout);
+                co_await gate.passage;
             co_return answers.value(address.toString(), std::unexpected(HubError {"The server answered with status 404."}));
         };
         if (cached)
@@ -125,7 +126,7 @@ TEST(PackageCenterTest, ASecondRefreshWhileOneRunsReturnsAtOnce)
     EXPECT_TRUE(center.isRefreshing());
     QCoro::waitFor(center.refresh());
     EXPECT_EQ(hub.fetched.size(), 1);
-    hub.gate.start(0);
+    hub.gate.open();
     QCoro::waitFor(std::move(first));
     EXPECT_FALSE(center.isRefreshing());
     EXPECT_EQ(center.index().entries.size(), 1);

@@ -174,8 +174,7 @@ TEST_F(HubBrowserTest, WithoutACatalogTheMiddleSaysWhyAndTryAgainFetches)
         middle.append(label->text());
     EXPECT_EQ(middle, (QStringList {"Fetching the catalog…"}));
     EXPECT_TRUE(test::waitUntil([&] { return hub.fetched.contains(PackageCenter::catalogURL().toString()); }));
-    hub.gate.setSingleShot(true);
-    hub.gate.start(0);
+    hub.gate.open();
     EXPECT_TRUE(test::waitUntil([&] { return !model->packageCenter().isRefreshing(); }));
     EXPECT_EQ(browser.noticeText()->text(), "The catalog could not be fetched: The server answered with status 404.");
     EXPECT_TRUE(browser.tryAgainButton()->isVisibleTo(&browser));

@@ -135,8 +135,7 @@ TEST_F(PackageItemsPreviewTest, AFailedDownloadOffersTryAgainWhichDownloadsAtOnc
     hub.isGated = true;
     preview.tryAgainButton()->click();
     EXPECT_EQ(preview.state(), PackageItemsPreview::State::downloading);
-    hub.gate.setSingleShot(true);
-    hub.gate.start(0);
+    hub.gate.open();
     ASSERT_TRUE(test::waitUntil([&] { return preview.state() == PackageItemsPreview::State::failed; }));
     EXPECT_FALSE(preview.failureNote()->text().isEmpty());
     EXPECT_TRUE(hub.fetched.contains(package.archiveChecksumURL) || hub.fetched.contains(package.archiveURL));

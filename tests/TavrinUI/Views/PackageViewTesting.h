@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tests/support/Gate.h"
+
 #include "tests/TavrinUI/Views/ViewTesting.h"
 #include "tests/support/Fixtures.h"
 
 #include <QJsonDocument>
 #include <QTimer>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
 
 namespace tavrin::test {
 
@@ -14,7 +16,7 @@ namespace tavrin::test {
 struct FakeHub {
     QMap<QString, HubFetchResult> answers;
     QStringList fetched;
-    QTimer gate;
+    Gate gate;
     bool isGated = false;
 
     void serveCatalog(const QByteArray& catalog)
@@ -33,7 +35,7 @@ struct HubModelParts : ModelParts {
         services.hub = HubService {[hub = hub](QUrl address, std::stop_token) -> QCoro::Task<HubFetchResult> {
                                        hub->fetched.append(address.toString());
                                        if (hub->isGated)
-                                           co_await qCoro(&hub->gate, &QTimer::timeout);
+                                           co_await hub->gate.passage;
                                        co_return hub->answers.value(address.toString(),
                                            std::unexpected(HubError {"The server answered with status 404."}));
                                    },
