@@ -60,6 +60,12 @@ struct QuickSearchPanelTest : test::ViewTest {
 
     void TearDown() override
     {
+        // An insertion a test left waiting on the clock ends, so that no
+        // suspended task outlives the test.
+        for (int step = 0; step < 50 && search->isInserting(); ++step) {
+            parts.clock->advance(std::chrono::seconds(1));
+            QCoreApplication::processEvents();
+        }
         controller.reset();
         search.reset();
         model.reset();
