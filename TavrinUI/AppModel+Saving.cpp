@@ -103,11 +103,13 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
         // Unless the user chose to keep their version, the item must still
         // be the one the edit began from: an item that is gone, or a file
         // that no longer parses, counts as changed.
-        if (!force && sourceAt(cachedParse(*m_matchFileCache, setContaining(file), file, *old), index) != m_editingSource) {
+        const std::optional<ParsedMatchFile> parsed = cachedParse(*m_matchFileCache, setContaining(file), file, *old);
+        if (!force && sourceAt(parsed, index) != m_editingSource) {
             setSaveState(SaveState::conflict());
             return false;
         }
-        std::expected<QByteArray, EditError> replaced = MatchFileEditor::replaceItem(index, draft, *old, file);
+        std::expected<QByteArray, EditError> replaced
+            = MatchFileEditor::replaceItem(index, draft, *old, file, parsed ? &*parsed : nullptr);
         if (!replaced)
             return saveFailed(replaced.error());
         bytes = *std::move(replaced);
