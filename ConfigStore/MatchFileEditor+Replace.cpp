@@ -324,14 +324,15 @@ std::expected<void, EditError> MatchFileEditor::setTriggers(const QStringList& t
 }
 
 std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, const MatchDraft& draft,
-                                                                  const QByteArray& bytes, const QString& path)
+                                                                  const QByteArray& bytes, const QString& path,
+                                                                  const ParsedMatchFile* parsed)
 {
     if (const std::optional<QString> problem = draft.problem())
         return std::unexpected(EditError::invalidDraft(*problem));
     std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
     if (!text)
         return std::unexpected(text.error());
-    std::expected<ParsedMatchFile, EditError> old = loadForEdit(*text, path);
+    std::expected<ParsedMatchFile, EditError> old = parsed ? *parsed : loadForEdit(*text, path);
     if (!old)
         return std::unexpected(old.error());
 

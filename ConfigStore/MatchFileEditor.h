@@ -100,9 +100,10 @@ public:
     // The file with the item at `index` rewritten key by key from the draft:
     // unchanged keys keep their lines, a changed text keeps its quoting where
     // it can, comments stay between the keys. An unchanged draft gives back
-    // the bytes as they are.
+    // the bytes as they are. `parsed`, when given, is the bytes' parse
+    // (a cached one), which spares parsing them again.
     static std::expected<QByteArray, EditError> replaceItem(int index, const MatchDraft& draft, const QByteArray& bytes,
-                                                            const QString& path);
+                                                            const QString& path, const ParsedMatchFile* parsed = nullptr);
     // All the lines of a new item, the first beginning with `indent` spaces and "- ".
     static std::expected<QStringList, EditError> itemLines(const MatchDraft& draft, int indent);
     // The item's "trigger" or "triggers" key rewritten in place; `column` is

@@ -80,7 +80,17 @@ QCoro::Task<> AppModel::load()
 
     if (folderChanged)
         startWatching(m_configFolder);
+    // The file Tavrin makes at first start comes in with a second read, off
+    // the GUI thread like the first.
+    const quint64 writesBefore = m_ownWrites;
     ensureOwnAppConfig();
+    if (m_ownWrites != writesBefore) {
+        const FolderRead again = beginRead();
+        const ConfigSnapshot snapshot = co_await readInBackground();
+        if (!self)
+            co_return;
+        finishRead(again, snapshot);
+    }
     co_await refreshEngineStatus();
     if (!self)
         co_return;

@@ -37,11 +37,10 @@ void AppModel::ensureOwnAppConfig()
     const std::optional<AppConfigEditor> editor = appConfigEditor();
     if (!m_ownBundleID || !editor || ownAppConfig())
         return;
-    // A failure is dropped: no alert, and the next load tries again.
-    if (editor->createConfig(*m_ownBundleID, true)) {
+    // A failure is dropped: no alert, and the next load tries again. The
+    // load reads the new file in.
+    if (editor->createConfig(*m_ownBundleID, true))
         noteOwnWrite();
-        reload();
-    }
 }
 
 } // namespace tavrin

@@ -1,6 +1,8 @@
 #include "TavrinUI/AppModel.h"
 
+#include "ConfigStore/MatchFileCache.h"
 #include "ConfigStore/MatchFileEditor.h"
+#include "ConfigStore/RegularFile.h"
 #include "ConfigStore/SidecarStore.h"
 #include "TavrinUI/LenientMatchFile.h"
 
@@ -21,6 +23,26 @@ std::optional<QString> sourceAt(const std::optional<ParsedMatchFile>& file, int 
             return item.source;
     }
     return std::nullopt;
+}
+
+// The parse of a file's bytes that the cache holds for them (from the last
+// load or save), else a fresh one, which is kept for the next save and
+// reload. Only text a load would read the same way is kept.
+std::optional<ParsedMatchFile> cachedParse(MatchFileCache& cache, const SnippetSet* set, const QString& file,
+                                           const QByteArray& bytes)
+{
+    if (!set)
+        return parseLeniently(bytes, file);
+    const auto stored = std::find_if(set->files.cbegin(), set->files.cend(), [&](const SetFile& one) { return one.path == file; });
+    if (stored == set->files.cend())
+        return parseLeniently(bytes, file);
+    const QString key = MatchFileCache::key(stored->url, file);
+    if (std::optional<ParsedMatchFile> cached = cache.parsed(key, bytes))
+        return cached;
+    std::optional<ParsedMatchFile> parsed = parseLeniently(bytes, file);
+    if (parsed && RegularFile::decodedText(bytes))
+        cache.store(*parsed, key, bytes);
+    return parsed;
 }
 
 } // namespace
@@ -81,11 +103,13 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
         // Unless the user chose to keep their version, the item must still
         // be the one the edit began from: an item that is gone, or a file
         // that no longer parses, counts as changed.
-        if (!force && sourceAt(parseLeniently(*old, file), index) != m_editingSource) {
+        const std::optional<ParsedMatchFile> parsed = cachedParse(*m_matchFileCache, setContaining(file), file, *old);
+        if (!force && sourceAt(parsed, index) != m_editingSource) {
             setSaveState(SaveState::conflict());
             return false;
         }
-        std::expected<QByteArray, EditError> replaced = MatchFileEditor::replaceItem(index, draft, *old, file);
+        std::expected<QByteArray, EditError> replaced
+            = MatchFileEditor::replaceItem(index, draft, *old, file, parsed ? &*parsed : nullptr);
         if (!replaced)
             return saveFailed(replaced.error());
         bytes = *std::move(replaced);
@@ -190,7 +214,7 @@ void AppModel::applyWrittenFile(const QString& path, const QByteArray& data)
         return;
     }
     const qsizetype place = found - m_sets.cbegin();
-    std::optional<ParsedMatchFile> parsed = parseLeniently(data, path);
+    std::optional<ParsedMatchFile> parsed = cachedParse(*m_matchFileCache, &*found, path, data);
     if (!parsed) {
         reload();
         return;

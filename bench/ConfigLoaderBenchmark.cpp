@@ -6,6 +6,7 @@
 // and, as what the changed file itself adds to a reload, the warm reload of
 // one changed file less the warm reload of an unchanged folder, against the
 // parse of that file.
+#include "bench/RawYamlParse.h"
 #include "ConfigStore/ConfigLoader.h"
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/RegularFile.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
-#include <yaml.h>
 
 #include <chrono>
 
@@ -99,30 +99,13 @@ double timed(Work&& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void rawEventParse(const QByteArray& bytes)
-{
-    yaml_parser_t parser;
-    yaml_parser_initialize(&parser);
-    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
-    while (true) {
-        yaml_event_t event;
-        if (!yaml_parser_parse(&parser, &event))
-            break;
-        const bool end = event.type == YAML_STREAM_END_EVENT;
-        yaml_event_delete(&event);
-        if (end)
-            break;
-    }
-    yaml_parser_delete(&parser);
-}
-
 void BM_RawEventParseOfAllFiles(benchmark::State& state)
 {
     double total = 0;
     for (auto _ : state) {
         const double seconds = timed([] {
             for (const QByteArray& bytes : folder().contents)
-                rawEventParse(bytes);
+                bench::rawEventParse(bytes);
         });
         state.SetIterationTime(seconds);
         total += seconds;

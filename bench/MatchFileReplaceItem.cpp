@@ -4,14 +4,13 @@
 //   cmake --preset release && cmake --build --preset release -j4
 //   build/release/bench/MatchFileReplaceItem
 
-#include "bench/RandomWords.h"
+#include "bench/GeneratedMatchFile.h"
 #include "ConfigStore/MatchFileEditor.h"
 #include "ConfigStore/MatchFileParser.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <random>
 
 using namespace tavrin;
 
@@ -20,55 +19,9 @@ namespace {
 constexpr int itemCount = 10'000;
 const QString path = QStringLiteral("match/generated.yml");
 
-const QStringList vocabulary {
-    "meeting", "notes", "address", "signature", "thanks", "regards", "invoice", "project", "deadline", "review",
-    "schedule", "agenda", "minutes", "follow", "up", "call", "email", "phone", "office", "home", "weekly",
-    "report", "status", "update", "team", "client", "customer", "support", "ticket", "order", "payment",
-    QStringLiteral("café"), QStringLiteral("résumé"), QStringLiteral("Straße"), "lorem", "ipsum", "dolor",
-};
-
-QString words(std::mt19937& random, int count)
-{
-    return bench::randomWords(random, vocabulary, count);
-}
-
-// Items shaped as in users' files: comments above some, quoted and plain
-// triggers, one-line and block expansions, labels, options, a few with
-// variables; the same seed gives the same bytes.
-QByteArray generatedFile()
-{
-    std::mt19937 random(20250611);
-    std::uniform_int_distribution<int> percent(0, 99);
-    std::uniform_int_distribution<int> length(4, 14);
-    QString text = QStringLiteral("# Generated snippets\nglobal_vars:\n  - name: me\n    type: echo\n    params:\n"
-                                  "      echo: Ann\n\nmatches:\n");
-    for (int i = 0; i < itemCount; ++i) {
-        if (percent(random) < 15)
-            text += QStringLiteral("  # ") + words(random, 5) + u'\n';
-        text += QStringLiteral("  - trigger: \":%1%2\"\n").arg(words(random, 1).left(5)).arg(i);
-        if (percent(random) < 25) {
-            text += QStringLiteral("    replace: |\n");
-            for (int line = 0; line < 3; ++line)
-                text += QStringLiteral("      ") + words(random, length(random)) + u'\n';
-        } else {
-            text += QStringLiteral("    replace: '") + words(random, length(random) * 2) + QStringLiteral("'\n");
-        }
-        if (percent(random) < 30)
-            text += QStringLiteral("    label: ") + words(random, 4) + u'\n';
-        if (percent(random) < 20)
-            text += QStringLiteral("    word: true\n");
-        if (percent(random) < 10) {
-            text += QStringLiteral("    vars:\n      - name: now\n        type: date\n        params:\n"
-                                   "          format: \"%H:%M\"\n");
-        }
-        text += u'\n';
-    }
-    return text.toUtf8();
-}
-
 const QByteArray& file()
 {
-    static const QByteArray bytes = generatedFile();
+    static const QByteArray bytes = bench::generatedMatchFile(itemCount);
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "ConfigStore/MatchFileEditor.h"
 #include "ConfigStore/MatchFileParser.h"
+#include "ConfigStore/RegularFile.h"
 #include "tests/ConfigStore/CorpusEditSites.h"
 #include "tests/ConfigStore/EditPrinters.h"
 
@@ -155,6 +156,11 @@ TEST_P(MatchFileEditorCorpusChange, ChangesOnlyTheItemsLinesAndReadsBack)
         if (!change.apply(draft) || draft.problem() || draft == MatchDraft::from(snippet))
             continue;
         const std::expected<QByteArray, EditError> result = MatchFileEditor::replaceItem(site.index, draft, site.bytes, path);
+        // Handed the parse a load made of the same bytes, the edit does the same.
+        const std::expected<ParsedMatchFile, MatchFileError> loaded
+            = MatchFileParser::parse(*RegularFile::decodedText(site.bytes), path);
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ(MatchFileEditor::replaceItem(site.index, draft, site.bytes, path, &*loaded), result);
         if (snippet.needsAdvancedYAML || (!result && draft.variables != snippet.variables && test::variablesShareNodes(site))) {
             EXPECT_EQ(result, notEditable);
             continue;

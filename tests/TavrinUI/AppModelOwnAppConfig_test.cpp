@@ -40,6 +40,21 @@ TEST_F(OwnAppConfigTest, AFileThatOnlyMayMatchTavrinIsNotItsOwn)
     EXPECT_EQ(parts.scratch.entries("cf/config"), (QStringList {"tavrin-2.yml", "tavrin.yml"}));
 }
 
+// At first start the file Tavrin writes comes in through a second read of
+// the folder on the thread pool: the GUI thread reads no folder itself, and
+// the load ends with the file in the picture.
+TEST_F(OwnAppConfigTest, TheFileMadeAtFirstStartIsReadInTheBackground)
+{
+    await(model->load());
+    EXPECT_EQ(parts.files->backgroundReads(), 2);
+    ASSERT_TRUE(model->ownAppConfig());
+    EXPECT_EQ(model->ownAppConfig()->path, QStringLiteral("config/tavrin.yml"));
+
+    // With the file in place a load reads once.
+    await(model->load());
+    EXPECT_EQ(parts.files->backgroundReads(), 3);
+}
+
 TEST_F(OwnAppConfigTest, TheSwitchFollowsTheOwnFileThenTheDefaultFile)
 {
     parts.write("config/default.yml", "enable: false\n");

@@ -3,6 +3,7 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
 
+#include "ConfigStore/MatchFileCache.h"
 #include "TavrinUI/LenientMatchFile.h"
 
 #include <QDir>
@@ -131,6 +132,30 @@ TEST_F(SavingItems, ASaveOfAnItemChangedOnDiskIsAConflictAndLeavesTheFileAlone)
         EXPECT_EQ(model->draft()->expansion.payload, QStringLiteral("mine"));
         EXPECT_TRUE(model->undoStack().isEmpty());
     }
+}
+
+// A save parses only the bytes it wrote: the bytes it edits are the ones the
+// last load or save parsed, and the reload that follows finds the written
+// ones parsed. A change made outside in between is still found.
+TEST_F(SavingItems, ASaveReusesTheParsesOfTheLastLoadAndSave)
+{
+    const MatchFileCache& cache = *model->matchFileCache();
+    const int loaded = cache.parses();
+    for (const char* text : {"first", "second"}) {
+        typeExpansion(QString::fromUtf8(text));
+        ASSERT_TRUE(model->saveNow());
+    }
+    EXPECT_EQ(cache.parses(), loaded + 2);
+    model->reload();
+    EXPECT_EQ(cache.parses(), loaded + 2);
+    EXPECT_EQ(model->snippet(Snippet::ID {base, 0})->expansion.payload, QStringLiteral("second"));
+
+    typeExpansion(QStringLiteral("mine"));
+    const QByteArray outside = plainItems({":a2", ":b", ":c"});
+    parts.write("match/base.yml", outside);
+    EXPECT_FALSE(model->saveNow());
+    EXPECT_EQ(model->saveState(), SaveState::conflict());
+    EXPECT_EQ(parts.read("match/base.yml"), outside);
 }
 
 // "Keep Mine" writes the draft over the item the user was editing, found

@@ -1,0 +1,242 @@
+// What the model's save and reload roads cost on large folders, each as a
+// ratio to libyaml's raw event parse of the same bytes in the same run:
+//   saveNow of one item in a file of 10,000 items / raw parse of that file
+//   reload after one changed file, at 20,000 and 200,000 items / raw parse
+//     of that file
+//   cold load of 20,000 items in 200 files, wall time and CPU time of the
+//     whole process / raw parse of every file on one thread
+//   peak memory of loading 200,000 items, in bytes per item and per YAML byte
+// For one core, run it under `taskset -c 0`.
+
+#include "bench/GeneratedMatchFile.h"
+#include "bench/RawYamlParse.h"
+#include "ConfigStore/ConfigLoader.h"
+#include "EspansoCLI/FakeCommandRunner.h"
+#include "TavrinUI/AppModel.h"
+#include "TavrinUI/MemorySettingsStore.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <malloc.h>
+#include <map>
+#include <memory>
+
+using namespace tavrin;
+
+namespace {
+
+constexpr int itemsPerFile = 100;
+
+QString setPath(int file)
+{
+    return QStringLiteral("match/set-%1.yml").arg(file);
+}
+
+QByteArray setFile(int file, unsigned variant = 0)
+{
+    return bench::generatedMatchFile(itemsPerFile, 1000 * unsigned(file) + variant, file * itemsPerFile);
+}
+
+// A config folder of itemCount items in files of 100 each, and its bytes.
+struct Folder {
+    test::ScratchFolder scratch;
+    QList<QByteArray> contents;
+
+    explicit Folder(int itemCount)
+    {
+        scratch.write("config/default.yml", "toggle_key: OFF\n");
+        for (int file = 0; file < itemCount / itemsPerFile; ++file) {
+            contents << setFile(file);
+            scratch.write(setPath(file), contents.last());
+        }
+    }
+
+    qint64 bytes() const
+    {
+        qint64 total = 0;
+        for (const QByteArray& file : contents)
+            total += file.size();
+        return total;
+    }
+};
+
+Folder& folderOf(int itemCount)
+{
+    static std::map<int, std::unique_ptr<Folder>> made;
+    std::unique_ptr<Folder>& folder = made[itemCount];
+    if (!folder)
+        folder = std::make_unique<Folder>(itemCount);
+    return *folder;
+}
+
+// A model with no espanso that has loaded the folder.
+std::unique_ptr<AppModel> loadedModel(const QString& folder)
+{
+    AppModel::Services services;
+    services.runner = std::make_shared<FakeCommandRunner>();
+    services.defaults = std::make_shared<MemorySettingsStore>();
+    services.locator = EspansoLocator {std::nullopt, {}, [](const QString&) { return false; }};
+    AppEnvironment environment;
+    environment.configFolderOverride = folder;
+    auto model = std::make_unique<AppModel>(environment, services);
+    QCoro::waitFor(model->load());
+    return model;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Each iteration changes the middle item's expansion and saves it; the
+// baseline is the raw parse of the file as it then is.
+void BM_SaveNowOfOneItemIn10000(benchmark::State& state)
+{
+    test::ScratchFolder scratch;
+    scratch.write("match/big.yml", bench::generatedMatchFile(10'000));
+    const auto model = loadedModel(scratch.path());
+    const Snippet::ID middle {QStringLiteral("match/big.yml"), 5'000};
+    model->setSelectedSnippetID(middle);
+    if (model->editingID() != middle) {
+        state.SkipWithError("the generated file did not load");
+        return;
+    }
+    double saves = 0;
+    double parses = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QString text = QStringLiteral("edited %1").arg(++round);
+        model->editDraft([&](MatchDraft& draft) { draft.expansion = Expansion::of(Expansion::Kind::text, text); });
+        auto start = Clock::now();
+        if (!model->saveNow()) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+        const double save = since(start);
+        saves += save;
+        state.SetIterationTime(save);
+        const QByteArray bytes = scratch.read("match/big.yml");
+        start = Clock::now();
+        bench::rawEventParse(bytes);
+        parses += since(start);
+    }
+    state.counters["vs_raw_parse"] = saves / parses;
+}
+
+// Each iteration rewrites one file of the folder as another program would
+// and reloads; the baseline is the raw parse of that file.
+void BM_ReloadAfterOneChangedFile(benchmark::State& state)
+{
+    Folder& folder = folderOf(int(state.range(0)));
+    const auto model = loadedModel(folder.scratch.path());
+    const QByteArray variants[] = {setFile(0, 1), setFile(0)};
+    double reloads = 0;
+    double parses = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QByteArray& bytes = variants[round++ % 2];
+        folder.scratch.write(setPath(0), bytes);
+        auto start = Clock::now();
+        model->reload();
+        const double reload = since(start);
+        reloads += reload;
+        state.SetIterationTime(reload);
+        start = Clock::now();
+        bench::rawEventParse(bytes);
+        parses += since(start);
+    }
+    folder.scratch.write(setPath(0), folder.contents[0]);
+    state.counters["vs_raw_parse"] = reloads / parses;
+}
+
+// A load with an empty cache; the baseline parses every file on this thread.
+void BM_ColdLoadOf20000(benchmark::State& state)
+{
+    Folder& folder = folderOf(20'000);
+    double wall = 0;
+    double cpu = 0;
+    double parses = 0;
+    for (auto _ : state) {
+        const auto cache = std::make_shared<MatchFileCache>();
+        const double cpuStart = processCpuSeconds();
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(ConfigLoader(folder.scratch.path(), cache).load());
+        const double load = since(start);
+        cpu += processCpuSeconds() - cpuStart;
+        wall += load;
+        state.SetIterationTime(load);
+        start = Clock::now();
+        for (const QByteArray& bytes : folder.contents)
+            bench::rawEventParse(bytes);
+        parses += since(start);
+    }
+    state.counters["wall_vs_raw_parse"] = wall / parses;
+    state.counters["cpu_vs_raw_parse"] = cpu / parses;
+}
+
+qint64 statusKilobytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+// The resident memory a load adds at its peak, the loaded picture held.
+void BM_PeakMemoryOfLoading200000(benchmark::State& state)
+{
+    Folder& folder = folderOf(200'000);
+    const int items = 200'000;
+    double perItem = 0;
+    for (auto _ : state) {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) {
+            state.SkipWithError("the peak of resident memory can't be reset");
+            return;
+        }
+        reset.close();
+        // Memory freed earlier and kept by malloc would be counted as reused.
+        malloc_trim(0);
+        const qint64 before = statusKilobytes("VmRSS:");
+        const ConfigSnapshot snapshot = ConfigLoader(folder.scratch.path(), std::make_shared<MatchFileCache>()).load();
+        benchmark::DoNotOptimize(snapshot);
+        perItem = double(statusKilobytes("VmHWM:") - before) * 1024 / items;
+    }
+    state.counters["peak_bytes_per_item"] = perItem;
+    state.counters["peak_vs_yaml_bytes"] = perItem * items / double(folder.bytes());
+}
+
+BENCHMARK(BM_SaveNowOfOneItemIn10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdLoadOf20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryOfLoading200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
