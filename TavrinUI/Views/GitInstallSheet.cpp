@@ -52,10 +52,10 @@ GitInstallSheet::GitInstallSheet(AppModel& model, Installed installed, QWidget* 
     , m_installed(std::move(installed))
 {
     setWindowTitle(QStringLiteral("Install from Git URL"));
-    setFixedWidth(sheetWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(14);
+    // As tall as its content; the introduction's width sets the sheet's.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new QVBoxLayout;
@@ -65,6 +65,7 @@ GitInstallSheet::GitInstallSheet(AppModel& model, Installed installed, QWidget* 
                                               "GitLab repository, or from another git host through git clone."),
                                ViewStyle::font(12), this);
     about->setWordWrap(true);
+    about->setFixedWidth(sheetWidth - 44);
     ViewStyle::makeSecondary(*about);
     header->addWidget(about);
     layout->addLayout(header);

@@ -93,7 +93,9 @@ PackagesWindow::PackagesWindow(AppModel& model, Workspace& workspace, QWidget* p
     m_search->setAccessibleName(QStringLiteral("Search packages"));
     m_search->setClearButtonEnabled(true);
     searchLayout->addWidget(m_search);
-    m_searchAction = toolbar->addWidget(new ToolbarSearchFieldChrome(searchContent, toolbar));
+    auto* chrome = new ToolbarSearchFieldChrome(searchContent, toolbar);
+    chrome->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_searchAction = toolbar->addWidget(chrome);
     connect(m_search, &QLineEdit::textChanged, m_hub, &HubBrowser::setSearch);
 
     m_refresh = toolbar->addAction(symbolIcon(QStringLiteral("arrow.clockwise")), QStringLiteral("Refresh"));
