@@ -262,6 +262,17 @@ TEST_F(GitInstallSheetTest, TheCommandBoxShowsWhatRunsAndRefusesWhatTheClientWou
     EXPECT_TRUE(sheet->checkMessage()->isHidden());
     EXPECT_EQ(sheet->commandLabel()->text(), "espanso install -bad --git <url> --external");
 
+    // A command for that name started elsewhere holds the sheet as long as it runs.
+    type("mine", "https://github.com/u/mine");
+    model->packageCenter().setActivity("mine", QStringLiteral("Updating…"));
+    EXPECT_TRUE(sheet->isBusy());
+    EXPECT_FALSE(sheet->nameField()->isEnabled());
+    EXPECT_FALSE(sheet->installButton()->isEnabled());
+    EXPECT_TRUE(sheet->cancelButton()->isEnabled());
+    EXPECT_EQ(sheet->activity()->activityLabel()->text(), "Updating…");
+    model->packageCenter().setActivity("mine", std::nullopt);
+    EXPECT_TRUE(sheet->installButton()->isEnabled());
+
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_FALSE(model->isAskingForGitInstall());
     EXPECT_TRUE(espanso.calls().filter("install").isEmpty());
