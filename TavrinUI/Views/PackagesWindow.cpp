@@ -142,6 +142,8 @@ void PackagesWindow::hideEvent(QHideEvent* event)
     ++m_opening;
     if (m_detail)
         m_detail->reject();
+    if (m_gitSheet)
+        m_gitSheet->reject();
 }
 
 QCoro::Task<> PackagesWindow::open(int opening)

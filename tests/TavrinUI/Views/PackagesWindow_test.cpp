@@ -145,6 +145,24 @@ TEST_F(PackagesWindowTest, ReopeningClearsTheViewStateButKeepsTheTab)
     EXPECT_EQ(window->installedView()->selection(), std::nullopt);
 }
 
+TEST_F(PackagesWindowTest, AHubPackageOpensItsDetailsUntilTheWindowCloses)
+{
+    open();
+    window->hubTabButton()->click();
+    const HubPackage lorem = *model->packageCenter().index().latest("lorem");
+    Q_EMIT window->hubBrowser()->openRequested(lorem);
+    ASSERT_NE(window->detailSheet(), nullptr);
+    EXPECT_EQ(window->detailSheet()->package(), lorem);
+    window->gitInstallAction()->trigger();
+    ASSERT_NE(window->gitInstallSheet(), nullptr);
+
+    window->close();
+    test::settle();
+    EXPECT_EQ(window->detailSheet(), nullptr);
+    EXPECT_EQ(window->gitInstallSheet(), nullptr);
+    EXPECT_FALSE(model->isAskingForGitInstall());
+}
+
 TEST_F(PackagesWindowTest, WithoutAConfigFolderGitInstallIsOff)
 {
     model->setConfigFolder(std::nullopt);
