@@ -110,6 +110,13 @@ TEST_F(InstalledPackagesViewTest, AFolderWithoutManifestShowsItsNameAndDashes)
     EXPECT_FALSE(view.updateButton()->isEnabled());
     EXPECT_EQ(view.updateButton()->toolTip(), "The Hub catalog lists no newer version");
     EXPECT_TRUE(view.uninstallButton()->isEnabled());
+
+    // Switching a package off per application is the Apps window's business.
+    view.openAppsButton()->click();
+    QStringList opened;
+    model->openWindow = [&opened](const QString& window) { opened.append(window); };
+    view.openAppsButton()->click();
+    EXPECT_EQ(opened, QStringList {"apps"});
 }
 
 TEST_F(InstalledPackagesViewTest, TheBadgeAndUpdateFollowTheCatalogAndTheSource)
