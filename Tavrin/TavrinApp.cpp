@@ -16,6 +16,7 @@
 #include "TavrinUI/Views/Companion.h"
 #include "TavrinUI/Views/CompanionLabel.h"
 #include "TavrinUI/Views/MainWindow.h"
+#include "TavrinUI/Views/PackagesWindow.h"
 #include "TavrinUI/Views/QuickDefineView.h"
 #include "TavrinUI/Views/SettingsView.h"
 #include "TavrinUI/Views/StatisticsWindow.h"
@@ -174,6 +175,14 @@ void TavrinApp::declareWindows()
                       {QStringLiteral("Apps"),
                        [this] { return std::make_unique<AppsWindow>(m_companion->model()); },
                        QSize(1080, 760)});
+    m_windows.declare(QStringLiteral("packages"),
+                      {QStringLiteral("Packages"),
+                       [this] {
+                           auto window = std::make_unique<PackagesWindow>(m_companion->model(), *m_workspace);
+                           m_commands->install(*window);
+                           return window;
+                       },
+                       QSize(1000, 740)});
 }
 
 bool TavrinApp::isAlertShownElsewhere() const

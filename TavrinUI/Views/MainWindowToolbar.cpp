@@ -50,6 +50,8 @@ MainWindowToolbar::MainWindowToolbar(AppModel& model, QToolBar& toolbar, Openers
         if (m_model.canExportPackage(m_model.selectedSetID()))
             m_model.setSetBeingExported(m_model.selectedSetID());
     });
+    m_installFromGit = m_actionMenu->addAction(QStringLiteral("Install from Git URL…"), this,
+                                               [this] { m_model.showPackages(PackagesTab::installed, true); });
     m_actionMenu->addSeparator();
     m_revealConfigFolder = m_actionMenu->addAction(QStringLiteral("Reveal Config Folder"), this,
                                                    &MainWindowToolbar::revealConfigFolder);
@@ -117,6 +119,7 @@ void MainWindowToolbar::updateEnabling()
     m_import->setEnabled(m_model.configFolder().has_value());
     m_exportCSV->setEnabled(m_model.canExportList(m_model.selectedSetID()));
     m_exportPackage->setEnabled(m_model.canExportPackage(m_model.selectedSetID()));
+    m_installFromGit->setEnabled(m_model.configFolder().has_value());
     m_revealConfigFolder->setEnabled(m_model.configFolder().has_value());
     const SnippetSet* set = m_model.selectedSet();
     m_openInExternalEditor->setEnabled(set && !set->files.isEmpty());

@@ -48,6 +48,7 @@ public:
     QAction* importAction() const { return m_import; }
     QAction* exportCSVAction() const { return m_exportCSV; }
     QAction* exportPackageAction() const { return m_exportPackage; }
+    QAction* installFromGitAction() const { return m_installFromGit; }
     QAction* revealConfigFolderAction() const { return m_revealConfigFolder; }
     QAction* openInExternalEditorAction() const { return m_openInExternalEditor; }
     QAction* restartEspansoAction() const { return m_restartEspanso; }
@@ -77,6 +78,7 @@ private:
     QAction* m_import;
     QAction* m_exportCSV;
     QAction* m_exportPackage;
+    QAction* m_installFromGit;
     QAction* m_revealConfigFolder;
     QAction* m_openInExternalEditor;
     QAction* m_restartEspanso;

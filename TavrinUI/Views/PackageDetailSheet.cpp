@@ -8,6 +8,7 @@
 #include "TavrinUI/Views/PackageIcon.h"
 #include "TavrinUI/Views/PackageItemsPreview.h"
 #include "TavrinUI/Views/SymbolIcon.h"
+#include "TavrinUI/Views/UninstallConfirmation.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
 #include <QHBoxLayout>
@@ -354,17 +355,7 @@ void PackageDetailSheet::refreshFooter()
 
 void PackageDetailSheet::confirmUninstall()
 {
-    auto* confirmation = new QMessageBox(QMessageBox::Warning, QStringLiteral("Uninstall ") + m_package.name + u'?',
-                                         QStringLiteral("Uninstall ") + m_package.name + u'?', QMessageBox::NoButton, this);
-    confirmation->setTextFormat(Qt::PlainText);
-    confirmation->setInformativeText(QStringLiteral("Espanso removes the package\u2019s folder. Items you copied to your own sets stay."));
-    QPushButton* uninstall = confirmation->addButton(QStringLiteral("Uninstall"), QMessageBox::DestructiveRole);
-    confirmation->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    confirmation->setDefaultButton(qobject_cast<QPushButton*>(confirmation->buttons().last()));
-    confirmation->setAttribute(Qt::WA_DeleteOnClose);
-    connect(uninstall, &QPushButton::clicked, this, [this] { m_model.uninstallPackage(m_package.name); });
-    m_confirmation = confirmation;
-    confirmation->open();
+    m_confirmation = openUninstallConfirmation(m_model, m_package.name, this);
 }
 
 } // namespace tavrin

@@ -66,7 +66,7 @@ TEST_F(MainWindowToolbarTest, ButtonsOpenTheirWindows)
     EXPECT_EQ(commands.actionButton()->toolTip(), QString());
     EXPECT_EQ(commands.actionButton()->menu(), commands.actionMenu());
     EXPECT_EQ(menuTitles(), (QStringList {"Import CSV or TSV…", "Export Set as CSV…", "Export Set as Espanso Package…",
-                                          "---", "Reveal Config Folder", "Open in External Editor", "---",
+                                          "Install from Git URL…", "---", "Reveal Config Folder", "Open in External Editor", "---",
                                           "Restart Espanso"}));
 }
 
@@ -78,11 +78,18 @@ TEST_F(MainWindowToolbarTest, CommandsAreEnabledByTheFolderAndTheSelectedSet)
     SnippetSet greek = test::package("greek", {item("match/packages/greek/package.yml", 0, {":a"})}, 2);
     QAction& reveal = *commands.revealConfigFolderAction();
     QAction& open = *commands.openInExternalEditorAction();
+    QAction& installFromGit = *commands.installFromGitAction();
     EXPECT_FALSE(reveal.isEnabled());
     EXPECT_FALSE(open.isEnabled());
+    EXPECT_FALSE(installFromGit.isEnabled());
 
     load({set("base.yml", {}), broken, fileless, greek});
     EXPECT_TRUE(reveal.isEnabled());
+    // It asks the Packages window, on its Installed tab, for a git address.
+    model->setPackagesTab(PackagesTab::hub);
+    installFromGit.trigger();
+    EXPECT_EQ(model->packagesTab(), PackagesTab::installed);
+    EXPECT_TRUE(model->isAskingForGitInstall());
     EXPECT_FALSE(open.isEnabled());
 
     struct Case {
