@@ -227,7 +227,7 @@ QWidget* AppsWindow::detectRow(const QString& name)
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     QPalette link = button->palette();
-    link.setColor(QPalette::ButtonText, link.color(QPalette::Link));
+    link.setColor(QPalette::ButtonText, ViewStyle::blue(link));
     button->setPalette(link);
     connect(button, &QPushButton::clicked, this, [this, button, name] { showDetectHelp(*button, name); });
     layout->addWidget(button);

@@ -356,11 +356,12 @@ void AppsWindow::refreshButtons()
 
 void AppsWindow::refreshDetail()
 {
-    // The old pane may be sending the signal that brought the change.
-    QWidget* old = m_detailArea->takeWidget();
+    // The rebuilt pane keeps the place, the focus and the typed options of
+    // the old one, which may be sending the signal that brought the change.
     const int scrolled = m_detailArea->verticalScrollBar()->value();
     QWidget* focus = QApplication::focusWidget();
-    const QString focused = old && focus && old->isAncestorOf(focus) ? focus->objectName() : QString();
+    const QString focused = m_detailArea->isAncestorOf(focus) ? focus->objectName() : QString();
+    QWidget* old = m_detailArea->takeWidget();
     const std::map<QString, QString> typed = typedOptions(old);
     if (old) {
         old->hide();

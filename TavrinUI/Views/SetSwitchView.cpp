@@ -48,7 +48,7 @@ void SetSwitchView::paintNote()
 {
     QPalette painted = m_note->palette();
     painted.setColor(QPalette::WindowText,
-                     m_row.isDifferent ? palette().color(QPalette::Link) : ViewStyle::secondary(palette()));
+                     m_row.isDifferent ? ViewStyle::blue(palette()) : ViewStyle::secondary(palette()));
     m_note->setPalette(painted);
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QScrollArea>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -226,6 +228,21 @@ TEST_F(AppsDetailTest, TurnAllOffWritesEnableFalseKeepsTheChoicesAndRemovesTheKe
     EXPECT_FALSE(parts.read("config/tool.yml").contains("enable"));
     EXPECT_FALSE(window->turnAllOff()->isChecked());
     EXPECT_EQ(shown("Base"), QStringLiteral("[ ] Off here, on elsewhere {extra_excludes}"));
+}
+
+TEST_F(AppsDetailTest, TheKeyboardFocusStaysOnASwitchThatRebuiltThePane)
+{
+    parts.write("config/tool.yml", "filter_class: \"^Tool$\"\n");
+    open(QStringLiteral("config/tool.yml"));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    window->turnAllOff()->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return window->turnAllOff()->hasFocus(); }));
+    QTest::keyClick(window->turnAllOff(), Qt::Key_Space);
+    EXPECT_TRUE(parts.read("config/tool.yml").contains("enable: false\n"));
+    EXPECT_TRUE(window->turnAllOff()->hasFocus());
+    QTest::keyClick(window->turnAllOff(), Qt::Key_Space);
+    EXPECT_FALSE(parts.read("config/tool.yml").contains("enable"));
 }
 
 TEST_F(AppsDetailTest, TheFilterLineNamesTheFirstFilterAsWritten)
