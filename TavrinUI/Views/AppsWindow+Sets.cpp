@@ -105,14 +105,14 @@ QWidget* AppsWindow::allOthersDetail()
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
-    m_detailSubtitle = new QLabel(QStringLiteral("config/default.yml + file names"));
-    m_detailSubtitle->setTextFormat(Qt::PlainText);
-    m_detailSubtitle->setFont(ViewStyle::monospaced(12));
-    ViewStyle::makeSecondary(*m_detailSubtitle);
+    auto* subtitle = new QLabel(QStringLiteral("config/default.yml + file names"));
+    subtitle->setTextFormat(Qt::PlainText);
+    subtitle->setFont(ViewStyle::monospaced(12));
+    ViewStyle::makeSecondary(*subtitle);
     layout->addWidget(paneHeader(new AppIcon({}, QStringLiteral("square.grid.2x2.fill"), 40),
                                  m_model.appConfigs().isEmpty() ? QStringLiteral("All Applications")
                                                                 : QStringLiteral("All Other Applications"),
-                                 m_detailSubtitle));
+                                 subtitle));
     layout->addWidget(setsCard([this](const SnippetSet& set) { return allOthersRow(set); }));
     QLabel* explanation = secondaryText(
         QStringLiteral("Unchecking a set here puts an underscore in front of its file name, which is how Espanso "
@@ -194,7 +194,6 @@ QWidget* AppsWindow::appDetail(const ConfigFile& file)
     filter->setFont(ViewStyle::monospaced(12));
     filter->setText(filterLine(file));
     ViewStyle::makeSecondary(*filter);
-    m_detailSubtitle = nullptr;
     QWidget* header = paneHeader(new AppIcon(found ? found->icon : QIcon(), QStringLiteral("app.dashed"), 40), name, filter);
     m_turnAllOff = new QCheckBox(QStringLiteral("Turn all off"));
     m_turnAllOff->setObjectName(QStringLiteral("turnAllOff"));

@@ -133,9 +133,8 @@ public:
     // The menu of a row, for the app config at the path.
     std::unique_ptr<QMenu> rowMenu(const QString& path);
     // The heading of the detail pane: the selected application's name, or
-    // all other applications'; the subtitle is all other applications' alone.
+    // all other applications'.
     QLabel* detailTitle() const { return m_detailTitle; }
-    QLabel* detailSubtitle() const { return m_detailSubtitle; }
 
     // The detail pane: all other applications when the selection names no
     // loaded app config, else the application's. Rebuilt from the model
@@ -217,7 +216,6 @@ private:
     AppSearchView* m_search = nullptr;
     QScrollArea* m_detailArea = nullptr;
     QLabel* m_detailTitle = nullptr;
-    QLabel* m_detailSubtitle = nullptr;
     QCheckBox* m_turnAllOff = nullptr;
     bool m_showsAdvanced = false;
     QFrame* m_detectHelp = nullptr;
