@@ -15,6 +15,7 @@
 #include "TavrinUI/Views/SymbolIcon.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QShowEvent>
 #include <QSplitter>
@@ -195,29 +198,12 @@ QWidget* AppsWindow::makeListColumn()
 
 QWidget* AppsWindow::makeDetail()
 {
-    auto* detail = new QWidget;
-    detail->setMinimumWidth(560);
-    auto* layout = new QVBoxLayout(detail);
-    layout->setContentsMargins(24, 20, 24, 20);
-    auto* heading = new QHBoxLayout;
-    heading->setSpacing(12);
-    m_detailIcon = new AppIcon({}, QStringLiteral("square.grid.2x2.fill"), 40);
-    heading->addWidget(m_detailIcon, 0, Qt::AlignVCenter);
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(2);
-    m_detailTitle = new QLabel;
-    m_detailTitle->setTextFormat(Qt::PlainText);
-    m_detailTitle->setFont(ViewStyle::font(18, QFont::DemiBold));
-    m_detailSubtitle = new QLabel;
-    m_detailSubtitle->setTextFormat(Qt::PlainText);
-    m_detailSubtitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_secondaryTexts.append(m_detailSubtitle);
-    lines->addWidget(m_detailTitle);
-    lines->addWidget(m_detailSubtitle);
-    heading->addLayout(lines, 1);
-    layout->addLayout(heading);
-    layout->addStretch(1);
-    return detail;
+    m_detailArea = new QScrollArea;
+    m_detailArea->setMinimumWidth(560);
+    m_detailArea->setFrameShape(QFrame::NoFrame);
+    m_detailArea->setWidgetResizable(true);
+    m_detailArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return m_detailArea;
 }
 
 void AppsWindow::showEvent(QShowEvent* event)
@@ -235,8 +221,10 @@ void AppsWindow::showEvent(QShowEvent* event)
 void AppsWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         paintSecondaryTexts();
+        refreshDetail();
+    }
 }
 
 void AppsWindow::paintSecondaryTexts()
@@ -368,18 +356,27 @@ void AppsWindow::refreshButtons()
 
 void AppsWindow::refreshDetail()
 {
-    const std::optional<ConfigFile> selected = selectedConfig();
-    if (!selected) {
-        m_detailIcon->setPicture({}, QStringLiteral("square.grid.2x2.fill"));
-        m_detailTitle->setText(m_model.appConfigs().isEmpty() ? QStringLiteral("All Applications")
-                                                             : QStringLiteral("All Other Applications"));
-        m_detailSubtitle->setText(QStringLiteral("config/default.yml + file names"));
-        return;
+    // The rebuilt pane keeps the place, the focus and the typed options of
+    // the old one, which may be sending the signal that brought the change.
+    const int scrolled = m_detailArea->verticalScrollBar()->value();
+    QWidget* focus = QApplication::focusWidget();
+    const QString focused = m_detailArea->isAncestorOf(focus) ? focus->objectName() : QString();
+    QWidget* old = m_detailArea->takeWidget();
+    const std::map<QString, QString> typed = typedOptions(old);
+    if (old) {
+        old->hide();
+        old->deleteLater();
     }
-    const std::optional<AppIdentity> found = identity(*selected);
-    m_detailIcon->setPicture(found ? found->icon : QIcon(), QStringLiteral("app.dashed"));
-    m_detailTitle->setText(title(*selected));
-    m_detailSubtitle->setText(selected->path);
+    m_turnAllOff = nullptr;
+    const std::optional<ConfigFile> selected = selectedConfig();
+    QWidget* pane = selected ? appDetail(*selected) : allOthersDetail();
+    keepTypedOptions(pane, typed);
+    m_detailArea->setWidget(pane);
+    m_detailArea->verticalScrollBar()->setValue(scrolled);
+    if (!focused.isEmpty()) {
+        if (auto* again = pane->findChild<QWidget*>(focused))
+            again->setFocus();
+    }
 }
 
 std::unique_ptr<QMenu> AppsWindow::rowMenu(const QString& path)

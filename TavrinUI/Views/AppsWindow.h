@@ -2,15 +2,24 @@
 
 #include "ConfigStore/ConfigFile.h"
 #include "Platform/AppEntry.h"
+#include "SnippetModel/SnippetSet.h"
+#include "TavrinUI/AppOverlap.h"
+#include "TavrinUI/AppSetState.h"
 #include "TavrinUI/Views/AppIdentity.h"
+#include "TavrinUI/Views/SetSwitchRow.h"
 
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
+class QCheckBox;
+class QFrame;
 class QLabel;
+class QScrollArea;
+class QTextDocument;
 class QListWidgetItem;
 class QMenu;
 class QMessageBox;
@@ -126,7 +135,39 @@ public:
     // The heading of the detail pane: the selected application's name, or
     // all other applications'.
     QLabel* detailTitle() const { return m_detailTitle; }
-    QLabel* detailSubtitle() const { return m_detailSubtitle; }
+
+    // The detail pane: all other applications when the selection names no
+    // loaded app config, else the application's. Rebuilt from the model
+    // after every change; a control never keeps a value the file lacks.
+    QScrollArea* detailArea() const { return m_detailArea; }
+    QWidget* allOthersDetail();
+    // A set's switch for every application without a file of its own: the
+    // box follows what Espanso loads, the note the file name, and a change
+    // renames the file. Packages can't be switched here.
+    SetSwitchRow allOthersRow(const SnippetSet& set);
+    // The framed groups of abbreviation sets, regular expressions and
+    // packages, each set's row made by the function.
+    QWidget* setsCard(const std::function<SetSwitchRow(const SnippetSet&)>& row) const;
+    QWidget* appDetail(const ConfigFile& file);
+    // A set's switch for the application of the file; disabled while the
+    // file turns everything off.
+    SetSwitchRow setRow(const SnippetSet& set, const ConfigFile& file, bool isDisabled);
+    static QString note(const AppSetState& state, const SnippetSet& set);
+    // What the file filters on, then " · writes " and its path: the class
+    // alone for a class named literally.
+    static QString filterLine(const ConfigFile& file);
+    // The five option keys, then how many the file sets.
+    static QString optionsSummary(const ConfigFile& file);
+    static QString overlapText(const AppOverlap& overlap, const QString& appName);
+    // The file's text with keys, values and comments in colours of the palette.
+    static std::unique_ptr<QTextDocument> styledFileText(const QString& text, const QPalette& palette);
+    // The "Turn all off" switch of the application shown, while one is.
+    QCheckBox* turnAllOff() const { return m_turnAllOff; }
+    // The "Advanced for …" group is open, for every application alike.
+    bool showsAdvanced() const { return m_showsAdvanced; }
+    // The popover on what Espanso's #detect# shows.
+    bool showsDetectHelp() const { return m_detectHelp != nullptr; }
+    QFrame* detectHelp() const { return m_detectHelp; }
 
     static inline const QString hint = QStringLiteral(
         "Add an app by dragging it here from the file manager, or use + to pick a running app or search your "
@@ -139,6 +180,17 @@ protected:
 private:
     QWidget* makeListColumn();
     QWidget* makeDetail();
+    static QLabel* secondaryText(const QString& text, int pixelSize);
+    QWidget* paneHeader(AppIcon* icon, const QString& title, QWidget* subtitle);
+    QWidget* optionsDisclosure(const ConfigFile& file, const QString& name);
+    QWidget* fileSection(const ConfigFile& file, const QString& name, const std::optional<QString>& executable);
+    QWidget* overlapReport(const ConfigFile& file, const QString& name, const std::optional<QString>& executable) const;
+    QWidget* detectRow(const QString& name);
+    void showDetectHelp(QWidget& anchor, const QString& name);
+    // What was typed into the option rows of a pane, by the row's file,
+    // key and stored value: a rebuilt row whose value did not change keeps it.
+    static std::map<QString, QString> typedOptions(const QWidget* pane);
+    static void keepTypedOptions(QWidget* pane, const std::map<QString, QString>& typed);
     void rebuildList();
     void showSelection();
     void refreshButtons();
@@ -162,9 +214,11 @@ private:
     QToolButton* m_removeButton = nullptr;
     QMenu* m_addMenu = nullptr;
     AppSearchView* m_search = nullptr;
-    AppIcon* m_detailIcon = nullptr;
+    QScrollArea* m_detailArea = nullptr;
     QLabel* m_detailTitle = nullptr;
-    QLabel* m_detailSubtitle = nullptr;
+    QCheckBox* m_turnAllOff = nullptr;
+    bool m_showsAdvanced = false;
+    QFrame* m_detectHelp = nullptr;
     // Texts in the secondary colour, which follows the palette.
     QList<QLabel*> m_secondaryTexts;
     ModelAlert* m_alert = nullptr;

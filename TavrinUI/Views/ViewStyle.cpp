@@ -39,6 +39,11 @@ QColor red(const QPalette& palette)
     return isDark(palette) ? QColor(255, 69, 58) : QColor(215, 0, 21);
 }
 
+QColor blue(const QPalette& palette)
+{
+    return isDark(palette) ? QColor(10, 132, 255) : QColor(0, 88, 208);
+}
+
 QColor purple(const QPalette& palette)
 {
     return isDark(palette) ? QColor(191, 90, 242) : QColor(175, 82, 222);

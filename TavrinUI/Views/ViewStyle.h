@@ -22,6 +22,8 @@ QColor secondary(const QPalette& palette);
 QColor green(const QPalette& palette);
 QColor orange(const QPalette& palette);
 QColor red(const QPalette& palette);
+// Blue for links and the keys of YAML text, readable on either window.
+QColor blue(const QPalette& palette);
 // Purple and grey as tints, for tokens that are neither a signal nor the
 // accent: deep on a light window, bright on a dark one.
 QColor purple(const QPalette& palette);

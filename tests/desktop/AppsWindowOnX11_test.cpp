@@ -13,7 +13,9 @@
 #include <QMenu>
 #include <QPalette>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -21,8 +23,8 @@ using namespace tavrin;
 namespace {
 
 // Set to a folder, the test leaves screenshots of the window there, in
-// the light palette and in a dark one.
-void takeScreenshots(const QString& name)
+// the light palette and in a dark one: of the window given, else of the screen.
+void takeScreenshots(const QString& name, QWidget* window = nullptr)
 {
     const QString folder = qEnvironmentVariable("TAVRIN_SCREENSHOTS");
     if (folder.isEmpty())
@@ -36,7 +38,8 @@ void takeScreenshots(const QString& name)
     for (const auto& [palette, suffix] : {std::pair {light, "light"}, std::pair {dark, "dark"}}) {
         QApplication::setPalette(palette);
         QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("%1/%2-%3.png").arg(folder, name, suffix));
+        const QPixmap shot = window ? window->grab() : QGuiApplication::primaryScreen()->grabWindow(0);
+        shot.save(QStringLiteral("%1/%2-%3.png").arg(folder, name, suffix));
     }
     QApplication::setPalette(light);
 }
@@ -90,6 +93,43 @@ TEST(AppsWindowOnX11, AWindowOfAnotherApplicationCanBeGivenItsOwnConfig)
     EXPECT_EQ(scratch.read("cf/config/ToolX.yml"), "# config/ToolX.yml, written by Tavrin\nfilter_class: \"^ToolX$\"\n");
     EXPECT_FALSE(offersToolX());
     takeScreenshots(QStringLiteral("apps"));
+}
+
+TEST(AppsWindowOnX11, TheDetailFitsTheWindowsDefaultSize)
+{
+    test::ScratchFolder scratch;
+    scratch.makeFolder("cf/config");
+    scratch.makeFolder("cf/match");
+    const QByteArray matches = "matches:\n  - trigger: \":a\"\n    replace: \"alpha\"\n";
+    scratch.write("cf/match/base.yml", matches);
+    scratch.write("cf/match/_work.yml", matches);
+    scratch.write("cf/match/emails.yml", matches);
+    scratch.write("cf/config/default.yml", "backend: Clipboard\n");
+    scratch.write("cf/config/a-tool.yml", "filter_class: \"^Tool$\"\n");
+    scratch.write("cf/config/tool.yml", "# config/tool.yml, written by Tavrin\nfilter_class: \"^Tool$\"\n"
+                                        "key_delay: 5\nextra_includes:\n  - \"../match/_work.yml\"\n");
+    AppModel::Services services;
+    services.runner = std::make_shared<FakeCommandRunner>();
+    services.defaults = std::make_shared<MemorySettingsStore>();
+    AppModel model({}, services);
+    model.setConfigFolder(scratch.pathOf("cf"));
+    model.reload();
+    model.setHasLoaded(true);
+
+    AppsWindow window(model, {std::make_shared<FakeWorkspace>(), std::make_shared<FakeAppDirectory>(),
+                              std::make_shared<X11RunningApplications>(), std::make_shared<FakeFilePicker>()});
+    window.resize(1080, 760);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    takeScreenshots(QStringLiteral("apps-all-others"), &window);
+
+    window.setSelection(QStringLiteral("config/tool.yml"));
+    window.findChild<QToolButton*>("advancedToggle")->click();
+    QTest::qWait(100);
+    takeScreenshots(QStringLiteral("apps-detail"), &window);
+
+    // At the window's default size the pane needs no sideways scrolling.
+    EXPECT_LE(window.detailArea()->widget()->minimumSizeHint().width(), window.detailArea()->viewport()->width());
 }
 
 } // namespace
