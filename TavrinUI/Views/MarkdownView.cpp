@@ -60,27 +60,6 @@ QTextCharFormat runFormat(const StyledText::Style& style, const QTextCharFormat&
     return format;
 }
 
-// A document that loads nothing: Qt's own document would read local files
-// and decode data addresses for whatever a document names.
-class RefusingDocument : public QTextDocument {
-public:
-    RefusingDocument(std::function<void(const QUrl&)> refused, QObject* parent)
-        : QTextDocument(parent)
-        , m_refused(std::move(refused))
-    {
-    }
-
-protected:
-    QVariant loadResource(int, const QUrl& name) override
-    {
-        m_refused(name);
-        return {};
-    }
-
-private:
-    std::function<void(const QUrl&)> m_refused;
-};
-
 // Line breaks inside one block, so that a block stays one block.
 QString withinBlock(QString text)
 {
@@ -90,18 +69,13 @@ QString withinBlock(QString text)
 } // namespace
 
 MarkdownView::MarkdownView(Workspace& workspace, QWidget* parent)
-    : QTextBrowser(parent)
-    , m_workspace(workspace)
+    : SealedTextBrowser(&workspace, parent)
 {
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
-    setDocument(new RefusingDocument([this](const QUrl& name) { m_refused.append(name); }, this));
-    connect(this, &QTextBrowser::anchorClicked, this, &MarkdownView::openLink);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, &MarkdownView::fitHeight);
 }
 
@@ -110,18 +84,6 @@ void MarkdownView::setMarkdown(const QString& markdown)
     m_markdown = markdown;
     m_blocks = MarkdownBlock::blocks(markdown);
     rebuild();
-}
-
-QVariant MarkdownView::loadResource(int, const QUrl& name)
-{
-    m_refused.append(name);
-    return {};
-}
-
-void MarkdownView::openLink(const QUrl& address)
-{
-    if (isWebLink(address.toString()))
-        m_workspace.openWebAddress(address);
 }
 
 void MarkdownView::rebuild()
@@ -209,13 +171,13 @@ void MarkdownView::fitHeight()
 
 void MarkdownView::resizeEvent(QResizeEvent* event)
 {
-    QTextBrowser::resizeEvent(event);
+    SealedTextBrowser::resizeEvent(event);
     fitHeight();
 }
 
 void MarkdownView::changeEvent(QEvent* event)
 {
-    QTextBrowser::changeEvent(event);
+    SealedTextBrowser::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
         rebuild();
 }
@@ -248,7 +210,7 @@ void MarkdownView::paintEvent(QPaintEvent* event)
             }
         }
     }
-    QTextBrowser::paintEvent(event);
+    SealedTextBrowser::paintEvent(event);
 }
 
 } // namespace tavrin

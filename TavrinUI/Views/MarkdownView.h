@@ -2,7 +2,8 @@
 
 #include "TavrinUI/Views/MarkdownBlock.h"
 
-#include <QTextBrowser>
+#include "TavrinUI/Views/SealedTextBrowser.h"
+
 #include <QUrl>
 
 namespace tavrin {
@@ -17,7 +18,7 @@ class Workspace;
 // network) and never follows a link itself: a click on an http or https
 // link hands it to the browser, and no other link survives the parse. As
 // tall as its text, so that whoever holds it scrolls.
-class MarkdownView : public QTextBrowser {
+class MarkdownView : public SealedTextBrowser {
     Q_OBJECT
 
 public:
@@ -26,27 +27,18 @@ public:
     void setMarkdown(const QString& markdown);
     const QString& markdown() const { return m_markdown; }
     const QList<MarkdownBlock>& blocks() const { return m_blocks; }
-    // Every resource the document asked for; each was refused.
-    const QList<QUrl>& refusedResources() const { return m_refused; }
-
-    QVariant loadResource(int type, const QUrl& name) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // Never navigates: the view shows only the document it was given.
-    void doSetSource(const QUrl&, QTextDocument::ResourceType) override {}
 
 private:
     void rebuild();
     void fitHeight();
-    void openLink(const QUrl& address);
 
-    Workspace& m_workspace;
     QString m_markdown;
     QList<MarkdownBlock> m_blocks;
-    QList<QUrl> m_refused;
 };
 
 } // namespace tavrin
