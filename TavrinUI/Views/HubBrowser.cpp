@@ -30,14 +30,6 @@ namespace {
 constexpr qsizetype rowBatch = 25;
 constexpr int rowReserve = 600;
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -74,7 +66,7 @@ HubBrowser::HubBrowser(AppModel& model, Workspace& workspace, QWidget* parent)
     , m_chipLayout(new QHBoxLayout)
     , m_more(new QToolButton(m_tagBar))
     , m_featuredSwitch(new QCheckBox(QStringLiteral("Featured only"), m_tagBar))
-    , m_tagDivider(divider(this))
+    , m_tagDivider(ViewStyle::divider(Qt::Horizontal, this))
     , m_scroll(new QScrollArea(this))
     , m_rows(new QWidget)
     , m_rowLayout(new QVBoxLayout(m_rows))
@@ -120,7 +112,7 @@ HubBrowser::HubBrowser(AppModel& model, Workspace& workspace, QWidget* parent)
 
     m_notice = buildNotice();
     layout->addWidget(m_notice, 1);
-    layout->addWidget(divider(this));
+    layout->addWidget(ViewStyle::divider(Qt::Horizontal, this));
     layout->addWidget(buildStatusBar());
 
     const PackageCenter& center = model.packageCenter();

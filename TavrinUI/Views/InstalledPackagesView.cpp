@@ -56,14 +56,6 @@ QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent)
     return label;
 }
 
-QFrame* divider(Qt::Orientation orientation, QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 // A row of the package list: its name, its folder, and the Update badge or the lock.
 QWidget* packageRow(const QString& name, bool hasUpdate, QWidget* parent)
 {
@@ -113,7 +105,7 @@ InstalledPackagesView::InstalledPackagesView(AppModel& model, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildListColumn());
-    layout->addWidget(divider(Qt::Vertical, this));
+    layout->addWidget(ViewStyle::divider(Qt::Vertical, this));
     m_states = new QStackedWidget(this);
     m_states->addWidget(buildEmptyState());
     auto* scroll = new QScrollArea(m_states);
@@ -274,7 +266,7 @@ QWidget* InstalledPackagesView::buildDetail()
     auto* warning = new Note(runsCommandsWarningText, QStringLiteral("exclamationmark.triangle"), Tone::orange, detail);
     m_warning = warning;
     layout->addWidget(m_warning);
-    layout->addWidget(divider(Qt::Horizontal, detail));
+    layout->addWidget(ViewStyle::divider(Qt::Horizontal, detail));
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(8);
@@ -302,7 +294,7 @@ QWidget* InstalledPackagesView::buildManifestBox()
                             QStringLiteral("author"), QStringLiteral("tags"), QStringLiteral("description")};
     for (const QString& key : keys) {
         if (!m_manifestValues.isEmpty())
-            layout->addWidget(divider(Qt::Horizontal, box));
+            layout->addWidget(ViewStyle::divider(Qt::Horizontal, box));
         auto* row = new QHBoxLayout;
         row->setContentsMargins(12, 6, 12, 6);
         row->setSpacing(0);

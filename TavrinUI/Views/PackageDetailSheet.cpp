@@ -80,14 +80,6 @@ QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent)
     return label;
 }
 
-QFrame* line(QFrame::Shape shape, QWidget* parent)
-{
-    auto* divider = new QFrame(parent);
-    divider->setFrameShape(shape);
-    divider->setFrameShadow(QFrame::Sunken);
-    return divider;
-}
-
 bool isBlank(const QString& text)
 {
     return text.trimmed().isEmpty();
@@ -109,9 +101,9 @@ PackageDetailSheet::PackageDetailSheet(AppModel& model, Workspace& workspace, Hu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildHeader());
-    layout->addWidget(line(QFrame::HLine, this));
+    layout->addWidget(ViewStyle::divider(Qt::Horizontal, this));
     layout->addWidget(buildMiddle());
-    layout->addWidget(line(QFrame::HLine, this));
+    layout->addWidget(ViewStyle::divider(Qt::Horizontal, this));
     layout->addWidget(buildFooter());
 
     const PackageCenter& center = model.packageCenter();
@@ -214,7 +206,7 @@ QWidget* PackageDetailSheet::buildMiddle()
     scroll->setWidget(column);
     layout->addWidget(scroll, 1);
 
-    layout->addWidget(line(QFrame::VLine, middle));
+    layout->addWidget(ViewStyle::divider(Qt::Vertical, middle));
     auto* items = new TintedColumn(middle);
     items->setFixedWidth(250);
     auto* itemsLayout = new QVBoxLayout(items);

@@ -33,14 +33,6 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-QFrame* line(QFrame::Shape shape, QWidget* parent)
-{
-    auto* divider = new QFrame(parent);
-    divider->setFrameShape(shape);
-    divider->setFrameShadow(QFrame::Sunken);
-    return divider;
-}
-
 // The rounded card the trigger table sits in.
 class TableCard : public QWidget {
 public:
@@ -111,7 +103,7 @@ StatisticsWindow::StatisticsWindow(AppModel& model, Environment environment, QWi
     figures->addWidget(m_figures, 1);
     figures->addStretch();
     layout->addWidget(area, 1);
-    layout->addWidget(line(QFrame::HLine, content));
+    layout->addWidget(ViewStyle::divider(Qt::Horizontal, content));
     layout->addWidget(makeBar());
     setCentralWidget(content);
 
@@ -190,7 +182,7 @@ QWidget* StatisticsWindow::makeBar()
     red.setColor(QPalette::ButtonText, ViewStyle::red(red));
     m_clear->setPalette(red);
     connect(m_clear, &QPushButton::clicked, this, &StatisticsWindow::askToClear);
-    auto* divider = line(QFrame::VLine, bar);
+    auto* divider = ViewStyle::divider(Qt::Vertical, bar);
     divider->setFixedHeight(18);
     layout->addWidget(m_source);
     layout->addStretch();

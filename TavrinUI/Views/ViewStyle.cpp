@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -89,6 +90,14 @@ void drawRowFocus(QPainter& painter, const QRect& row, const QPalette& palette, 
     const qreal inset = width / 2 + 1;
     painter.drawRoundedRect(QRectF(row).adjusted(inset, inset, -inset, -inset), 3, 3);
     painter.restore();
+}
+
+QFrame* divider(Qt::Orientation orientation, QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
 }
 
 void paintCard(QPainter& painter, const QRect& area, const QPalette& palette)

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPalette>
 
+class QFrame;
 class QPainter;
 class QRect;
 class QWidget;
@@ -41,6 +42,9 @@ void makeSecondary(QWidget& widget);
 // in the selection's text colour on a selected row, else in the
 // selection's colour. Cells draw no focus of their own.
 void drawRowFocus(QPainter& painter, const QRect& row, const QPalette& palette, bool isSelected);
+
+// A sunken line between parts of a window, across (horizontal) or upright.
+QFrame* divider(Qt::Orientation orientation, QWidget* parent);
 
 // A card: the control background in a rectangle with corners of radius 8,
 // edged by the text colour at 10 %.
