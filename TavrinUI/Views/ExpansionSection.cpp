@@ -108,6 +108,7 @@ ExpansionSection::ExpansionSection(AppModel& model, QWidget* parent)
         connect(&m_model, signal, this, &ExpansionSection::refresh);
     connect(this, &ExpansionSection::newFieldRequestChanged, this, [this] { showFieldEditor(true); });
     connect(this, &ExpansionSection::fieldRequestChanged, this, [this] { showFieldEditor(false); });
+    presentVariableSheets();
 }
 
 ExpansionSection::~ExpansionSection() = default;

@@ -34,6 +34,8 @@ class Note;
 class PictureChooser;
 class PictureSection;
 class RegexGroupBar;
+class VariableSheet;
+class VariableSheetPresenter;
 class Workspace;
 
 // What the open item expands to: the insert menu, the chip editor of its
@@ -109,8 +111,9 @@ public:
     const std::optional<FieldRequest>& newFieldRequest() const { return m_newFieldRequest; }
     void setNewFieldRequest(std::optional<FieldRequest> request);
 
-    // The field editor while it is open.
+    // The field editor and the variable sheet while they are open.
     FieldEditor* fieldEditor() const;
+    VariableSheet* variableSheet() const;
 
     ExpansionEditorProxy& proxy() { return m_proxy; }
     QToolButton* insertButton() const { return m_insertButton; }
@@ -141,6 +144,8 @@ private:
     // Answers the new-field request with a sheet, the other with a pop-up
     // under the chip; a new request replaces a panel still open.
     void showFieldEditor(bool isNewField);
+    // The variable sheet answers the variable request from now on.
+    void presentVariableSheets();
     const SnippetSet* itemSet() const;
     QList<SnippetVariable> setGlobals() const;
 
@@ -172,6 +177,7 @@ private:
     QLabel* m_casePreview;
     QPointer<QMessageBox> m_confirmation;
     QPointer<FieldEditor> m_fieldEditor;
+    VariableSheetPresenter* m_variableSheets = nullptr;
 };
 
 } // namespace tavrin

@@ -2,11 +2,11 @@
 
 #include "Platform/PlatformWords.h"
 #include "SnippetModel/SnippetVariable.h"
+#include "TavrinUI/Views/SegmentedButtons.h"
 #include "TavrinUI/Views/StringList.h"
 #include "TavrinUI/Views/Tag.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -148,22 +148,8 @@ void FieldEditor::addRow(const QString& title, QWidget* control, const std::opti
 
 QWidget* FieldEditor::segmented(const QStringList& titles, int checked, std::function<void(int)> choose)
 {
-    auto* control = new QWidget(this);
-    auto* row = new QHBoxLayout(control);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* group = new QButtonGroup(control);
-    for (int index = 0; index < titles.size(); ++index) {
-        auto* button = new QPushButton(titles[index], control);
-        button->setCheckable(true);
-        button->setAutoDefault(false);
-        button->setChecked(index == checked);
-        group->addButton(button, index);
-        row->addWidget(button);
-        m_segments.append(button);
-    }
-    row->addStretch(1);
-    connect(group, &QButtonGroup::idClicked, this, std::move(choose));
+    auto* control = new SegmentedButtons(titles, checked, std::move(choose), this);
+    m_segments.append(control->buttons());
     return control;
 }
 

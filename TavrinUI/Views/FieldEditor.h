@@ -7,7 +7,6 @@
 #include <QSet>
 #include <functional>
 
-class QButtonGroup;
 class QComboBox;
 class QGridLayout;
 class QLabel;

@@ -6,6 +6,8 @@
 #include "TavrinUI/Views/Note.h"
 #include "TavrinUI/Views/SectionHeading.h"
 #include "TavrinUI/Views/Tone.h"
+#include "TavrinUI/Views/VariableSheet.h"
+#include "TavrinUI/Views/VariableSheetPresenter.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
 #include <QHBoxLayout>
@@ -74,7 +76,33 @@ GlobalVariablesSection::GlobalVariablesSection(AppModel& model, QString setID, Q
     m_errorNote = new Note;
     layout->addWidget(m_errorNote);
     connect(&m_model, &AppModel::setsChanged, this, &GlobalVariablesSection::refresh);
+    presentVariableSheets();
     refresh();
+}
+
+void GlobalVariablesSection::presentVariableSheets()
+{
+    // The sheet checks a name against the set's names only, and offers no
+    // removal: the table's remove button does that.
+    m_variableSheets = new VariableSheetPresenter(
+        *this,
+        [this](const VariableRequest& request, QWidget& parent) {
+            return new VariableSheet(
+                m_model, request, takenVariableNames(),
+                [this, request](const SnippetVariable& variable) { return saveEditedGlobalVariable(variable, request); },
+                VariableSheet::Remove(), &parent);
+        },
+        [this](const QUuid& id) {
+            if (m_variableRequest && m_variableRequest->id == id)
+                setVariableRequest(std::nullopt);
+        });
+    connect(this, &GlobalVariablesSection::variableRequestChanged, m_variableSheets,
+            [this] { m_variableSheets->follow(m_variableRequest); });
+}
+
+VariableSheet* GlobalVariablesSection::variableSheet() const
+{
+    return m_variableSheets->sheet();
 }
 
 const SnippetSet* GlobalVariablesSection::set() const

@@ -16,6 +16,8 @@ namespace tavrin {
 
 class AppModel;
 class Note;
+class VariableSheet;
+class VariableSheetPresenter;
 struct SnippetSet;
 
 // The global variables of a set's file in the Set Info sheet: a table with
@@ -61,6 +63,8 @@ public:
     // it was opened for (so a rename keeps its place), or is appended, and
     // is selected. None on success, else the sentence the editor shows too.
     std::optional<QString> saveEditedGlobalVariable(const SnippetVariable& variable, const VariableRequest& request);
+    // The variable sheet while it is open.
+    VariableSheet* variableSheet() const;
 
     QTreeWidget* table() const { return m_table; }
     QLabel* emptyText() const { return m_emptyText; }
@@ -86,12 +90,14 @@ private:
     // Every way into the variable editor goes through here: it records the
     // request the editor shows.
     void openVariableEditor(VariableRequest request);
+    void presentVariableSheets();
 
     AppModel& m_model;
     const QString m_setID;
     std::optional<QString> m_selectedVariable;
     std::optional<QString> m_variableError;
     std::optional<VariableRequest> m_variableRequest;
+    VariableSheetPresenter* m_variableSheets = nullptr;
 
     QTreeWidget* m_table = nullptr;
     QLabel* m_emptyText = nullptr;

@@ -6,6 +6,8 @@
 #include "TavrinUI/Views/PictureSection.h"
 #include "TavrinUI/Views/FieldEditor.h"
 #include "TavrinUI/Views/RegexGroupBar.h"
+#include "TavrinUI/Views/SheetNote.h"
+#include "TavrinUI/Views/VariableSheet.h"
 #include "tests/TavrinUI/Views/PaneTesting.h"
 #include "tests/support/QtPrinters.h"
 
@@ -435,4 +437,67 @@ TEST_F(ExpansionSectionTest, AFieldChipOpensItsEditorUnderIt)
     section().fieldEditor()->removeButton()->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(model->draft()->expansion.text().contains("town"));
+}
+
+TEST_F(ExpansionSectionTest, TheVariableSheetInsertsANewVariableAtTheCaret)
+{
+    placeCaret(0);
+    choose("Date/Time…");
+    VariableSheet* sheet = section().variableSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->title(), "Insert Date/Time");
+    EXPECT_EQ(sheet->removeButton(), nullptr);
+    EXPECT_EQ(sheet->nameField()->text(), "date1");
+    sheet->saveButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->draft()->expansion.text(), "{{date1}}text of :a");
+    EXPECT_EQ(model->draft()->variables,
+              QList {SnippetVariable::withStringParams("date1", "date", {{"format", "%A, %B %e, %Y"}})});
+    EXPECT_TRUE(parts.read(base).contains("{{date1}}"));
+    EXPECT_EQ(section().variableRequest(), std::nullopt);
+    EXPECT_EQ(section().variableSheet(), nullptr);
+
+    // Cancel adds nothing and ends the request.
+    const QByteArray before = parts.read(base);
+    choose("Shell Command…");
+    ASSERT_NE(section().variableSheet(), nullptr);
+    section().variableSheet()->cancelButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section().variableRequest(), std::nullopt);
+    EXPECT_EQ(parts.read(base), before);
+}
+
+TEST_F(ExpansionSectionTest, AVariableChipOpensItsSheetWhichReplacesOrRemovesIt)
+{
+    select(dynamic, 0);
+    section().chipClicked(variable("greeting"), QRectF(10, 4, 40, 18));
+    VariableSheet* sheet = section().variableSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), "Edit Text");
+    ASSERT_NE(sheet->removeButton(), nullptr);
+
+    // The item's and the set's other names are taken.
+    for (const char* taken : {"g1", "form"}) {
+        sheet->nameField()->setText(taken);
+        sheet->setName(taken);
+        EXPECT_EQ(sheet->nameProblem(), "Another variable has this name.") << taken;
+    }
+    sheet->setName("salute");
+    sheet->setParamText("echo", "Hey");
+    sheet->saveButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->draft()->expansion.text().contains("{{salute}} {{g1}}"));
+    EXPECT_EQ(model->draft()->variables[1], SnippetVariable::withStringParams("salute", "echo", {{"echo", "Hey"}}));
+    EXPECT_TRUE(parts.read(dynamic).contains("name: salute"));
+    EXPECT_EQ(section().variableSheet(), nullptr);
+
+    section().chipClicked(variable("salute"), QRectF(10, 4, 40, 18));
+    ASSERT_NE(section().variableSheet(), nullptr);
+    EXPECT_EQ(section().variableSheet()->saveButton()->text(), "Done");
+    section().variableSheet()->removeButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->draft()->variables.size(), 1);
+    EXPECT_FALSE(parts.read(dynamic).contains("salute"));
+    EXPECT_EQ(section().variableRequest(), std::nullopt);
 }

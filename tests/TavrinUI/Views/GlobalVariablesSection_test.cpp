@@ -1,10 +1,13 @@
 #include "TavrinUI/Views/GlobalVariablesSection.h"
 #include "TavrinUI/Views/Note.h"
 #include "TavrinUI/Views/SetInfoSheet.h"
+#include "TavrinUI/Views/VariableSheet.h"
+#include "TavrinUI/Views/DateForm.h"
 #include "tests/TavrinUI/EditingFixture.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -257,6 +260,47 @@ TEST(GlobalVariableSummary, TheValueColumnShowsTheTellingParameter)
     };
     for (const auto& [variable, summary] : cases)
         EXPECT_EQ(GlobalVariablesSection::globalVariableSummary(variable), summary) << variable.type.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlobalVariablesTest, TheVariableSheetEditsAGlobalVariableInItsPlace)
+{
+    GlobalVariablesSection& section = open(globals(today + greeting));
+    const QByteArray before = parts.read(base);
+    choose("Date/Time…");
+    VariableSheet* sheet = section.variableSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->title(), "Insert Date/Time");
+    EXPECT_EQ(sheet->nameField()->text(), "date2");
+    ASSERT_NE(sheet->dateForm(), nullptr);
+    EXPECT_EQ(sheet->dateForm()->formatField()->text(), "%Y-%m-%d");
+    EXPECT_EQ(sheet->removeButton(), nullptr);
+    sheet->cancelButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section.variableRequest(), std::nullopt);
+    EXPECT_EQ(section.variableSheet(), nullptr);
+    EXPECT_EQ(parts.read(base), before);
+
+    // Another variable's name is refused; a new one keeps the place.
+    doubleClick(0);
+    sheet = section.variableSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), "Edit Date/Time");
+    EXPECT_EQ(sheet->removeButton(), nullptr);
+    sheet->setName("hello");
+    EXPECT_EQ(sheet->nameProblem(), "Another variable has this name.");
+    EXPECT_FALSE(sheet->saveButton()->isEnabled());
+    sheet->setName("today");
+    sheet->saveButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(), (QStringList {"today", "hello"}));
+    EXPECT_EQ(section.selectedVariable(), "today");
+    EXPECT_EQ(section.variableRequest(), std::nullopt);
+    EXPECT_EQ(model->undoStack().last().name, "Edit Global Variables");
 }
 
 } // namespace
