@@ -53,6 +53,8 @@
 #include "TavrinUI/QuickDefineRequest.h"
 #include "TavrinUI/RowSortKey.h"
 #include "TavrinUI/SaveState.h"
+#include "TavrinUI/ScriptLanguage.h"
+#include "TavrinUI/ScriptReference.h"
 #include "TavrinUI/SettingsStore.h"
 #include "TavrinUI/StatisticsSource.h"
 #include "TavrinUI/TaskSlot.h"
@@ -553,6 +555,35 @@ public:
     QList<TriggerChoice> triggerChoices() const;
     // The global variables of the selected item's set; none without one.
     QList<SnippetVariable> selectedSetGlobalVariables() const;
+
+    // Script files and test runs.
+    // The script a variable of that type and params runs: "script" with
+    // args of one language's argument prefix and then "%CONFIG%/scripts/"
+    // and a file name; none for any other shape.
+    static std::optional<ScriptReference> scriptReference(const QString& type, const QList<ParamEntry>& params);
+    static std::optional<ScriptReference> scriptReference(const SnippetVariable& variable);
+    // The referenced file's text, invalid UTF-8 replaced; none without a
+    // reference or a config folder, or when the file can't be read.
+    std::optional<QString> scriptText(const QString& type, const QList<ParamEntry>& params) const;
+    std::optional<QString> scriptText(const SnippetVariable& variable) const;
+    // The file a save of the variable's script in that language writes: the
+    // file it refers to in that language already, else the first free one
+    // of "scripts/NAME.EXT", "scripts/NAME-2.EXT", …
+    QString scriptPathToWrite(ScriptLanguage language, const SnippetVariable& variable) const;
+    // Writes the text to the variable's script file through the writer and
+    // gives the variable pointing at it; none after a failure, with the
+    // alert saying why.
+    std::optional<SnippetVariable> saveScript(const QString& text, ScriptLanguage language,
+                                              const SnippetVariable& variable);
+    // Run a script or a shell command once, as the user asked, and give the
+    // text to show: its output, or what went wrong. Never fail.
+    QCoro::Task<QString> testScript(QString text, ScriptLanguage language);
+    QCoro::Task<QString> testShellCommand(QString command);
+    // Runs the program with the app's environment and CONFIG set to the
+    // config folder, for at most testRunTimeout.
+    QCoro::Task<QString> runTestCommand(QString program, QStringList arguments);
+    // How long a test run may take before it is stopped; shorter in tests.
+    Seconds testRunTimeout {10};
 
     // Regular-expression tools of the open rule.
     // How many of the last typed characters Espanso matches rules against:
