@@ -83,7 +83,9 @@ TEST_F(ScriptSheetTest, ANewScriptStartsAsAnEmptyPythonScript)
 
     // Only more than white space makes it complete, and testable.
     editor->scriptBox()->setFocus();
-    QTest::keyClicks(editor->scriptBox(), "  \n\t");
+    QTest::keyClicks(editor->scriptBox(), "  ");
+    QTest::keyClick(editor->scriptBox(), Qt::Key_Return);
+    QTest::keyClicks(editor->scriptBox(), " ");
     EXPECT_FALSE(shown.saveButton()->isEnabled());
     EXPECT_FALSE(editor->testArea()->testButton()->isEnabled());
     QTest::keyClicks(editor->scriptBox(), "print('hi')");

@@ -2,6 +2,7 @@
 
 #include "ConfigStore/YAMLPreview.h"
 #include "TavrinUI/Views/AbbreviationChooser.h"
+#include "TavrinUI/Views/BusyIndicator.h"
 #include "TavrinUI/Views/ChoiceList.h"
 #include "TavrinUI/Views/CodeBox.h"
 #include "TavrinUI/Views/DateForm.h"
@@ -52,6 +53,8 @@ struct VariableSheetTest : test::EditingTest {
                           "  - trigger: \":bye\"\n    replace: \"Goodbye\"\n    label: \"Farewell\"\n");
         parts.write("match/other.yml", plainItems({":sig"}));
         load();
+        // The open item's own triggers are not offered.
+        select("match/other.yml", 0);
     }
 
     VariableSheet& open(const SnippetVariable& variable, std::optional<QString> originalName = std::nullopt,
@@ -220,7 +223,8 @@ TEST_F(VariableSheetTest, ChoiceRowsAreReadFromAndWrittenAsStringsOrLabelledMaps
                                 ParamValue::map({{"label", ParamValue::string("No")}, {"id", ParamValue::string("n")}}),
                                 ParamValue::string("3")}));
     EXPECT_EQ(edited.params[1].key, "other");
-    EXPECT_TRUE(yaml().contains("label: Yes"));
+    EXPECT_EQ(yaml(), YAMLPreview::render(shown.variable()));
+    EXPECT_TRUE(yaml().contains("- label: \"Yes\"\n        id: y\n")) << yaml().toStdString();
 
     // Without rows the variable is not complete.
     for (int row = 2; row >= 0; --row)
@@ -275,7 +279,7 @@ TEST_F(VariableSheetTest, TheAbbreviationChooserSearchesTriggersAndDetailsRegard
             shownTriggers.append(choice.trigger);
         return shownTriggers;
     };
-    EXPECT_EQ(triggers(), (QStringList {":Hello", ":bye", ":sig"}));
+    EXPECT_EQ(triggers(), (QStringList {":Hello", ":bye"}));
     EXPECT_FALSE(chooser->note()->isVisible());
     EXPECT_FALSE(shown.saveButton()->isEnabled());
 
@@ -338,13 +342,19 @@ TEST_F(VariableSheetTest, AShellCommandIsTestedOnlyWhenThereIsOneAndOneRunAtATim
     EXPECT_EQ(area->testButton()->toolTip(), "Runs it now on this computer and shows what it returns");
     EXPECT_FALSE(area->testButton()->isEnabled());
     editor->commandBox()->setFocus();
-    QTest::keyClicks(editor->commandBox(), " \n ");
+    QTest::keyClicks(editor->commandBox(), " ");
+    QTest::keyClick(editor->commandBox(), Qt::Key_Return);
+    QTest::keyClicks(editor->commandBox(), " ");
     EXPECT_FALSE(area->testButton()->isEnabled());
     EXPECT_FALSE(shown.saveButton()->isEnabled());
     editor->commandBox()->setPlainText("echo hi");
     EXPECT_EQ(shown.paramText("cmd"), "echo hi");
     EXPECT_TRUE(area->testButton()->isEnabled());
-    EXPECT_TRUE(parts.runner->calls().isEmpty() || parts.runner->lastCall().arguments != QStringList {"-c", "echo hi"});
+    const auto runs = [&] {
+        return std::count_if(parts.runner->calls().begin(), parts.runner->calls().end(),
+                             [](const FakeCommandRunner::Call& call) { return call.arguments.value(0) == "-c"; });
+    };
+    EXPECT_EQ(runs(), 0); // typing runs nothing
 
     area->testButton()->click();
     EXPECT_TRUE(shown.isTesting());
@@ -352,6 +362,7 @@ TEST_F(VariableSheetTest, AShellCommandIsTestedOnlyWhenThereIsOneAndOneRunAtATim
     EXPECT_TRUE(area->progress()->isVisible());
     EXPECT_FALSE(area->output()->isVisible());
     ASSERT_TRUE(test::waitUntil([&] { return !shown.isTesting(); }));
+    EXPECT_EQ(runs(), 1);
     EXPECT_EQ(parts.runner->lastCall().arguments, (QStringList {"-c", "echo hi"}));
     EXPECT_EQ(shown.testOutput(), "hi");
     EXPECT_EQ(area->output()->text(), "hi");
