@@ -6,6 +6,7 @@
 #include "TavrinUI/Views/SettingsView.h"
 #include "TavrinUI/Views/ShortcutRecorder.h"
 #include "tests/TavrinUI/ModelTesting.h"
+#include "tests/desktop/DarkPalette.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
 
@@ -114,19 +115,7 @@ TEST_F(SettingsOnX11, PicturesOfEveryTab)
         GTEST_SKIP() << "TAVRIN_SCREENSHOTS names no folder";
     QDir().mkpath(folder);
     const QPalette light = QApplication::palette();
-    QPalette dark = light;
-    dark.setColor(QPalette::Window, QColor(40, 40, 40));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(28, 28, 28));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(55, 55, 55));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-    dark.setColor(QPalette::Light, QColor(90, 90, 90));
-    dark.setColor(QPalette::Midlight, QColor(75, 75, 75));
-    dark.setColor(QPalette::Mid, QColor(65, 65, 65));
-    dark.setColor(QPalette::Dark, QColor(20, 20, 20));
-    dark.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    const QPalette dark = test::darkPalette(light);
     for (const auto& [name, palette] : {std::pair {QStringLiteral("light"), light}, std::pair {QStringLiteral("dark"), dark}}) {
         // Built after the palette changes, as Tavrin starts in the desktop's.
         QApplication::setPalette(palette);
