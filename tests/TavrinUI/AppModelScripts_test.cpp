@@ -1,17 +1,17 @@
 #include "EspansoCLI/ProcessRunner.h"
 #include "tests/TavrinUI/ModelTesting.h"
 #include "tests/TavrinUI/PendingTasks.h"
+#include "tests/support/ProcessEnd.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedEnvironment.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
 using test::await;
+using test::endsSoon;
 
 namespace {
 
@@ -348,29 +348,6 @@ TEST_F(RealScriptRuns, AShellAndAPythonScriptShowWhatTheyPrint)
     EXPECT_EQ(await(model->testScript(QStringLiteral("print(\"hi\")"), ScriptLanguage::python)), "hi");
     EXPECT_EQ(await(model->testShellCommand(QStringLiteral("printf '%s' \"$CONFIG\""))), folder());
     EXPECT_EQ(await(model->testShellCommand(QStringLiteral("echo bad >&2; exit 3"))), "Failed with exit code 3: bad");
-}
-
-// A process that has ended is gone from /proc, or a zombie nobody reaped.
-bool hasEnded(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype afterName = line.lastIndexOf(')');
-    return afterName >= 0 && line.mid(afterName + 2, 1) == "Z";
-}
-
-bool endsSoon(qint64 pid)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 2000) {
-        if (hasEnded(pid))
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
 }
 
 TEST_F(RealScriptRuns, AChildThatOutlivesTheShellIsStoppedAtTheTimeOut)
