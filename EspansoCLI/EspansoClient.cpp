@@ -1,11 +1,11 @@
 #include "EspansoCLI/EspansoClient.h"
 
+#include "EspansoCLI/InheritedEnvironment.h"
 #include "SnippetModel/UnicodeText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcessEnvironment>
 #include <algorithm>
 
 namespace tavrin {
@@ -90,15 +90,6 @@ std::optional<QSet<QString>> triggersOfMatchList(const QString& output)
         }
     }
     return triggers;
-}
-
-EnvironmentVariables inheritedEnvironment()
-{
-    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
-    EnvironmentVariables variables;
-    for (const QString& name : system.keys())
-        variables.insert(name, system.value(name));
-    return variables;
 }
 
 // Git may only fetch over https or ssh, and never stops to ask for a password

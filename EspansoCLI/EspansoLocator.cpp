@@ -1,5 +1,7 @@
 #include "EspansoCLI/EspansoLocator.h"
 
+#include "EspansoCLI/ProgramSearch.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,10 +33,8 @@ QStringList EspansoLocator::candidates() const
     };
     if (override)
         add(*override);
-    for (const QString& folder : searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        const bool endsWithSlash = folder.endsWith(QLatin1Char('/'));
-        add(folder + (endsWithSlash ? QStringLiteral("espanso") : QStringLiteral("/espanso")));
-    }
+    for (const QString& candidate : ProgramSearch::candidates(QStringLiteral("espanso"), searchPath))
+        add(candidate);
     for (const QString& location : fixedLocations())
         add(location);
     return list;

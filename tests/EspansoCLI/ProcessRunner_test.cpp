@@ -1,16 +1,18 @@
 #include "EspansoCLI/ProcessRunner.h"
 #include "tests/EspansoCLI/StandIn.h"
+#include "tests/support/ProcessEnd.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
 using tavrin::test::await;
+using tavrin::test::endsSoon;
+using tavrin::test::hasEnded;
 
 namespace {
 
@@ -22,29 +24,6 @@ CommandOutcome<CommandResult> runShell(const QString& script, Seconds timeout = 
     ProcessRunner runner;
     return await(runner.run(shell, {QStringLiteral("-c"), script}, std::move(environment), timeout,
         std::move(cancellation)));
-}
-
-// A process that has ended is gone from /proc, or a zombie nobody reaped.
-bool hasEnded(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype afterName = line.lastIndexOf(')');
-    return afterName >= 0 && line.mid(afterName + 2, 1) == "Z";
-}
-
-bool endsSoon(qint64 pid)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 2000) {
-        if (hasEnded(pid))
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
 }
 
 qint64 pidIn(const QString& path)
