@@ -189,9 +189,17 @@ QWidget* DateForm::buildFormat()
     m_formatField->setAccessibleName(QStringLiteral("Format (strftime)"));
     connect(m_formatField, &QLineEdit::textEdited, this, &DateForm::setFormat);
     layout->addWidget(m_formatField);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(4);
+    // Two rows of buttons, so that none is cut in a sheet 500 pixels wide.
+    constexpr int buttonsPerRow = 4;
+    QHBoxLayout* buttons = nullptr;
     for (const FormatToken& token : formatTokens()) {
+        if (m_codeButtons.size() % buttonsPerRow == 0) {
+            if (buttons)
+                buttons->addStretch(1);
+            buttons = new QHBoxLayout;
+            buttons->setSpacing(4);
+            layout->addLayout(buttons);
+        }
         auto* button = new QToolButton(column);
         button->setText(token.label + u' ' + token.code);
         button->setAccessibleName(token.label);
@@ -202,8 +210,8 @@ QWidget* DateForm::buildFormat()
         buttons->addWidget(button);
         m_codeButtons.append(button);
     }
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    if (buttons)
+        buttons->addStretch(1);
     return new SheetField(QStringLiteral("Format (strftime)"), formatKey, column, this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/AbbreviationChooser.h"
+#include "TavrinUI/Views/CodeBox.h"
 #include "TavrinUI/Views/ChoiceList.h"
 #include "TavrinUI/Views/DateForm.h"
 #include "TavrinUI/Views/ScriptEditor.h"
@@ -13,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 
 namespace tavrin {
@@ -101,6 +103,25 @@ QWidget* VariableSheet::buildKindEditor()
         return new SheetField(QStringLiteral("Text"), QStringLiteral("echo"), m_echoField, this);
     }
     return secondaryText(QStringLiteral("Inserts what is on the clipboard when the abbreviation expands."), this);
+}
+
+QWidget* VariableSheet::firstField() const
+{
+    if (m_dateForm)
+        return m_dateForm->formatField();
+    if (m_chooser)
+        return m_chooser->searchField();
+    if (m_shellEditor)
+        return m_shellEditor->commandBox();
+    if (m_scriptEditor)
+        return m_scriptEditor->scriptBox();
+    if (m_choiceList)
+        return m_choiceList->entryField();
+    if (m_alternatives)
+        return m_alternatives->entryField();
+    if (m_echoField)
+        return m_echoField;
+    return formCovers() ? static_cast<QWidget*>(m_nameField) : m_cancelButton;
 }
 
 TestArea* VariableSheet::testArea() const

@@ -138,6 +138,7 @@ VariableSheet::VariableSheet(AppModel& model, VariableRequest request, QSet<QStr
     buttons->addWidget(m_saveButton);
     layout->addLayout(buttons);
 
+    firstField()->setFocus();
     refresh();
 }
 

@@ -96,6 +96,8 @@ public:
     const std::optional<QString>& testOutput() const { return m_testOutput; }
     const std::optional<QString>& error() const { return m_error; }
 
+    // Where the keys go when the sheet opens: the kind's first field.
+    QWidget* firstField() const;
     QLabel* titleLabel() const { return m_title; }
     // The kind's editor, or the note that the form doesn't cover the variable.
     QWidget* kindEditor() const { return m_kindEditor; }

@@ -50,6 +50,8 @@ struct VariableSheetOnX11 : test::EditingTest {
         presenter->follow(request);
         VariableSheet* sheet = presenter->sheet();
         EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+        // The keys go to the kind's first field.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == sheet->firstField(); }, 5000));
         return *sheet;
     }
 
@@ -80,10 +82,10 @@ TEST_F(VariableSheetOnX11, AVariableIsMadeWithTheKeyboardAlone)
     for (int tabs = 0; tabs < 20 && QApplication::focusWidget() != sheet.nameField(); ++tabs)
         press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), sheet.nameField());
-    typeIntoFocus("x");
+    typeIntoFocus("coin"); // Tab selected the old name
     press(Qt::Key_Return);
     ASSERT_EQ(saved.size(), 1);
-    EXPECT_EQ(saved[0].name, "random1x");
+    EXPECT_EQ(saved[0].name, "coin");
     EXPECT_EQ(saved[0].params.size(), 1);
     EXPECT_EQ(request, std::nullopt);
 
