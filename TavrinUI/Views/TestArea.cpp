@@ -33,6 +33,7 @@ TestArea::TestArea(std::function<void()> onTest, QWidget* parent)
     m_test->setToolTip(QStringLiteral("Runs it now on ") + PlatformWords::thisMac
                        + QStringLiteral(" and shows what it returns"));
     m_test->setAutoDefault(false);
+    m_test->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_test, &QPushButton::clicked, this, std::move(onTest));
     row->addWidget(m_test, 0, Qt::AlignTop);
     row->addWidget(m_progress, 0, Qt::AlignTop);
@@ -45,6 +46,7 @@ TestArea::TestArea(std::function<void()> onTest, QWidget* parent)
     // What a run prints can be long: four lines of it, the rest can be selected.
     m_output->setMaximumHeight(QFontMetrics(m_output->font()).lineSpacing() * outputLines);
     row->addWidget(m_output, 1, Qt::AlignTop);
+    row->addStretch(0);
     layout->addLayout(row);
 
     m_warning->setTextFormat(Qt::PlainText);
