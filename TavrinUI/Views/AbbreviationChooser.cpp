@@ -19,7 +19,7 @@ AbbreviationChooser::AbbreviationChooser(QList<TriggerChoice> choices, QString t
     , m_choose(std::move(choose))
     , m_searchField(new QLineEdit(this))
     , m_list(new QListView(this))
-    , m_note(new QLabel(this))
+    , m_note(ViewStyle::secondaryText(QString(), 11, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -47,10 +47,6 @@ AbbreviationChooser::AbbreviationChooser(QList<TriggerChoice> choices, QString t
     });
     columnLayout->addWidget(m_list);
 
-    m_note->setTextFormat(Qt::PlainText);
-    m_note->setWordWrap(true);
-    m_note->setFont(ViewStyle::font(11));
-    ViewStyle::makeSecondary(*m_note);
     columnLayout->addWidget(m_note);
 
     layout->addWidget(new SheetField(QStringLiteral("Abbreviation to insert"), QStringLiteral("trigger"), column, this));

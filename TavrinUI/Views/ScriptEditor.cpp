@@ -29,7 +29,7 @@ ScriptEditor::ScriptEditor(const QString& script, ScriptLanguage language,
     : QWidget(parent)
     , m_script(new CodeBox(script, scriptHeight, std::move(onScript), this))
     , m_testArea(new TestArea(std::move(onTest), this))
-    , m_note(new QLabel(this))
+    , m_note(ViewStyle::secondaryText(keptNote(language), 11, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,11 +48,6 @@ ScriptEditor::ScriptEditor(const QString& script, ScriptLanguage language,
     layout->addWidget(new SheetField(QStringLiteral("Script · what it returns is inserted"), std::nullopt, m_script, this));
     layout->addWidget(m_testArea);
 
-    m_note->setTextFormat(Qt::PlainText);
-    m_note->setWordWrap(true);
-    m_note->setFont(ViewStyle::font(11));
-    ViewStyle::makeSecondary(*m_note);
-    m_note->setText(keptNote(language));
     layout->addWidget(m_note);
 }
 

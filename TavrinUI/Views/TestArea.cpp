@@ -22,7 +22,9 @@ TestArea::TestArea(std::function<void()> onTest, QWidget* parent)
     , m_test(new QPushButton(QStringLiteral("Test"), this))
     , m_progress(new BusyIndicator(this))
     , m_output(new QLabel(this))
-    , m_warning(new QLabel(this))
+    , m_warning(ViewStyle::secondaryText(
+          QStringLiteral("Test runs this code with your permissions and can change files or access the network."), 11,
+          this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,12 +51,6 @@ TestArea::TestArea(std::function<void()> onTest, QWidget* parent)
     row->addStretch(0);
     layout->addLayout(row);
 
-    m_warning->setTextFormat(Qt::PlainText);
-    m_warning->setWordWrap(true);
-    m_warning->setFont(ViewStyle::font(11));
-    ViewStyle::makeSecondary(*m_warning);
-    m_warning->setText(
-        QStringLiteral("Test runs this code with your permissions and can change files or access the network."));
     layout->addWidget(m_warning);
     showState(false, false, std::nullopt);
 }

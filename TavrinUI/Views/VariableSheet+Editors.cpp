@@ -29,16 +29,6 @@ QCoro::Task<> awaitTest(QCoro::Task<QString> run, std::function<void(const QStri
     then(output);
 }
 
-QLabel* secondaryText(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(ViewStyle::font(12));
-    ViewStyle::makeSecondary(*label);
-    return label;
-}
-
 } // namespace
 
 QWidget* VariableSheet::buildKindEditor()
@@ -102,7 +92,8 @@ QWidget* VariableSheet::buildKindEditor()
                 [this](const QString& text) { setParamText(QStringLiteral("echo"), text); });
         return new SheetField(QStringLiteral("Text"), QStringLiteral("echo"), m_echoField, this);
     }
-    return secondaryText(QStringLiteral("Inserts what is on the clipboard when the abbreviation expands."), this);
+    return ViewStyle::secondaryText(QStringLiteral("Inserts what is on the clipboard when the abbreviation expands."),
+                                    12, this);
 }
 
 QWidget* VariableSheet::firstField() const

@@ -82,12 +82,9 @@ VariableSheet::VariableSheet(AppModel& model, VariableRequest request, QSet<QStr
         loadScript();
         m_kindEditor = buildKindEditor();
     } else {
-        m_uncoveredNote = new QLabel(
-            QStringLiteral("This variable is written in a way the form doesn't cover. Change it on the YAML tab."), this);
-        m_uncoveredNote->setTextFormat(Qt::PlainText);
-        m_uncoveredNote->setWordWrap(true);
-        m_uncoveredNote->setFont(ViewStyle::font(12));
-        ViewStyle::makeSecondary(*m_uncoveredNote);
+        m_uncoveredNote = ViewStyle::secondaryText(
+            QStringLiteral("This variable is written in a way the form doesn't cover. Change it on the YAML tab."), 12,
+            this);
         m_kindEditor = m_uncoveredNote;
     }
     layout->addWidget(m_kindEditor);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -77,6 +78,16 @@ void makeSecondary(QWidget& widget)
     palette.setColor(QPalette::WindowText, secondary(palette));
     palette.setColor(QPalette::Text, secondary(palette));
     widget.setPalette(palette);
+}
+
+QLabel* secondaryText(const QString& text, int pixelSize, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(font(pixelSize));
+    makeSecondary(*label);
+    return label;
 }
 
 void drawRowFocus(QPainter& painter, const QRect& row, const QPalette& palette, bool isSelected)

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 class QFrame;
+class QLabel;
 class QPainter;
 class QRect;
 class QWidget;
@@ -37,6 +38,9 @@ QFont monospaced(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 // Draws the widget's text in the secondary colour.
 void makeSecondary(QWidget& widget);
+// A plain text in the secondary colour at a pixel size, wrapping onto as
+// many lines as it needs.
+QLabel* secondaryText(const QString& text, int pixelSize, QWidget* parent);
 
 // The keyboard focus of a list: a frame around the whole row that has it,
 // in the selection's text colour on a selected row, else in the
