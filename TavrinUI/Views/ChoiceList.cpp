@@ -1,5 +1,6 @@
 #include "TavrinUI/Views/ChoiceList.h"
 
+#include "TavrinUI/Views/ListEntryField.h"
 #include "TavrinUI/Views/ListRows.h"
 #include "TavrinUI/Views/RemoveButton.h"
 #include "TavrinUI/Views/ViewStyle.h"
@@ -15,7 +16,7 @@ ChoiceList::ChoiceList(QList<ChoiceRow> rows, Change onChange, QWidget* parent)
     , m_rows(std::move(rows))
     , m_onChange(std::move(onChange))
     , m_rowLayout(new QVBoxLayout)
-    , m_entry(new QLineEdit(this))
+    , m_entry(new ListEntryField(this))
 {
     setFont(ViewStyle::font(13));
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "TavrinUI/Views/StringList.h"
 
+#include "TavrinUI/Views/ListEntryField.h"
 #include "TavrinUI/Views/ListRows.h"
 #include "TavrinUI/Views/RemoveButton.h"
 #include "TavrinUI/Views/ViewStyle.h"
@@ -15,7 +16,7 @@ StringList::StringList(QStringList items, const QString& prompt, Change onChange
     , m_items(std::move(items))
     , m_onChange(std::move(onChange))
     , m_rows(new QVBoxLayout)
-    , m_entry(new QLineEdit(this))
+    , m_entry(new ListEntryField(this))
 {
     setFont(ViewStyle::font(13));
     auto* layout = new QVBoxLayout(this);

@@ -122,12 +122,6 @@ TestArea* VariableSheet::testArea() const
     return m_scriptEditor ? m_scriptEditor->testArea() : nullptr;
 }
 
-bool VariableSheet::isListEntry(const QWidget* widget) const
-{
-    return widget && ((m_choiceList && widget == m_choiceList->entryField())
-                      || (m_alternatives && widget == m_alternatives->entryField()));
-}
-
 void VariableSheet::setScript(const QString& script)
 {
     m_script = script;

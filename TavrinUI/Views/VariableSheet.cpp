@@ -10,7 +10,6 @@
 #include "TavrinUI/Views/YAMLBox.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,17 +242,6 @@ void VariableSheet::setError(const QString& message)
 {
     m_error = message;
     refresh();
-}
-
-void VariableSheet::keyPressEvent(QKeyEvent* event)
-{
-    // Return in a list's entry field adds the entry; it is no Insert.
-    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (isReturn && event->modifiers() == Qt::NoModifier && isListEntry(focusWidget())) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void VariableSheet::refresh()

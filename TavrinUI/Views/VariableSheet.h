@@ -118,14 +118,9 @@ public:
     QPushButton* cancelButton() const { return m_cancelButton; }
     QPushButton* saveButton() const { return m_saveButton; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     QWidget* buildKindEditor();
     TestArea* testArea() const;
-    // The entry fields of the lists, where Return adds an entry.
-    bool isListEntry(const QWidget* widget) const;
     void setParam(const QString& key, const ParamValue& value);
     void setError(const QString& message);
     void finishTest(const QString& output);

@@ -178,3 +178,16 @@ TEST(FieldEditor, EscapeDiscardsTheCopy)
     EXPECT_EQ(e.editor.result(), QDialog::Rejected);
     EXPECT_FALSE(e.editor.isVisible());
 }
+
+TEST(FieldEditor, ReturnInTheValuesEntryAddsAValueAndKeepsTheEditorOpen)
+{
+    Editor e(field("field1", FormField::Kind::choice, {"Rome"}));
+    e.editor.show();
+    QLineEdit* entry = e.editor.valuesList()->entryField();
+    entry->setFocus();
+    QTest::keyClicks(entry, "Oslo");
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(e.editor.field().values, (QStringList {"Rome", "Oslo"}));
+    EXPECT_EQ(e.saved, std::nullopt);
+    EXPECT_TRUE(e.editor.isVisible());
+}
