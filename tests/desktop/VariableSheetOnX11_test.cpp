@@ -112,7 +112,7 @@ TEST_F(VariableSheetOnX11, PicturesOfTheSheet)
     parts.write("scripts/greet.sh", "printf 'Hello from %s' \"$USER\"\n");
     const QList<std::pair<QString, std::pair<SnippetVariable, std::optional<QString>>>> kinds {
         {"date", {SnippetVariable::withStringParams("date1", "date", {{"format", "%A, %B %e, %Y"}}), std::nullopt}},
-        {"match", {SnippetVariable::withStringParams("abbr1", "match", {{"trigger", ":addr"}}), "abbr1"}},
+        {"match", {SnippetVariable::withStringParams("abbr1", "match", {{"trigger", ":sig"}}), "abbr1"}},
         {"shell", {SnippetVariable::withStringParams("shell1", "shell", {{"cmd", "date +%H:%M"}}), std::nullopt}},
         {"script", {SnippetVariable {"greet", "script", {{"args", args("greet.sh")}}, {}}, "greet"}},
         {"choice", {SnippetVariable {"choice1", "choice",
@@ -141,20 +141,25 @@ TEST_F(VariableSheetOnX11, PicturesOfTheSheet)
             QTest::qWait(100);
         }
         // The Set Info sheet editing a global variable.
+        const QByteArray items = parts.read("match/base.yml");
         parts.write("match/base.yml", test::plainItems({":a"}) + "global_vars:\n  - name: today\n    type: date\n"
                                                                  "    params:\n      format: \"%Y-%m-%d\"\n");
         load();
-        SetInfoSheet info(*model, QStringLiteral("base.yml"), &window);
-        info.setWindowModality(Qt::WindowModal);
-        info.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&info));
-        info.globalVariables()->setSelectedVariable(QStringLiteral("today"));
-        info.globalVariables()->editSelectedGlobalVariable();
-        QTest::qWait(400);
-        EXPECT_NE(info.globalVariables()->variableSheet(), nullptr);
-        EXPECT_EQ(QProcess::execute("import", {"-window", "root", QStringLiteral("%1/%2-set-info.png").arg(folder, paletteName)}), 0);
-        info.globalVariables()->setVariableRequest(std::nullopt);
-        QTest::qWait(100);
+        {
+            SetInfoSheet info(*model, QStringLiteral("base.yml"), &window);
+            info.setWindowModality(Qt::WindowModal);
+            info.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&info));
+            info.globalVariables()->setSelectedVariable(QStringLiteral("today"));
+            info.globalVariables()->editSelectedGlobalVariable();
+            QTest::qWait(400);
+            EXPECT_NE(info.globalVariables()->variableSheet(), nullptr);
+            EXPECT_EQ(QProcess::execute("import", {"-window", "root", QStringLiteral("%1/%2-set-info.png").arg(folder, paletteName)}), 0);
+            info.globalVariables()->setVariableRequest(std::nullopt);
+            QTest::qWait(100);
+        }
+        parts.write("match/base.yml", items);
+        load();
     }
     QApplication::setPalette(light);
 }
