@@ -5,6 +5,7 @@
 #include "TavrinUI/Views/TriggerChoiceModel.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -32,6 +33,7 @@ AbbreviationChooser::AbbreviationChooser(QList<TriggerChoice> choices, QString t
     m_searchField->setAccessibleName(QStringLiteral("Search abbreviations"));
     m_searchField->setClearButtonEnabled(true);
     connect(m_searchField, &QLineEdit::textChanged, this, &AbbreviationChooser::setSearch);
+    m_searchField->installEventFilter(this);
     columnLayout->addWidget(m_searchField);
 
     m_list->setModel(m_choices);
@@ -101,6 +103,17 @@ void AbbreviationChooser::chooseRow(int row)
     showTrigger();
     if (m_choose)
         m_choose(trigger);
+}
+
+bool AbbreviationChooser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_searchField || event->type() != QEvent::KeyPress
+        || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Down)
+        return QWidget::eventFilter(watched, event);
+    m_list->setFocus(Qt::TabFocusReason);
+    if (selectedRow() < 0)
+        chooseRow(0);
+    return true;
 }
 
 void AbbreviationChooser::showTrigger()

@@ -42,6 +42,10 @@ public:
     QListView* list() const { return m_list; }
     QLabel* note() const { return m_note; }
 
+protected:
+    // Down in the search field goes on to the list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showTrigger();
 

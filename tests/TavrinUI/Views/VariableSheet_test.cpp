@@ -304,6 +304,12 @@ TEST_F(VariableSheetTest, TheAbbreviationChooserSearchesTriggersAndDetailsRegard
     EXPECT_EQ(shown.paramText("trigger"), ":bye");
     chooser->setSearch("B");
     EXPECT_EQ(chooser->selectedRow(), 0);
+
+    // Down in the search field chooses the first row shown, with the keys on the list.
+    chooser->setSearch("hello");
+    QTest::keyClick(chooser->searchField(), Qt::Key_Down);
+    EXPECT_EQ(shown.paramText("trigger"), ":Hello");
+    EXPECT_EQ(chooser->selectedRow(), 0);
 }
 
 TEST_F(VariableSheetTest, TheDateFormOffersATimeZoneFromEspanso230OrAnUnknownVersion)
