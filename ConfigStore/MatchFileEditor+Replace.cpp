@@ -274,8 +274,8 @@ std::optional<TextLines> withStrippedFinalBlock(TextLines text, const LineRange&
 }
 
 // The text with the item's keys rewritten from the draft and spliced in,
-// as bytes, when it parses and passes the comparison.
-std::expected<QByteArray, EditError> rewritten(TextLines text, const ParsedMatchFile& old, int index,
+// as bytes with their parse, when it parses and passes the comparison.
+std::expected<MatchFileEditor::EditedFile, EditError> rewritten(TextLines text, const ParsedMatchFile& old, int index,
                                                const MatchLayout& layout, const MatchDraft& before,
                                                const MatchDraft& draft, const QString& path, FileEnd end)
 {
@@ -284,7 +284,12 @@ std::expected<QByteArray, EditError> rewritten(TextLines text, const ParsedMatch
         return std::unexpected(done.error());
     if (end == FileEnd::newKeysAboveLastKey)
         placeNewKeysAboveLastKey(chunks, layout);
-    text.replaceLines(layout.range, MatchFileEditor::joinChunks(chunks, layout.indent));
+    const QStringList itemLines = MatchFileEditor::joinChunks(chunks, layout.indent);
+    // UTF-8 can't hold a lone surrogate: the bytes would read back as other
+    // text than the one verified here.
+    if (!std::all_of(itemLines.cbegin(), itemLines.cend(), [](const QString& line) { return QStringView(line).isValidUtf16(); }))
+        return std::unexpected(writtenUnsafely());
+    text.replaceLines(layout.range, itemLines);
     if (end == FileEnd::terminated)
         text.endings.last() = text.preferredEnding;
 
@@ -293,7 +298,7 @@ std::expected<QByteArray, EditError> rewritten(TextLines text, const ParsedMatch
         return std::unexpected(changed.error());
     if (std::expected<void, EditError> verified = verifyReplacement(old, *changed, index, draft); !verified)
         return std::unexpected(verified.error());
-    return text.data();
+    return MatchFileEditor::EditedFile {text.data(), *std::move(changed)};
 }
 
 } // namespace
@@ -327,6 +332,17 @@ std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, con
                                                                   const QByteArray& bytes, const QString& path,
                                                                   const ParsedMatchFile* parsed)
 {
+    std::expected<EditedFile, EditError> edited = rewriteItem(index, draft, bytes, path, parsed);
+    if (!edited)
+        return std::unexpected(edited.error());
+    return std::move(edited->bytes);
+}
+
+std::expected<MatchFileEditor::EditedFile, EditError> MatchFileEditor::rewriteItem(int index, const MatchDraft& draft,
+                                                                                   const QByteArray& bytes,
+                                                                                   const QString& path,
+                                                                                   const ParsedMatchFile* parsed)
+{
     if (const std::optional<QString> problem = draft.problem())
         return std::unexpected(EditError::invalidDraft(*problem));
     std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
@@ -342,7 +358,7 @@ std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, con
     // A draft that changes nothing changes no byte, whatever YAML the item uses.
     const MatchDraft before = MatchDraft::from(*snippet);
     if (before == draft)
-        return bytes;
+        return EditedFile {bytes, *std::move(old)};
     const auto layout = old->layouts.constFind(index);
     if (snippet->needsAdvancedYAML || layout == old->layouts.constEnd())
         return std::unexpected(
@@ -352,7 +368,7 @@ std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, con
             QStringLiteral("An abbreviation can't be turned into a regular-expression rule, or the other way round.")));
     }
 
-    std::expected<QByteArray, EditError> result = rewritten(*text, *old, index, *layout, before, draft, path, FileEnd::asItWas);
+    std::expected<EditedFile, EditError> result = rewritten(*text, *old, index, *layout, before, draft, path, FileEnd::asItWas);
     // The writer's values read back as written when a line break ends each
     // of their lines, and an old value that ends a file without a final
     // line break may read back only there. When that stops the edit of the
@@ -361,13 +377,13 @@ std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, con
     // alone is written anew.
     if (!result && layout->range.last == text->lines.size() && text->endings.last().isEmpty()) {
         for (const FileEnd end : {FileEnd::terminated, FileEnd::newKeysAboveLastKey}) {
-            if (std::expected<QByteArray, EditError> done = rewritten(*text, *old, index, *layout, before, draft, path, end))
+            if (std::expected<EditedFile, EditError> done = rewritten(*text, *old, index, *layout, before, draft, path, end))
                 return done;
         }
         // A variable added after a block at the file's end (the order of
         // variables matters): the block's header says that it ends there.
         if (const std::optional<TextLines> ended = withStrippedFinalBlock(*text, layout->range)) {
-            if (std::expected<QByteArray, EditError> done = rewritten(*ended, *old, index, *layout, before, draft, path, FileEnd::asItWas))
+            if (std::expected<EditedFile, EditError> done = rewritten(*ended, *old, index, *layout, before, draft, path, FileEnd::asItWas))
                 return done;
         }
     }

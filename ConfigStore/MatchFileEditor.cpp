@@ -1,6 +1,5 @@
 #include "ConfigStore/MatchFileEditor.h"
 
-#include "ConfigStore/ConcatenatePairwise.h"
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/YamlLine.h"
 
@@ -75,8 +74,7 @@ qsizetype MatchFileEditor::rank(const QString& key)
 
 std::expected<ParsedMatchFile, EditError> MatchFileEditor::loadForEdit(const TextLines& text, const QString& path)
 {
-    std::expected<ParsedMatchFile, MatchFileError> parsed =
-        MatchFileParser::parse(concatenatePairwise(text.lines, text.endings).join(QString()), path);
+    std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(text.text(), path);
     if (!parsed)
         return std::unexpected(EditError::invalidYAML(parsed.error().line, parsed.error().message));
     return std::move(*parsed);

@@ -4,10 +4,13 @@
 #include "ConfigStore/YamlLine.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tavrin {
 
 namespace {
+
+std::atomic<qint64> parses = 0;
 
 bool isEmptyOrNull(const YamlNode& node)
 {
@@ -194,8 +197,14 @@ int MatchFileParser::lastTextLine(const YamlNode& element, const QStringList& li
     return line;
 }
 
+qint64 MatchFileParser::parseCount()
+{
+    return parses.load(std::memory_order_relaxed);
+}
+
 std::expected<ParsedMatchFile, MatchFileError> MatchFileParser::parse(const QString& text, const QString& path)
 {
+    parses.fetch_add(1, std::memory_order_relaxed);
     // Composition also holds the node budget: a tree whose aliases stand for
     // more than the budget is refused before it is walked.
     std::expected<YamlDocument, YamlError> document = YamlDocument::compose(text);

@@ -62,16 +62,24 @@ std::expected<TextLines, EditError> TextLines::decoding(const QByteArray& bytes)
     return result;
 }
 
-QByteArray TextLines::data() const
+QString TextLines::text() const
 {
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        size += lines[i].size() + endings[i].size();
     QString text;
-    if (hasByteOrderMark)
-        text.append(byteOrderMark);
+    text.reserve(size);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         text.append(lines[i]);
         text.append(endings[i]);
     }
-    return text.toUtf8();
+    return text;
+}
+
+QByteArray TextLines::data() const
+{
+    const QByteArray utf8 = text().toUtf8();
+    return hasByteOrderMark ? QByteArray("\xEF\xBB\xBF") + utf8 : utf8;
 }
 
 bool TextLines::isBlankLine(int lineNumber) const

@@ -22,8 +22,9 @@ struct TextLines {
     // return that is not followed by a line feed (old Mac line endings).
     static std::expected<TextLines, EditError> decoding(const QByteArray& bytes);
 
-    // The byte-order mark when there was one, then each line with its own
-    // ending, in UTF-8.
+    // Each line with its own ending: the decoded text without its byte-order mark.
+    QString text() const;
+    // The byte-order mark when there was one, then the text, in UTF-8.
     QByteArray data() const;
 
     // Line n (1-based) holds only blanks and tabs, or nothing.

@@ -25,23 +25,39 @@ std::optional<QString> sourceAt(const std::optional<ParsedMatchFile>& file, int 
     return std::nullopt;
 }
 
+// The cache's key for a file of the set; none for a file the set does not hold.
+std::optional<QString> cacheKey(const SnippetSet* set, const QString& file)
+{
+    if (!set)
+        return std::nullopt;
+    const auto stored = std::find_if(set->files.cbegin(), set->files.cend(), [&](const SetFile& one) { return one.path == file; });
+    if (stored == set->files.cend())
+        return std::nullopt;
+    return MatchFileCache::key(stored->url, file);
+}
+
+// Keeps the parse of a file's bytes for the next save and reload. Only text
+// a load would read the same way is kept.
+void keepParse(MatchFileCache& cache, const std::optional<QString>& key, const ParsedMatchFile& parsed,
+               const QByteArray& bytes)
+{
+    if (key && RegularFile::decodedText(bytes))
+        cache.store(parsed, *key, bytes);
+}
+
 // The parse of a file's bytes that the cache holds for them (from the last
-// load or save), else a fresh one, which is kept for the next save and
-// reload. Only text a load would read the same way is kept.
+// load or save), else a fresh one, which is kept.
 std::optional<ParsedMatchFile> cachedParse(MatchFileCache& cache, const SnippetSet* set, const QString& file,
                                            const QByteArray& bytes)
 {
-    if (!set)
-        return parseLeniently(bytes, file);
-    const auto stored = std::find_if(set->files.cbegin(), set->files.cend(), [&](const SetFile& one) { return one.path == file; });
-    if (stored == set->files.cend())
-        return parseLeniently(bytes, file);
-    const QString key = MatchFileCache::key(stored->url, file);
-    if (std::optional<ParsedMatchFile> cached = cache.parsed(key, bytes))
-        return cached;
+    const std::optional<QString> key = cacheKey(set, file);
+    if (key) {
+        if (std::optional<ParsedMatchFile> cached = cache.parsed(*key, bytes))
+            return cached;
+    }
     std::optional<ParsedMatchFile> parsed = parseLeniently(bytes, file);
-    if (parsed && RegularFile::decodedText(bytes))
-        cache.store(*parsed, key, bytes);
+    if (parsed)
+        keepParse(cache, key, *parsed, bytes);
     return parsed;
 }
 
@@ -92,6 +108,8 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
         return saveFailed(old.error());
 
     QByteArray bytes;
+    // The parse the edit made of the new bytes, which the model then takes.
+    std::optional<ParsedMatchFile> written;
     int newIndex = index;
     if (isNew) {
         std::expected<MatchFileEditor::NewItem, EditError> added = MatchFileEditor::addItem(draft, *old, file);
@@ -108,40 +126,43 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
             setSaveState(SaveState::conflict());
             return false;
         }
-        std::expected<QByteArray, EditError> replaced
-            = MatchFileEditor::replaceItem(index, draft, *old, file, parsed ? &*parsed : nullptr);
+        std::expected<MatchFileEditor::EditedFile, EditError> replaced
+            = MatchFileEditor::rewriteItem(index, draft, *old, file, parsed ? &*parsed : nullptr);
         if (!replaced)
             return saveFailed(replaced.error());
-        bytes = *std::move(replaced);
+        bytes = std::move(replaced->bytes);
+        written = std::move(replaced->parsed);
     }
 
     // Noted before the write, so that the reload line the write causes comes after it.
     const std::optional<quint64> logPosition = m_engineLog ? m_engineLog->position() : std::nullopt;
-    if (const std::expected<void, EditError> written = writer->write(bytes, file, *old); !written)
-        return saveFailed(written.error());
+    if (const std::expected<void, EditError> stored = writer->write(bytes, file, *old); !stored)
+        return saveFailed(stored.error());
     noteOwnWrite();
+    const bool changedFile = bytes != *old;
     const SnippetSet* set = setContaining(file);
+    if (written && changedFile)
+        keepParse(*m_matchFileCache, cacheKey(set, file), *written, bytes);
     const std::optional<FileChange::Notes> notes
         = updateSidecar(caseNoteChange(set ? std::optional(set->id) : std::nullopt));
-    const bool changedFile = bytes != *old;
     if (changedFile || notes) {
         registerUndo(FileChange {{FileVersion {file, *old, bytes}}, notes,
                                  isNew ? QStringLiteral("New Abbreviation") : QStringLiteral("Edit Abbreviation")});
     }
 
-    // Taken as saved before the file is parsed again, so that a reload that
+    // Taken as saved before the model takes the written file, so that a reload that
     // falls back on reading the folder sees nothing unsaved.
     setSavedDraft(draft);
     setSavedTriggerForm(m_triggerForm);
     applyWrittenFile(file, bytes);
 
-    const Snippet::ID written {file, newIndex};
+    const Snippet::ID writtenID {file, newIndex};
     m_isAdjustingSelection = true;
-    setEditingID(written);
+    setEditingID(writtenID);
     if (m_selectedSnippetID == opened || m_selectedSnippetID == Snippet::ID {file, index})
-        setSelectedSnippetID(written);
+        setSelectedSnippetID(writtenID);
     m_isAdjustingSelection = false;
-    const std::optional<Snippet> item = snippet(written);
+    const std::optional<Snippet> item = snippet(writtenID);
     setEditingSource(item ? std::optional(item->source) : std::nullopt);
     showSaved(file, changedFile, logPosition);
     return true;
