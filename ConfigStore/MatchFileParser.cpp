@@ -45,6 +45,38 @@ bool dashIntroducesFlowAnchorOrAlias(int line, const QStringList& lines)
     return at < text.size() && (text[at] == u'{' || text[at] == u'&' || text[at] == u'*');
 }
 
+// splitLines without a copy of each line: the lines point into the text,
+// which outlives the parse, and no line is kept in what the parse returns
+// (the texts it keeps are copies, such as each item's source).
+QStringList lineViews(const QString& text)
+{
+    QStringList lines;
+    lines.reserve(text.count(u'\n') + 1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n')
+            continue;
+        const qsizetype end = i > start && text[i - 1] == u'\r' ? i - 1 : i;
+        lines.append(QString::fromRawData(text.constData() + start, end - start));
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(QString::fromRawData(text.constData() + start, text.size() - start));
+    return lines;
+}
+
+// The line begins with `indent` spaces and then the text.
+bool startsAtIndent(QStringView line, int indent, QStringView text)
+{
+    if (line.size() < indent + text.size())
+        return false;
+    for (int i = 0; i < indent; ++i) {
+        if (line[i] != u' ')
+            return false;
+    }
+    return line.sliced(indent, text.size()) == text;
+}
+
 ScalarStyle scalarStyle(YamlNode::Style style)
 {
     switch (style) {
@@ -113,6 +145,7 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
 {
     const std::vector<const YamlNode*>& elements = list.elements();
     result.itemCount = static_cast<int>(elements.size());
+    result.snippets.reserve(result.itemCount);
 
     std::vector<std::optional<int>> dashes;
     dashes.reserve(elements.size());
@@ -216,7 +249,7 @@ std::expected<ParsedMatchFile, MatchFileError> MatchFileParser::parse(const QStr
     if (!root->isMapping())
         return std::unexpected(MatchFileError(root->start().line, QStringLiteral("The file must start with keys such as \"matches:\".")));
 
-    const QStringList lines = splitLines(text);
+    const QStringList lines = lineViews(text);
     ParsedMatchFile result;
     QList<int> topLevelKeyLines;
     const YamlNode* matches = nullptr;
@@ -253,9 +286,8 @@ std::optional<MatchLayout> MatchFileParser::layout(const YamlNode& item, int fir
     if (!item.isMapping() || item.pairs().empty())
         return std::nullopt;
     const int indent = indentation(first, lines);
-    const QString dashAndSpace = QString(indent, u' ') + QStringLiteral("- ");
-    const QString keyIndent(indent + 2, u' ');
     MatchLayout layout {{first, last}, indent, {}};
+    layout.keys.reserve(qsizetype(item.pairs().size()));
     int previousLine = 0;
     for (const YamlNode::Pair& pair : item.pairs()) {
         const YamlNode& key = *pair.key;
@@ -263,9 +295,9 @@ std::optional<MatchLayout> MatchFileParser::layout(const YamlNode& item, int fir
         if (!key.isScalar() || key.start().column != indent + 3 || line < first || line > last)
             return std::nullopt;
         if (previousLine == 0) {
-            if (line != first || !lines[line - 1].startsWith(dashAndSpace))
+            if (line != first || !startsAtIndent(lines[line - 1], indent, u"- "))
                 return std::nullopt;
-        } else if (line <= previousLine || !lines[line - 1].startsWith(keyIndent)) {
+        } else if (line <= previousLine || !startsAtIndent(lines[line - 1], indent + 2, u"")) {
             return std::nullopt;
         }
         previousLine = line;
@@ -322,7 +354,17 @@ QString MatchFileParser::text(int first, int last, const QStringList& lines)
 {
     if (first < 1 || last < first || last > lines.size())
         return {};
-    return lines.mid(first - 1, last - first + 1).join(u'\n');
+    qsizetype size = last - first;
+    for (int line = first; line <= last; ++line)
+        size += lines[line - 1].size();
+    QString joined;
+    joined.reserve(size);
+    for (int line = first; line <= last; ++line) {
+        if (line > first)
+            joined.append(u'\n');
+        joined.append(QStringView(lines[line - 1]));
+    }
+    return joined;
 }
 
 } // namespace tavrin
