@@ -74,7 +74,12 @@ qsizetype MatchFileEditor::rank(const QString& key)
 
 std::expected<ParsedMatchFile, EditError> MatchFileEditor::loadForEdit(const TextLines& text, const QString& path)
 {
-    std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(text.text(), path);
+    return parseForEdit(text.text(), path);
+}
+
+std::expected<ParsedMatchFile, EditError> MatchFileEditor::parseForEdit(const QString& text, const QString& path)
+{
+    std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(text, path);
     if (!parsed)
         return std::unexpected(EditError::invalidYAML(parsed.error().line, parsed.error().message));
     return std::move(*parsed);

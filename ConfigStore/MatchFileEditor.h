@@ -79,6 +79,8 @@ public:
     // Parses the lines as they stand; a file that does not parse is refused
     // with the parser's line and message.
     static std::expected<ParsedMatchFile, EditError> loadForEdit(const TextLines& text, const QString& path);
+    // Parses a decoded text as loadForEdit parses the text of its lines.
+    static std::expected<ParsedMatchFile, EditError> parseForEdit(const QString& text, const QString& path);
     static QList<Chunk> chunks(const QStringList& lines, const MatchLayout& layout);
     // The item's lines again: unchanged chunks give the item's lines exactly.
     static QStringList joinChunks(const QList<Chunk>& chunks, int indent);
