@@ -193,6 +193,29 @@ TEST_F(SavingItems, AOneItemSaveInALargeFileParsesTheWrittenBytesOnceAndNothingE
     EXPECT_EQ(model->sets(), saved);
 }
 
+// The duplicate marks follow every save, whether it changed the triggers
+// or only what they expand to.
+TEST_F(SavingItems, AfterASaveTheDuplicatesAreThoseOfTheSavedItems)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MatchDraft&)> edit;
+        bool sharesATrigger;
+    };
+    const QList<Case> cases {
+        {"trigger taken from another item", [](MatchDraft& draft) { draft.triggers = {":b"}; }, true},
+        {"expansion only", [](MatchDraft& draft) { draft.expansion = Expansion::of(Expansion::Kind::text, "x"); }, true},
+        {"trigger made unique again", [](MatchDraft& draft) { draft.triggers = {":z"}; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->editDraft(c.edit);
+        ASSERT_TRUE(model->saveNow());
+        EXPECT_EQ(model->duplicates(), DuplicateIndex(model->sets()));
+        EXPECT_EQ(model->duplicates().conflicts(Snippet::ID {base, 0}).isEmpty(), !c.sharesATrigger);
+    }
+}
+
 // "Keep Mine" writes the draft over the item the user was editing, found
 // again in the changed file, and never over another item.
 TEST_F(SavingItems, KeepMineWritesOverTheItemTheEditBeganFrom)
