@@ -149,9 +149,8 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
             continue;
         const QString& key = pair.key->text();
         const YamlNode& value = *pair.value;
-        if (!knownItemKeys().contains(key)) {
-            snippet.unknownKeys.append(key);
-        } else if (key == u"trigger") {
+        // Each known key has its branch; what none of them takes is unknown.
+        if (key == u"trigger") {
             singleTrigger = value.scalarText();
         } else if (key == u"triggers") {
             if (value.isSequence())
@@ -194,6 +193,8 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
                 snippet.formFields = *paramValue(value).entries();
             if (!value.isMapping() || !namesAreStrings(value))
                 snippet.needsAdvancedYAML = true;
+        } else {
+            snippet.unknownKeys.append(key);
         }
     }
     // "trigger" comes first whichever of the two keys is written first.
