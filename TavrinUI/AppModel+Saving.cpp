@@ -4,6 +4,7 @@
 #include "ConfigStore/MatchFileEditor.h"
 #include "ConfigStore/RegularFile.h"
 #include "ConfigStore/SidecarStore.h"
+#include "TavrinUI/BackgroundRelease.h"
 #include "TavrinUI/LenientMatchFile.h"
 
 #include <QDir>
@@ -117,7 +118,9 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
         return saveFailed(old.error());
 
     QByteArray bytes;
-    // The parse the edit made of the new bytes, which the model then takes.
+    // The parse of the old bytes, and the one the edit made of the new
+    // bytes, which the model then takes.
+    std::optional<ParsedMatchFile> previous;
     std::optional<ParsedMatchFile> written;
     int newIndex = index;
     if (isNew) {
@@ -130,13 +133,13 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
         // Unless the user chose to keep their version, the item must still
         // be the one the edit began from: an item that is gone, or a file
         // that no longer parses, counts as changed.
-        const std::optional<ParsedMatchFile> parsed = cachedParse(*m_matchFileCache, setContaining(file), file, *old);
-        if (!force && sourceAt(parsed, index) != m_editingSource) {
+        previous = cachedParse(*m_matchFileCache, setContaining(file), file, *old);
+        if (!force && sourceAt(previous, index) != m_editingSource) {
             setSaveState(SaveState::conflict());
             return false;
         }
         std::expected<MatchFileEditor::EditedFile, EditError> replaced
-            = MatchFileEditor::rewriteItem(index, draft, *old, file, parsed ? &*parsed : nullptr);
+            = MatchFileEditor::rewriteItem(index, draft, *old, file, previous ? &*previous : nullptr);
         if (!replaced)
             return saveFailed(replaced.error());
         bytes = std::move(replaced->bytes);
@@ -163,7 +166,9 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
     // falls back on reading the folder sees nothing unsaved.
     setSavedDraft(draft);
     setSavedTriggerForm(m_triggerForm);
+    QList<Snippet> shown = set ? set->snippets : QList<Snippet>();
     applyWrittenFile(file, bytes);
+    releaseInBackground(std::pair(std::move(previous), std::move(shown)));
 
     const Snippet::ID writtenID {file, newIndex};
     m_isAdjustingSelection = true;

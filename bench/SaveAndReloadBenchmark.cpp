@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -134,6 +135,8 @@ void BM_SaveNowOfOneItemIn10000(benchmark::State& state)
         const double save = since(start);
         saves += save;
         state.SetIterationTime(save);
+        // What the save left to worker threads must not slow the baseline.
+        QThreadPool::globalInstance()->waitForDone();
         const QByteArray bytes = scratch.read("match/big.yml");
         start = Clock::now();
         bench::rawEventParse(bytes);
