@@ -138,13 +138,24 @@ YamlComposer::YamlComposer(const QString& text)
     : m_utf8(text.toUtf8())
 {
     m_lineStarts.push_back(0);
-    qint64 codePoints = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
-            continue;
-        ++codePoints;
-        if (text[i] == u'\n')
-            m_lineStarts.push_back(codePoints);
+    // Without a character beyond the 16-bit range (a four-byte sequence in
+    // UTF-8) code points and UTF-16 units count alike, and the line feeds
+    // can be searched for.
+    const bool onlySingleUnits = std::none_of(m_utf8.cbegin(), m_utf8.cend(), [](char byte) {
+        return static_cast<unsigned char>(byte) >= 0xF0;
+    });
+    if (onlySingleUnits) {
+        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+            m_lineStarts.push_back(at + 1);
+    } else {
+        qint64 codePoints = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
+                continue;
+            ++codePoints;
+            if (text[i] == u'\n')
+                m_lineStarts.push_back(codePoints);
+        }
     }
     yaml_parser_initialize(&m_parser);
     yaml_parser_set_encoding(&m_parser, YAML_UTF8_ENCODING);
