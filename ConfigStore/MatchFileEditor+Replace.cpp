@@ -296,15 +296,12 @@ std::expected<MatchFileEditor::EditedFile, EditError> rewritten(LineWindow windo
         return std::unexpected(done.error());
     if (end == FileEnd::newKeysAboveLastKey)
         placeNewKeysAboveLastKey(chunks, layout);
-    const QStringList itemLines = MatchFileEditor::joinChunks(chunks, layout.indent);
-    // UTF-8 can't hold a lone surrogate: the bytes would read back as other
-    // text than the one verified here.
-    if (!std::all_of(itemLines.cbegin(), itemLines.cend(), [](const QString& line) { return QStringView(line).isValidUtf16(); }))
-        return std::unexpected(writtenUnsafely());
-    text.replaceLines(layout.range, itemLines);
+    text.replaceLines(layout.range, MatchFileEditor::joinChunks(chunks, layout.indent));
     if (end == FileEnd::terminated)
         text.endings.last() = text.preferredEnding;
 
+    // The parser reads the text as UTF-8, so its parse is that of the bytes
+    // written; a lone surrogate in the draft reads back otherwise and is refused.
     const QString whole = window.text();
     std::expected<ParsedMatchFile, EditError> changed = MatchFileEditor::parseForEdit(whole, path);
     if (!changed)

@@ -153,6 +153,9 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
     noteOwnWrite();
     const bool changedFile = bytes != *old;
     const SnippetSet* set = setContaining(file);
+    // The items the model held for the file, freed with the old parse once
+    // the model has taken the new ones.
+    QList<Snippet> shown = set ? set->snippets : QList<Snippet>();
     if (written && changedFile)
         keepParse(*m_matchFileCache, cacheKey(set, file), *written, bytes);
     const std::optional<FileChange::Notes> notes
@@ -162,11 +165,10 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
                                  isNew ? QStringLiteral("New Abbreviation") : QStringLiteral("Edit Abbreviation")});
     }
 
-    // Taken as saved before the model takes the written file, so that a reload that
-    // falls back on reading the folder sees nothing unsaved.
+    // Taken as saved before the model takes the written file, so that a
+    // reload that falls back on reading the folder sees nothing unsaved.
     setSavedDraft(draft);
     setSavedTriggerForm(m_triggerForm);
-    QList<Snippet> shown = set ? set->snippets : QList<Snippet>();
     applyWrittenFile(file, bytes);
     releaseInBackground(std::pair(std::move(previous), std::move(shown)));
 
