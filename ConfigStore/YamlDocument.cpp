@@ -216,9 +216,11 @@ std::optional<YamlError> YamlComposer::countNodes(qint64 count, int height, cons
 YamlNode& YamlComposer::newNode()
 {
     std::vector<std::vector<YamlNode>>& blocks = m_document.m_nodes;
-    if (blocks.empty() || blocks.back().size() == YamlDocument::nodesPerBlock) {
+    if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
+        // Small documents (most config files) take small blocks.
+        const size_t capacity = std::min(YamlDocument::nodesPerBlock, size_t(32) << std::min(blocks.size(), size_t(4)));
         blocks.emplace_back();
-        blocks.back().reserve(YamlDocument::nodesPerBlock);
+        blocks.back().reserve(capacity);
     }
     blocks.back().push_back(YamlNode());
     return blocks.back().back();

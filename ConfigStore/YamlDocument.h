@@ -37,7 +37,7 @@ private:
 
     // Nodes in blocks that never grow past their first capacity, so that a
     // node stays where it was made while the document is built and moved.
-    static constexpr size_t nodesPerBlock = 512;
+    static constexpr size_t nodesPerBlock = 512; // the most a block holds
     std::vector<std::vector<YamlNode>> m_nodes;
     const YamlNode* m_root = nullptr;
 };
