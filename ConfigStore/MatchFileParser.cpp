@@ -45,6 +45,23 @@ bool dashIntroducesFlowAnchorOrAlias(int line, const QStringList& lines)
     return at < text.size() && (text[at] == u'{' || text[at] == u'&' || text[at] == u'*');
 }
 
+// Hands each line of the text, as splitLines cuts them, to `take` as its
+// start and length.
+template<typename Take>
+void forEachLine(QStringView text, Take take)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n')
+            continue;
+        const qsizetype end = i > start && text[i - 1] == u'\r' ? i - 1 : i;
+        take(start, end - start);
+        start = i + 1;
+    }
+    if (start < text.size())
+        take(start, text.size() - start);
+}
+
 // splitLines without a copy of each line: the lines point into the text,
 // which outlives the parse, and no line is kept in what the parse returns
 // (the texts it keeps are copies, such as each item's source).
@@ -52,16 +69,9 @@ QStringList lineViews(const QString& text)
 {
     QStringList lines;
     lines.reserve(text.count(u'\n') + 1);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\n')
-            continue;
-        const qsizetype end = i > start && text[i - 1] == u'\r' ? i - 1 : i;
-        lines.append(QString::fromRawData(text.constData() + start, end - start));
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(QString::fromRawData(text.constData() + start, text.size() - start));
+    forEachLine(text, [&](qsizetype start, qsizetype length) {
+        lines.append(QString::fromRawData(text.constData() + start, length));
+    });
     return lines;
 }
 
@@ -312,16 +322,7 @@ std::optional<MatchLayout> MatchFileParser::layout(const YamlNode& item, int fir
 QStringList MatchFileParser::splitLines(QStringView text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\n')
-            continue;
-        const qsizetype end = i > start && text[i - 1] == u'\r' ? i - 1 : i;
-        lines.append(text.sliced(start, end - start).toString());
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.sliced(start).toString());
+    forEachLine(text, [&](qsizetype start, qsizetype length) { lines.append(text.sliced(start, length).toString()); });
     return lines;
 }
 
