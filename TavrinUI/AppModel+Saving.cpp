@@ -46,17 +46,9 @@ std::optional<QString> cacheKey(const SnippetSet* set, const QString& file)
     return MatchFileCache::key(stored->url, file);
 }
 
-// Keeps the parse of a file's bytes for the next save and reload. Only text
-// a load would read the same way is kept.
-void keepParse(MatchFileCache& cache, const std::optional<QString>& key, const ParsedMatchFile& parsed,
-               const QByteArray& bytes)
-{
-    if (key && RegularFile::decodedText(bytes))
-        cache.store(parsed, *key, bytes);
-}
-
 // The parse of a file's bytes that the cache holds for them (from the last
-// load or save), else a fresh one, which is kept.
+// load or save), else a fresh one, which is kept for the next save and
+// reload. Only text a load would read the same way is kept.
 std::optional<ParsedMatchFile> cachedParse(MatchFileCache& cache, const SnippetSet* set, const QString& file,
                                            const QByteArray& bytes)
 {
@@ -66,8 +58,8 @@ std::optional<ParsedMatchFile> cachedParse(MatchFileCache& cache, const SnippetS
             return cached;
     }
     std::optional<ParsedMatchFile> parsed = parseLeniently(bytes, file);
-    if (parsed)
-        keepParse(cache, key, *parsed, bytes);
+    if (parsed && key && RegularFile::decodedText(bytes))
+        cache.store(*parsed, *key, bytes);
     return parsed;
 }
 
@@ -156,8 +148,10 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
     // The items the model held for the file, freed with the old parse once
     // the model has taken the new ones.
     QList<Snippet> shown = set ? set->snippets : QList<Snippet>();
-    if (written && changedFile)
-        keepParse(*m_matchFileCache, cacheKey(set, file), *written, bytes);
+    // The edit's bytes are the UTF-8 of the text it parsed, which a load
+    // reads the same way.
+    if (const std::optional<QString> key = cacheKey(set, file); written && changedFile && key)
+        m_matchFileCache->store(*written, *key, bytes);
     const std::optional<FileChange::Notes> notes
         = updateSidecar(caseNoteChange(set ? std::optional(set->id) : std::nullopt));
     if (changedFile || notes) {
