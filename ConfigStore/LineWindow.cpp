@@ -30,9 +30,13 @@ LineWindow LineWindow::around(const QString& text, bool hasByteOrderMark, LineRa
     // The text is editable, so its window is too.
     window.lines = *TextLines::splitting(QStringView(text).sliced(start, end - start));
     window.lines.hasByteOrderMark = hasByteOrderMark;
-    const qsizetype lineCount = text.count(u'\n') + (text.endsWith(u'\n') || text.isEmpty() ? 0 : 1);
-    const qsizetype crlfCount = text.contains(u'\r') ? text.count(QStringLiteral("\r\n")) : 0;
-    window.lines.preferredEnding = TextLines::preferredEndingOf(crlfCount, lineCount);
+    // Only a text with carriage returns can prefer them.
+    if (text.contains(u'\r')) {
+        const qsizetype lineCount = text.count(u'\n') + (text.endsWith(u'\n') || text.isEmpty() ? 0 : 1);
+        window.lines.preferredEnding = TextLines::preferredEndingOf(text.count(QStringLiteral("\r\n")), lineCount);
+    } else {
+        window.lines.preferredEnding = TextLines::preferredEndingOf(0, 0);
+    }
     return window;
 }
 

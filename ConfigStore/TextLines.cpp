@@ -51,9 +51,6 @@ std::expected<TextLines, EditError> TextLines::decoding(const QByteArray& bytes)
 std::expected<TextLines, EditError> TextLines::splitting(QStringView text)
 {
     TextLines result;
-    const qsizetype lineFeeds = text.count(u'\n');
-    result.lines.reserve(lineFeeds + 1);
-    result.endings.reserve(lineFeeds + 1);
     qsizetype crlfCount = 0;
     qsizetype lineStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

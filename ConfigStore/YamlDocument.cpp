@@ -122,6 +122,23 @@ YamlNode::Style styleOf(yaml_scalar_style_t style)
     }
 }
 
+size_t textHash(const QString& text)
+{
+    return std::hash<std::u16string_view> {}(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                                  static_cast<size_t>(text.size())));
+}
+
+// A scalar's hash, which agrees with YamlNode's equality: by text and tag.
+// The library's plain byte hash, as every scalar of a file is hashed.
+size_t scalarHash(const QString& text, const QString& tag)
+{
+    size_t seed = 0;
+    hashCombine(seed, static_cast<size_t>(YamlNode::Kind::scalar));
+    hashCombine(seed, textHash(text));
+    hashCombine(seed, textHash(tag));
+    return seed;
+}
+
 QString keyForMessage(const YamlNode& key)
 {
     switch (key.kind()) {
@@ -313,11 +330,7 @@ std::optional<YamlError> YamlComposer::addScalar(const yaml_event_t& event)
         node.m_tag = YamlTag::resolvePlain(node.m_text);
     else
         node.m_tag = YamlTag::string;
-    size_t seed = 0;
-    hashCombine(seed, static_cast<size_t>(YamlNode::Kind::scalar));
-    hashCombine(seed, qHash(node.m_text));
-    hashCombine(seed, qHash(node.m_tag));
-    node.m_hash = seed;
+    node.m_hash = scalarHash(node.m_text, node.m_tag);
 
     if (!node.m_anchor.isEmpty())
         m_anchors.insert(node.m_anchor, &node);
@@ -342,11 +355,7 @@ const YamlComposer::SharedKey* YamlComposer::sharedKey(const yaml_event_t& event
         return nullptr;
     SharedKey key {fromUtf8(scalar.value, scalar.length), nullptr, 0};
     key.tag = &YamlTag::resolvePlain(key.text);
-    size_t seed = 0;
-    hashCombine(seed, static_cast<size_t>(YamlNode::Kind::scalar));
-    hashCombine(seed, qHash(key.text));
-    hashCombine(seed, qHash(*key.tag));
-    key.hash = seed;
+    key.hash = scalarHash(key.text, *key.tag);
     return &m_sharedKeys.emplace(std::string(bytes), std::move(key)).first->second;
 }
 
