@@ -1,6 +1,7 @@
 #include "ConfigStore/MatchFileEditor.h"
 
 #include "ConfigStore/KeyLineComment.h"
+#include "ConfigStore/LineWindow.h"
 #include "ConfigStore/YAMLPreview.h"
 #include "ConfigStore/YamlLine.h"
 #include "ConfigStore/YamlReferences.h"
@@ -273,12 +274,23 @@ std::optional<TextLines> withStrippedFinalBlock(TextLines text, const LineRange&
     return std::nullopt;
 }
 
-// The text with the item's keys rewritten from the draft and spliced in,
-// as bytes, when it parses and passes the comparison.
-std::expected<QByteArray, EditError> rewritten(TextLines text, const ParsedMatchFile& old, int index,
-                                               const MatchLayout& layout, const MatchDraft& before,
-                                               const MatchDraft& draft, const QString& path, FileEnd end)
+// The item's layout in the window's own line numbers.
+MatchLayout inWindow(MatchLayout layout, const LineWindow& window)
 {
+    layout.range = {layout.range.first - window.offset, layout.range.last - window.offset};
+    for (KeyLayout& key : layout.keys)
+        key.line -= window.offset;
+    return layout;
+}
+
+// The window's lines, which are the item's, rewritten key by key from the
+// draft, spliced into the file's text and returned as bytes with their
+// parse, when it parses and passes the comparison.
+std::expected<MatchFileEditor::EditedFile, EditError> rewritten(LineWindow window, const ParsedMatchFile& old, int index,
+                                                                const MatchLayout& layout, const MatchDraft& before,
+                                                                const MatchDraft& draft, const QString& path, FileEnd end)
+{
+    TextLines& text = window.lines;
     QList<MatchFileEditor::Chunk> chunks = MatchFileEditor::chunks(text.lines, layout);
     if (std::expected<void, EditError> done = KeyRewriter(before, draft, layout, chunks).run(); !done)
         return std::unexpected(done.error());
@@ -288,12 +300,15 @@ std::expected<QByteArray, EditError> rewritten(TextLines text, const ParsedMatch
     if (end == FileEnd::terminated)
         text.endings.last() = text.preferredEnding;
 
-    std::expected<ParsedMatchFile, EditError> changed = MatchFileEditor::loadForEdit(text, path);
+    // The parser reads the text as UTF-8, so its parse is that of the bytes
+    // written; a lone surrogate in the draft reads back otherwise and is refused.
+    const QString whole = window.text();
+    std::expected<ParsedMatchFile, EditError> changed = MatchFileEditor::parseForEdit(whole, path);
     if (!changed)
         return std::unexpected(changed.error());
     if (std::expected<void, EditError> verified = verifyReplacement(old, *changed, index, draft); !verified)
         return std::unexpected(verified.error());
-    return text.data();
+    return MatchFileEditor::EditedFile {window.bytes(whole), *std::move(changed)};
 }
 
 } // namespace
@@ -327,12 +342,23 @@ std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, con
                                                                   const QByteArray& bytes, const QString& path,
                                                                   const ParsedMatchFile* parsed)
 {
+    std::expected<EditedFile, EditError> edited = rewriteItem(index, draft, bytes, path, parsed);
+    if (!edited)
+        return std::unexpected(edited.error());
+    return std::move(edited->bytes);
+}
+
+std::expected<MatchFileEditor::EditedFile, EditError> MatchFileEditor::rewriteItem(int index, const MatchDraft& draft,
+                                                                                   const QByteArray& bytes,
+                                                                                   const QString& path,
+                                                                                   const ParsedMatchFile* parsed)
+{
     if (const std::optional<QString> problem = draft.problem())
         return std::unexpected(EditError::invalidDraft(*problem));
-    std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
+    const std::expected<QString, EditError> text = TextLines::editableText(bytes);
     if (!text)
         return std::unexpected(text.error());
-    std::expected<ParsedMatchFile, EditError> old = parsed ? *parsed : loadForEdit(*text, path);
+    std::expected<ParsedMatchFile, EditError> old = parsed ? *parsed : parseForEdit(*text, path);
     if (!old)
         return std::unexpected(old.error());
 
@@ -342,9 +368,9 @@ std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, con
     // A draft that changes nothing changes no byte, whatever YAML the item uses.
     const MatchDraft before = MatchDraft::from(*snippet);
     if (before == draft)
-        return bytes;
-    const auto layout = old->layouts.constFind(index);
-    if (snippet->needsAdvancedYAML || layout == old->layouts.constEnd())
+        return EditedFile {bytes, *std::move(old)};
+    const auto found = old->layouts.constFind(index);
+    if (snippet->needsAdvancedYAML || found == old->layouts.constEnd())
         return std::unexpected(
             EditError::notEditable(QStringLiteral("This item uses YAML the form can't change. Use the YAML tab.")));
     if (before.isRegex() != draft.isRegex()) {
@@ -352,22 +378,26 @@ std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, con
             QStringLiteral("An abbreviation can't be turned into a regular-expression rule, or the other way round.")));
     }
 
-    std::expected<QByteArray, EditError> result = rewritten(*text, *old, index, *layout, before, draft, path, FileEnd::asItWas);
+    const LineWindow window = LineWindow::around(*text, bytes.startsWith("\xEF\xBB\xBF"), found->range);
+    const MatchLayout layout = inWindow(*found, window);
+    std::expected<EditedFile, EditError> result = rewritten(window, *old, index, layout, before, draft, path, FileEnd::asItWas);
     // The writer's values read back as written when a line break ends each
     // of their lines, and an old value that ends a file without a final
     // line break may read back only there. When that stops the edit of the
     // item ending such a file, the file gains the line break, or else the
     // keys new to the item go above its last one; no key the draft left
     // alone is written anew.
-    if (!result && layout->range.last == text->lines.size() && text->endings.last().isEmpty()) {
+    if (!result && window.endsFile() && window.lines.endings.last().isEmpty()) {
         for (const FileEnd end : {FileEnd::terminated, FileEnd::newKeysAboveLastKey}) {
-            if (std::expected<QByteArray, EditError> done = rewritten(*text, *old, index, *layout, before, draft, path, end))
+            if (std::expected<EditedFile, EditError> done = rewritten(window, *old, index, layout, before, draft, path, end))
                 return done;
         }
         // A variable added after a block at the file's end (the order of
         // variables matters): the block's header says that it ends there.
-        if (const std::optional<TextLines> ended = withStrippedFinalBlock(*text, layout->range)) {
-            if (std::expected<QByteArray, EditError> done = rewritten(*ended, *old, index, *layout, before, draft, path, FileEnd::asItWas))
+        if (std::optional<TextLines> ended = withStrippedFinalBlock(window.lines, layout.range)) {
+            LineWindow stripped = window;
+            stripped.lines = *std::move(ended);
+            if (std::expected<EditedFile, EditError> done = rewritten(stripped, *old, index, layout, before, draft, path, FileEnd::asItWas))
                 return done;
         }
     }

@@ -1,6 +1,5 @@
 #include "ConfigStore/MatchFileEditor.h"
 
-#include "ConfigStore/ConcatenatePairwise.h"
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/YamlLine.h"
 
@@ -49,15 +48,19 @@ QList<Snippet> placelessItems(const ParsedMatchFile& file, int skipped)
     return items;
 }
 
-QStringList otherSources(const ParsedMatchFile& file, int editedIndex)
+// Every item but the edited one has the same source text in both, in order.
+bool sameOtherSources(const ParsedMatchFile& old, const ParsedMatchFile& changed, int editedIndex)
 {
-    QStringList sources;
-    sources.reserve(file.snippets.size());
-    for (const Snippet& snippet : file.snippets) {
-        if (snippet.id.index != editedIndex)
-            sources.append(snippet.source);
+    const auto other = [&](const Snippet& snippet) { return snippet.id.index != editedIndex; };
+    auto a = std::find_if(old.snippets.cbegin(), old.snippets.cend(), other);
+    auto b = std::find_if(changed.snippets.cbegin(), changed.snippets.cend(), other);
+    while (a != old.snippets.cend() && b != changed.snippets.cend()) {
+        if (a->source != b->source)
+            return false;
+        a = std::find_if(a + 1, old.snippets.cend(), other);
+        b = std::find_if(b + 1, changed.snippets.cend(), other);
     }
-    return sources;
+    return a == old.snippets.cend() && b == changed.snippets.cend();
 }
 
 } // namespace
@@ -75,8 +78,12 @@ qsizetype MatchFileEditor::rank(const QString& key)
 
 std::expected<ParsedMatchFile, EditError> MatchFileEditor::loadForEdit(const TextLines& text, const QString& path)
 {
-    std::expected<ParsedMatchFile, MatchFileError> parsed =
-        MatchFileParser::parse(concatenatePairwise(text.lines, text.endings).join(QString()), path);
+    return parseForEdit(text.text(), path);
+}
+
+std::expected<ParsedMatchFile, EditError> MatchFileEditor::parseForEdit(const QString& text, const QString& path)
+{
+    std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(text, path);
     if (!parsed)
         return std::unexpected(EditError::invalidYAML(parsed.error().line, parsed.error().message));
     return std::move(*parsed);
@@ -159,7 +166,7 @@ std::optional<ScalarStyle> MatchFileEditor::style(const QString& key, const QLis
 std::expected<void, EditError> MatchFileEditor::verifyOthersUnchanged(const ParsedMatchFile& old,
                                                                       const ParsedMatchFile& changed, int editedIndex)
 {
-    if (otherSources(old, editedIndex) != otherSources(changed, editedIndex) || old.imports != changed.imports
+    if (!sameOtherSources(old, changed, editedIndex) || old.imports != changed.imports
         || old.globalVariableNames != changed.globalVariableNames) {
         return std::unexpected(alteredOtherItems());
     }

@@ -55,6 +55,13 @@ public:
         ParsedMatchFile parsed;
     };
 
+    // The bytes of an edited file and their parse, the one the edit made to
+    // verify them, which reads them as a load would.
+    struct EditedFile {
+        QByteArray bytes;
+        ParsedMatchFile parsed;
+    };
+
     // The bytes of a file that gained an item, and the new item's index.
     struct NewItem {
         QByteArray bytes;
@@ -72,6 +79,8 @@ public:
     // Parses the lines as they stand; a file that does not parse is refused
     // with the parser's line and message.
     static std::expected<ParsedMatchFile, EditError> loadForEdit(const TextLines& text, const QString& path);
+    // Parses a decoded text as loadForEdit parses the text of its lines.
+    static std::expected<ParsedMatchFile, EditError> parseForEdit(const QString& text, const QString& path);
     static QList<Chunk> chunks(const QStringList& lines, const MatchLayout& layout);
     // The item's lines again: unchanged chunks give the item's lines exactly.
     static QStringList joinChunks(const QList<Chunk>& chunks, int indent);
@@ -103,6 +112,11 @@ public:
     // the bytes as they are. `parsed`, when given, is the bytes' parse
     // (a cached one), which spares parsing them again.
     static std::expected<QByteArray, EditError> replaceItem(int index, const MatchDraft& draft, const QByteArray& bytes,
+                                                            const QString& path, const ParsedMatchFile* parsed = nullptr);
+    // replaceItem with the new bytes' parse, so that the caller need not
+    // parse them again. An unchanged draft gives the bytes and their parse
+    // as they were.
+    static std::expected<EditedFile, EditError> rewriteItem(int index, const MatchDraft& draft, const QByteArray& bytes,
                                                             const QString& path, const ParsedMatchFile* parsed = nullptr);
     // All the lines of a new item, the first beginning with `indent` spaces and "- ".
     static std::expected<QStringList, EditError> itemLines(const MatchDraft& draft, int indent);

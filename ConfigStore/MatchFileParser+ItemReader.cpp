@@ -70,13 +70,15 @@ ParamValue scalarParamValue(const YamlNode& scalar)
 
 // A collection reached through several aliases is converted once and its
 // value shared, so an alias-heavy file gives values no bigger than the file.
+// Only an anchored node can be reached more than once.
 class ParamValueReader {
 public:
     ParamValue read(const YamlNode& node)
     {
         if (node.isScalar())
             return scalarParamValue(node);
-        if (const auto known = m_done.constFind(&node); known != m_done.constEnd())
+        const bool shared = !node.anchor().isEmpty();
+        if (const auto known = shared ? m_done.constFind(&node) : m_done.constEnd(); known != m_done.constEnd())
             return *known;
         ParamValue value;
         if (node.isSequence()) {
@@ -92,7 +94,8 @@ public:
                 entries.append({pair.key->isScalar() ? pair.key->text() : QString(), read(*pair.value)});
             value = ParamValue::map(std::move(entries));
         }
-        m_done.insert(&node, value);
+        if (shared)
+            m_done.insert(&node, value);
         return value;
     }
 
@@ -149,9 +152,8 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
             continue;
         const QString& key = pair.key->text();
         const YamlNode& value = *pair.value;
-        if (!knownItemKeys().contains(key)) {
-            snippet.unknownKeys.append(key);
-        } else if (key == u"trigger") {
+        // Each known key has its branch; what none of them takes is unknown.
+        if (key == u"trigger") {
             singleTrigger = value.scalarText();
         } else if (key == u"triggers") {
             if (value.isSequence())
@@ -194,6 +196,8 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
                 snippet.formFields = *paramValue(value).entries();
             if (!value.isMapping() || !namesAreStrings(value))
                 snippet.needsAdvancedYAML = true;
+        } else {
+            snippet.unknownKeys.append(key);
         }
     }
     // "trigger" comes first whichever of the two keys is written first.

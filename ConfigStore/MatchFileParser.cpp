@@ -4,10 +4,13 @@
 #include "ConfigStore/YamlLine.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tavrin {
 
 namespace {
+
+std::atomic<qint64> parses = 0;
 
 bool isEmptyOrNull(const YamlNode& node)
 {
@@ -40,6 +43,47 @@ bool dashIntroducesFlowAnchorOrAlias(int line, const QStringList& lines)
     while (at < text.size() && text[at] == u' ')
         ++at;
     return at < text.size() && (text[at] == u'{' || text[at] == u'&' || text[at] == u'*');
+}
+
+// Hands each line of the text, as splitLines cuts them, to `take` as its
+// start and length.
+template<typename Take>
+void forEachLine(QStringView text, Take take)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n')
+            continue;
+        const qsizetype end = i > start && text[i - 1] == u'\r' ? i - 1 : i;
+        take(start, end - start);
+        start = i + 1;
+    }
+    if (start < text.size())
+        take(start, text.size() - start);
+}
+
+// splitLines without a copy of each line: the lines point into the text,
+// which outlives the parse, and no line is kept in what the parse returns
+// (the texts it keeps are copies, such as each item's source).
+QStringList lineViews(const QString& text)
+{
+    QStringList lines;
+    forEachLine(text, [&](qsizetype start, qsizetype length) {
+        lines.append(QString::fromRawData(text.constData() + start, length));
+    });
+    return lines;
+}
+
+// The line begins with `indent` spaces and then the text.
+bool startsAtIndent(QStringView line, int indent, QStringView text)
+{
+    if (line.size() < indent + text.size())
+        return false;
+    for (int i = 0; i < indent; ++i) {
+        if (line[i] != u' ')
+            return false;
+    }
+    return line.sliced(indent, text.size()) == text;
 }
 
 ScalarStyle scalarStyle(YamlNode::Style style)
@@ -99,7 +143,7 @@ void readElement(const YamlNode& element, int index, std::optional<int> dash, in
     if (!dashIntroducesFlowAnchorOrAlias(*dash, lines) && !valueElsewhere)
         layout = MatchFileParser::layout(element, *dash, end, lines);
     if (layout)
-        result.layouts.insert(index, *layout);
+        result.layouts.insert(result.layouts.cend(), index, *std::move(layout));
     else
         snippet.needsAdvancedYAML = true;
     result.snippets.append(std::move(snippet));
@@ -110,6 +154,7 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
 {
     const std::vector<const YamlNode*>& elements = list.elements();
     result.itemCount = static_cast<int>(elements.size());
+    result.snippets.reserve(result.itemCount);
 
     std::vector<std::optional<int>> dashes;
     dashes.reserve(elements.size());
@@ -159,9 +204,10 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
             const int textEnd = std::clamp(textEnds[i], *dash, end);
             while (end > textEnd && (MatchFileParser::isBlank(end, lines) || MatchFileParser::isComment(end, lines)))
                 --end;
-            result.itemRanges.insert(index, LineRange {*dash, end});
+            // Indices come in order: each entry goes at the end.
+            result.itemRanges.insert(result.itemRanges.cend(), index, LineRange {*dash, end});
             if (commentStarts[i])
-                result.leadingComments.insert(index, LineRange {*commentStarts[i], *dash - 1});
+                result.leadingComments.insert(result.leadingComments.cend(), index, LineRange {*commentStarts[i], *dash - 1});
         }
         readElement(*elements[i], index, dash, end, path, lines, result);
     }
@@ -194,8 +240,14 @@ int MatchFileParser::lastTextLine(const YamlNode& element, const QStringList& li
     return line;
 }
 
+qint64 MatchFileParser::parseCount()
+{
+    return parses.load(std::memory_order_relaxed);
+}
+
 std::expected<ParsedMatchFile, MatchFileError> MatchFileParser::parse(const QString& text, const QString& path)
 {
+    parses.fetch_add(1, std::memory_order_relaxed);
     // Composition also holds the node budget: a tree whose aliases stand for
     // more than the budget is refused before it is walked.
     std::expected<YamlDocument, YamlError> document = YamlDocument::compose(text);
@@ -207,7 +259,7 @@ std::expected<ParsedMatchFile, MatchFileError> MatchFileParser::parse(const QStr
     if (!root->isMapping())
         return std::unexpected(MatchFileError(root->start().line, QStringLiteral("The file must start with keys such as \"matches:\".")));
 
-    const QStringList lines = splitLines(text);
+    const QStringList lines = lineViews(text);
     ParsedMatchFile result;
     QList<int> topLevelKeyLines;
     const YamlNode* matches = nullptr;
@@ -244,9 +296,8 @@ std::optional<MatchLayout> MatchFileParser::layout(const YamlNode& item, int fir
     if (!item.isMapping() || item.pairs().empty())
         return std::nullopt;
     const int indent = indentation(first, lines);
-    const QString dashAndSpace = QString(indent, u' ') + QStringLiteral("- ");
-    const QString keyIndent(indent + 2, u' ');
     MatchLayout layout {{first, last}, indent, {}};
+    layout.keys.reserve(qsizetype(item.pairs().size()));
     int previousLine = 0;
     for (const YamlNode::Pair& pair : item.pairs()) {
         const YamlNode& key = *pair.key;
@@ -254,9 +305,9 @@ std::optional<MatchLayout> MatchFileParser::layout(const YamlNode& item, int fir
         if (!key.isScalar() || key.start().column != indent + 3 || line < first || line > last)
             return std::nullopt;
         if (previousLine == 0) {
-            if (line != first || !lines[line - 1].startsWith(dashAndSpace))
+            if (line != first || !startsAtIndent(lines[line - 1], indent, u"- "))
                 return std::nullopt;
-        } else if (line <= previousLine || !lines[line - 1].startsWith(keyIndent)) {
+        } else if (line <= previousLine || !startsAtIndent(lines[line - 1], indent + 2, u"")) {
             return std::nullopt;
         }
         previousLine = line;
@@ -270,16 +321,7 @@ std::optional<MatchLayout> MatchFileParser::layout(const YamlNode& item, int fir
 QStringList MatchFileParser::splitLines(QStringView text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\n')
-            continue;
-        const qsizetype end = i > start && text[i - 1] == u'\r' ? i - 1 : i;
-        lines.append(text.sliced(start, end - start).toString());
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.sliced(start).toString());
+    forEachLine(text, [&](qsizetype start, qsizetype length) { lines.append(text.sliced(start, length).toString()); });
     return lines;
 }
 
@@ -313,7 +355,17 @@ QString MatchFileParser::text(int first, int last, const QStringList& lines)
 {
     if (first < 1 || last < first || last > lines.size())
         return {};
-    return lines.mid(first - 1, last - first + 1).join(u'\n');
+    qsizetype size = last - first;
+    for (int line = first; line <= last; ++line)
+        size += lines[line - 1].size();
+    QString joined;
+    joined.reserve(size);
+    for (int line = first; line <= last; ++line) {
+        if (line > first)
+            joined.append(u'\n');
+        joined.append(QStringView(lines[line - 1]));
+    }
+    return joined;
 }
 
 } // namespace tavrin

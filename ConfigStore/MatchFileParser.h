@@ -28,6 +28,9 @@ public:
     // as a match file at all; an element of "matches:" that is not a match
     // becomes a skipped problem and keeps its position.
     static std::expected<ParsedMatchFile, MatchFileError> parse(const QString& text, const QString& path);
+    // How many texts parse() has been given in this process, so that tests
+    // can show how often a road parses.
+    static qint64 parseCount();
 
     // The layout of one item mapping spanning lines first…last, when the
     // item has the plain layout the form editor can rewrite.

@@ -20,7 +20,7 @@ EditError oldMacLineEndings()
 
 } // namespace
 
-std::expected<TextLines, EditError> TextLines::decoding(const QByteArray& bytes)
+std::expected<QString, EditError> TextLines::editableText(const QByteArray& bytes)
 {
     // Stateless: a sequence cut off at the end is an error, not pending input.
     QStringDecoder decoder(QStringDecoder::Utf8,
@@ -28,23 +28,40 @@ std::expected<TextLines, EditError> TextLines::decoding(const QByteArray& bytes)
     QString text = decoder(bytes);
     if (decoder.hasError())
         return std::unexpected(EditError::notEditable(QStringLiteral("The file is not UTF-8 text.")));
-
-    TextLines result;
-    result.hasByteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
     if (text.startsWith(byteOrderMark))
         text.remove(0, 1);
+    for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', at + 1)) {
+        if (at + 1 == text.size() || text[at + 1] != u'\n')
+            return std::unexpected(oldMacLineEndings());
+    }
+    return text;
+}
 
+std::expected<TextLines, EditError> TextLines::decoding(const QByteArray& bytes)
+{
+    const std::expected<QString, EditError> text = editableText(bytes);
+    if (!text)
+        return std::unexpected(text.error());
+    std::expected<TextLines, EditError> result = splitting(*text);
+    if (result)
+        result->hasByteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
+    return result;
+}
+
+std::expected<TextLines, EditError> TextLines::splitting(QStringView text)
+{
+    TextLines result;
     qsizetype crlfCount = 0;
     qsizetype lineStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const bool afterCarriageReturn = i > 0 && text[i - 1] == u'\r';
         if (text[i] == u'\n') {
             if (afterCarriageReturn) {
-                result.lines.append(text.mid(lineStart, i - 1 - lineStart));
+                result.lines.append(text.sliced(lineStart, i - 1 - lineStart).toString());
                 result.endings.append(carriageReturnLineFeed);
                 ++crlfCount;
             } else {
-                result.lines.append(text.mid(lineStart, i - lineStart));
+                result.lines.append(text.sliced(lineStart, i - lineStart).toString());
                 result.endings.append(lineFeed);
             }
             lineStart = i + 1;
@@ -55,23 +72,36 @@ std::expected<TextLines, EditError> TextLines::decoding(const QByteArray& bytes)
     if (text.endsWith(u'\r'))
         return std::unexpected(oldMacLineEndings());
     if (lineStart < text.size()) {
-        result.lines.append(text.mid(lineStart));
+        result.lines.append(text.sliced(lineStart).toString());
         result.endings.append(QString());
     }
-    result.preferredEnding = 2 * crlfCount > result.lines.size() ? carriageReturnLineFeed : lineFeed;
+    result.preferredEnding = preferredEndingOf(crlfCount, result.lines.size());
     return result;
 }
 
-QByteArray TextLines::data() const
+QString TextLines::preferredEndingOf(qsizetype crlfCount, qsizetype lineCount)
 {
+    return 2 * crlfCount > lineCount ? carriageReturnLineFeed : lineFeed;
+}
+
+QString TextLines::text() const
+{
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        size += lines[i].size() + endings[i].size();
     QString text;
-    if (hasByteOrderMark)
-        text.append(byteOrderMark);
+    text.reserve(size);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         text.append(lines[i]);
         text.append(endings[i]);
     }
-    return text.toUtf8();
+    return text;
+}
+
+QByteArray TextLines::data() const
+{
+    const QByteArray utf8 = text().toUtf8();
+    return hasByteOrderMark ? QByteArray("\xEF\xBB\xBF") + utf8 : utf8;
 }
 
 bool TextLines::isBlankLine(int lineNumber) const

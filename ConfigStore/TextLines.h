@@ -21,9 +21,17 @@ struct TextLines {
     // Fails with notEditable when the bytes are not UTF-8 or hold a carriage
     // return that is not followed by a line feed (old Mac line endings).
     static std::expected<TextLines, EditError> decoding(const QByteArray& bytes);
+    // The text decoding() cuts into lines: the bytes decoded, without one
+    // byte-order mark, refused as decoding() refuses them.
+    static std::expected<QString, EditError> editableText(const QByteArray& bytes);
+    // The lines of such a text; no byte-order mark.
+    static std::expected<TextLines, EditError> splitting(QStringView text);
+    // The ending most of a text's lines have: "\r\n" when more than half do.
+    static QString preferredEndingOf(qsizetype crlfCount, qsizetype lineCount);
 
-    // The byte-order mark when there was one, then each line with its own
-    // ending, in UTF-8.
+    // Each line with its own ending: the decoded text without its byte-order mark.
+    QString text() const;
+    // The byte-order mark when there was one, then the text, in UTF-8.
     QByteArray data() const;
 
     // Line n (1-based) holds only blanks and tabs, or nothing.

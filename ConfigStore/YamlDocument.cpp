@@ -5,14 +5,14 @@
 
 #include <QHash>
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <yaml.h>
 
 namespace tavrin {
 
-YamlDocument::YamlDocument()
-    : m_nodes(std::make_unique<std::deque<YamlNode>>())
-{
-}
+YamlDocument::YamlDocument() = default;
 
 YamlDocument::YamlDocument(YamlDocument&&) noexcept = default;
 YamlDocument& YamlDocument::operator=(YamlDocument&&) noexcept = default;
@@ -34,7 +34,26 @@ private:
     struct Open {
         YamlNode* node = nullptr;
         const YamlNode* pendingKey = nullptr;
+        size_t firstChild = 0; // where its elements or pairs begin on the stacks below
     };
+
+    // A plain mapping key already read once, with what the composer works
+    // out for it: keys repeat in every item of a file, and sharing their
+    // text spares an allocation and a decoding each time.
+    struct SharedKey {
+        QString text;
+        const QString* tag = nullptr;
+        size_t hash = 0;
+    };
+    struct ByteHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const { return std::hash<std::string_view> {}(bytes); }
+    };
+    static constexpr size_t maxSharedKeys = 1024;
+    static constexpr size_t maxSharedKeyBytes = 64;
+
+    YamlNode& newNode();
+    const SharedKey* sharedKey(const yaml_event_t& event);
 
     std::optional<YamlError> handle(const yaml_event_t& event);
     std::optional<YamlError> openCollection(const yaml_event_t& event, YamlNode::Kind kind);
@@ -56,6 +75,11 @@ private:
     yaml_parser_t m_parser;
     YamlDocument m_document;
     std::vector<Open> m_open;
+    // The children of the open collections, innermost last; a collection
+    // takes its own when it closes, in one allocation.
+    std::vector<const YamlNode*> m_elements;
+    std::vector<YamlNode::Pair> m_pairs;
+    std::unordered_map<std::string, SharedKey, ByteHash, std::equal_to<>> m_sharedKeys;
     QHash<QString, const YamlNode*> m_anchors;
     QHash<QString, int> m_openAnchors;
     qint64 m_nodeCount = 0;
@@ -98,6 +122,23 @@ YamlNode::Style styleOf(yaml_scalar_style_t style)
     }
 }
 
+size_t textHash(const QString& text)
+{
+    return std::hash<std::u16string_view> {}(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                                  static_cast<size_t>(text.size())));
+}
+
+// A scalar's hash, which agrees with YamlNode's equality: by text and tag.
+// The library's plain byte hash, as every scalar of a file is hashed.
+size_t scalarHash(const QString& text, const QString& tag)
+{
+    size_t seed = 0;
+    hashCombine(seed, static_cast<size_t>(YamlNode::Kind::scalar));
+    hashCombine(seed, textHash(text));
+    hashCombine(seed, textHash(tag));
+    return seed;
+}
+
 QString keyForMessage(const YamlNode& key)
 {
     switch (key.kind()) {
@@ -114,13 +155,24 @@ YamlComposer::YamlComposer(const QString& text)
     : m_utf8(text.toUtf8())
 {
     m_lineStarts.push_back(0);
-    qint64 codePoints = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
-            continue;
-        ++codePoints;
-        if (text[i] == u'\n')
-            m_lineStarts.push_back(codePoints);
+    // Without a character beyond the 16-bit range (a four-byte sequence in
+    // UTF-8) code points and UTF-16 units count alike, and the line feeds
+    // can be searched for.
+    const bool onlySingleUnits = std::none_of(m_utf8.cbegin(), m_utf8.cend(), [](char byte) {
+        return static_cast<unsigned char>(byte) >= 0xF0;
+    });
+    if (onlySingleUnits) {
+        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+            m_lineStarts.push_back(at + 1);
+    } else {
+        qint64 codePoints = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
+                continue;
+            ++codePoints;
+            if (text[i] == u'\n')
+                m_lineStarts.push_back(codePoints);
+        }
     }
     yaml_parser_initialize(&m_parser);
     yaml_parser_set_encoding(&m_parser, YAML_UTF8_ENCODING);
@@ -178,6 +230,19 @@ std::optional<YamlError> YamlComposer::countNodes(qint64 count, int height, cons
     return std::nullopt;
 }
 
+YamlNode& YamlComposer::newNode()
+{
+    std::vector<std::vector<YamlNode>>& blocks = m_document.m_nodes;
+    if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
+        // Small documents (most config files) take small blocks.
+        const size_t capacity = std::min(YamlDocument::nodesPerBlock, size_t(32) << std::min(blocks.size(), size_t(4)));
+        blocks.emplace_back();
+        blocks.back().reserve(capacity);
+    }
+    blocks.back().push_back(YamlNode());
+    return blocks.back().back();
+}
+
 std::optional<YamlError> YamlComposer::openCollection(const yaml_event_t& event, YamlNode::Kind kind)
 {
     if (std::optional<YamlError> error = countNodes(1, 1, event.start_mark))
@@ -186,26 +251,32 @@ std::optional<YamlError> YamlComposer::openCollection(const yaml_event_t& event,
     const yaml_char_t* anchor = isSequence ? event.data.sequence_start.anchor : event.data.mapping_start.anchor;
     const yaml_char_t* tag = isSequence ? event.data.sequence_start.tag : event.data.mapping_start.tag;
 
-    YamlNode node;
+    YamlNode& node = newNode();
     node.m_kind = kind;
     node.m_anchor = fromUtf8(anchor);
     node.m_flow = isSequence ? event.data.sequence_start.style == YAML_FLOW_SEQUENCE_STYLE
                              : event.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE;
     node.m_tag = isNonSpecific(tag) ? (isSequence ? YamlTag::sequence : YamlTag::mapping) : fromUtf8(tag);
     node.m_start = mark(event.start_mark);
-    m_document.m_nodes->push_back(std::move(node));
-    YamlNode& stored = m_document.m_nodes->back();
-    if (!stored.m_anchor.isEmpty())
-        ++m_openAnchors[stored.m_anchor];
-    m_open.push_back({&stored, nullptr});
+    if (!node.m_anchor.isEmpty())
+        ++m_openAnchors[node.m_anchor];
+    m_open.push_back({&node, nullptr, isSequence ? m_elements.size() : m_pairs.size()});
     return std::nullopt;
 }
 
 std::optional<YamlError> YamlComposer::closeCollection(const yaml_event_t& event)
 {
     YamlNode& node = *m_open.back().node;
+    const size_t firstChild = m_open.back().firstChild;
     m_open.pop_back();
     node.m_end = mark(event.end_mark);
+    if (node.isSequence()) {
+        node.m_elements.assign(m_elements.begin() + qsizetype(firstChild), m_elements.end());
+        m_elements.resize(firstChild);
+    } else {
+        node.m_pairs.assign(m_pairs.begin() + qsizetype(firstChild), m_pairs.end());
+        m_pairs.resize(firstChild);
+    }
 
     size_t seed = 0;
     hashCombine(seed, static_cast<size_t>(node.m_kind));
@@ -239,9 +310,18 @@ std::optional<YamlError> YamlComposer::addScalar(const yaml_event_t& event)
     if (std::optional<YamlError> error = countNodes(1, 1, event.start_mark))
         return error;
     const auto& scalar = event.data.scalar;
-    YamlNode node;
+    YamlNode& node = newNode();
     node.m_kind = YamlNode::Kind::scalar;
     node.m_style = styleOf(scalar.style);
+    node.m_start = mark(event.start_mark);
+    node.m_end = mark(event.end_mark);
+    if (const SharedKey* key = sharedKey(event)) {
+        node.m_text = key->text;
+        node.m_tag = *key->tag;
+        node.m_hash = key->hash;
+        attach(&node);
+        return std::nullopt;
+    }
     node.m_text = fromUtf8(scalar.value, scalar.length);
     node.m_anchor = fromUtf8(scalar.anchor);
     if (!isNonSpecific(scalar.tag))
@@ -250,20 +330,33 @@ std::optional<YamlError> YamlComposer::addScalar(const yaml_event_t& event)
         node.m_tag = YamlTag::resolvePlain(node.m_text);
     else
         node.m_tag = YamlTag::string;
-    node.m_start = mark(event.start_mark);
-    node.m_end = mark(event.end_mark);
-    size_t seed = 0;
-    hashCombine(seed, static_cast<size_t>(YamlNode::Kind::scalar));
-    hashCombine(seed, qHash(node.m_text));
-    hashCombine(seed, qHash(node.m_tag));
-    node.m_hash = seed;
+    node.m_hash = scalarHash(node.m_text, node.m_tag);
 
-    m_document.m_nodes->push_back(std::move(node));
-    const YamlNode& stored = m_document.m_nodes->back();
-    if (!stored.m_anchor.isEmpty())
-        m_anchors.insert(stored.m_anchor, &stored);
-    attach(&stored);
+    if (!node.m_anchor.isEmpty())
+        m_anchors.insert(node.m_anchor, &node);
+    attach(&node);
     return std::nullopt;
+}
+
+// Only a plain key without tag or anchor is shared: its tag and hash follow
+// from its text alone. The first time a key is met it is read as any scalar
+// and then kept.
+const YamlComposer::SharedKey* YamlComposer::sharedKey(const yaml_event_t& event)
+{
+    const auto& scalar = event.data.scalar;
+    const bool isKey = !m_open.empty() && m_open.back().node->isMapping() && !m_open.back().pendingKey;
+    if (!isKey || scalar.style != YAML_PLAIN_SCALAR_STYLE || scalar.tag || scalar.anchor
+        || scalar.length > maxSharedKeyBytes)
+        return nullptr;
+    const std::string_view bytes(reinterpret_cast<const char*>(scalar.value), scalar.length);
+    if (const auto found = m_sharedKeys.find(bytes); found != m_sharedKeys.end())
+        return &found->second;
+    if (m_sharedKeys.size() == maxSharedKeys)
+        return nullptr;
+    SharedKey key {fromUtf8(scalar.value, scalar.length), nullptr, 0};
+    key.tag = &YamlTag::resolvePlain(key.text);
+    key.hash = scalarHash(key.text, *key.tag);
+    return &m_sharedKeys.emplace(std::string(bytes), std::move(key)).first->second;
 }
 
 std::optional<YamlError> YamlComposer::addAlias(const yaml_event_t& event)
@@ -291,12 +384,12 @@ void YamlComposer::attach(const YamlNode* node, std::optional<YamlMark> aliasSta
     Open& parent = m_open.back();
     if (parent.node->isSequence()) {
         if (aliasStart)
-            parent.node->m_aliasStarts.insert(parent.node->m_elements.size(), *aliasStart);
-        parent.node->m_elements.push_back(node);
+            parent.node->m_aliasStarts.insert(m_elements.size() - parent.firstChild, *aliasStart);
+        m_elements.push_back(node);
     } else if (!parent.pendingKey) {
         parent.pendingKey = node;
     } else {
-        parent.node->m_pairs.push_back({parent.pendingKey, node});
+        m_pairs.push_back({parent.pendingKey, node});
         parent.pendingKey = nullptr;
     }
 }
@@ -309,6 +402,16 @@ std::optional<YamlError> YamlComposer::duplicateKeys(const YamlNode& mapping) co
     const std::vector<YamlNode::Pair>& pairs = mapping.m_pairs;
     if (pairs.size() < 2)
         return std::nullopt;
+    // The few keys of an item are compared pair by pair, which needs no memory.
+    if (pairs.size() <= 8) {
+        bool repeats = false;
+        for (size_t i = 0; i < pairs.size() && !repeats; ++i) {
+            for (size_t j = i + 1; j < pairs.size() && !repeats; ++j)
+                repeats = *pairs[i].key == *pairs[j].key;
+        }
+        if (!repeats)
+            return std::nullopt;
+    }
     std::vector<std::pair<size_t, size_t>> byHash; // hash, pair index
     byHash.reserve(pairs.size());
     for (size_t i = 0; i < pairs.size(); ++i)
@@ -322,6 +425,10 @@ std::optional<YamlError> YamlComposer::duplicateKeys(const YamlNode& mapping) co
         size_t runEnd = runStart + 1;
         while (runEnd < byHash.size() && byHash[runEnd].first == byHash[runStart].first)
             ++runEnd;
+        if (runEnd == runStart + 1) {
+            runStart = runEnd;
+            continue;
+        }
         std::vector<std::vector<size_t>> classes;
         for (size_t r = runStart; r < runEnd; ++r) {
             const size_t index = byHash[r].second;

@@ -4,9 +4,8 @@
 #include "ConfigStore/YamlNode.h"
 
 #include <QString>
-#include <deque>
 #include <expected>
-#include <memory>
+#include <vector>
 
 namespace tavrin {
 
@@ -36,7 +35,10 @@ private:
 
     YamlDocument();
 
-    std::unique_ptr<std::deque<YamlNode>> m_nodes;
+    // Nodes in blocks that never grow past their first capacity, so that a
+    // node stays where it was made while the document is built and moved.
+    static constexpr size_t nodesPerBlock = 512; // the most a block holds
+    std::vector<std::vector<YamlNode>> m_nodes;
     const YamlNode* m_root = nullptr;
 };
 

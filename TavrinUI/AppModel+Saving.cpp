@@ -4,6 +4,7 @@
 #include "ConfigStore/MatchFileEditor.h"
 #include "ConfigStore/RegularFile.h"
 #include "ConfigStore/SidecarStore.h"
+#include "TavrinUI/BackgroundRelease.h"
 #include "TavrinUI/LenientMatchFile.h"
 
 #include <QDir>
@@ -25,23 +26,40 @@ std::optional<QString> sourceAt(const std::optional<ParsedMatchFile>& file, int 
     return std::nullopt;
 }
 
+// Where items are and which triggers they have is all the duplicate index
+// reads of them: an edit that keeps both, as most saves do, leaves it as it is.
+bool haveSameTriggers(const QList<Snippet>& before, const QList<Snippet>& after)
+{
+    return std::equal(before.cbegin(), before.cend(), after.cbegin(), after.cend(), [](const Snippet& a, const Snippet& b) {
+        return a.id == b.id && a.isRegex() == b.isRegex() && a.triggers == b.triggers;
+    });
+}
+
+// The cache's key for a file of the set; none for a file the set does not hold.
+std::optional<QString> cacheKey(const SnippetSet* set, const QString& file)
+{
+    if (!set)
+        return std::nullopt;
+    const auto stored = std::find_if(set->files.cbegin(), set->files.cend(), [&](const SetFile& one) { return one.path == file; });
+    if (stored == set->files.cend())
+        return std::nullopt;
+    return MatchFileCache::key(stored->url, file);
+}
+
 // The parse of a file's bytes that the cache holds for them (from the last
 // load or save), else a fresh one, which is kept for the next save and
 // reload. Only text a load would read the same way is kept.
 std::optional<ParsedMatchFile> cachedParse(MatchFileCache& cache, const SnippetSet* set, const QString& file,
                                            const QByteArray& bytes)
 {
-    if (!set)
-        return parseLeniently(bytes, file);
-    const auto stored = std::find_if(set->files.cbegin(), set->files.cend(), [&](const SetFile& one) { return one.path == file; });
-    if (stored == set->files.cend())
-        return parseLeniently(bytes, file);
-    const QString key = MatchFileCache::key(stored->url, file);
-    if (std::optional<ParsedMatchFile> cached = cache.parsed(key, bytes))
-        return cached;
+    const std::optional<QString> key = cacheKey(set, file);
+    if (key) {
+        if (std::optional<ParsedMatchFile> cached = cache.parsed(*key, bytes))
+            return cached;
+    }
     std::optional<ParsedMatchFile> parsed = parseLeniently(bytes, file);
-    if (parsed && RegularFile::decodedText(bytes))
-        cache.store(*parsed, key, bytes);
+    if (parsed && key && RegularFile::decodedText(bytes))
+        cache.store(*parsed, *key, bytes);
     return parsed;
 }
 
@@ -92,6 +110,10 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
         return saveFailed(old.error());
 
     QByteArray bytes;
+    // The parse of the old bytes, and the one the edit made of the new
+    // bytes, which the model then takes.
+    std::optional<ParsedMatchFile> previous;
+    std::optional<ParsedMatchFile> written;
     int newIndex = index;
     if (isNew) {
         std::expected<MatchFileEditor::NewItem, EditError> added = MatchFileEditor::addItem(draft, *old, file);
@@ -103,45 +125,54 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
         // Unless the user chose to keep their version, the item must still
         // be the one the edit began from: an item that is gone, or a file
         // that no longer parses, counts as changed.
-        const std::optional<ParsedMatchFile> parsed = cachedParse(*m_matchFileCache, setContaining(file), file, *old);
-        if (!force && sourceAt(parsed, index) != m_editingSource) {
+        previous = cachedParse(*m_matchFileCache, setContaining(file), file, *old);
+        if (!force && sourceAt(previous, index) != m_editingSource) {
             setSaveState(SaveState::conflict());
             return false;
         }
-        std::expected<QByteArray, EditError> replaced
-            = MatchFileEditor::replaceItem(index, draft, *old, file, parsed ? &*parsed : nullptr);
+        std::expected<MatchFileEditor::EditedFile, EditError> replaced
+            = MatchFileEditor::rewriteItem(index, draft, *old, file, previous ? &*previous : nullptr);
         if (!replaced)
             return saveFailed(replaced.error());
-        bytes = *std::move(replaced);
+        bytes = std::move(replaced->bytes);
+        written = std::move(replaced->parsed);
     }
 
     // Noted before the write, so that the reload line the write causes comes after it.
     const std::optional<quint64> logPosition = m_engineLog ? m_engineLog->position() : std::nullopt;
-    if (const std::expected<void, EditError> written = writer->write(bytes, file, *old); !written)
-        return saveFailed(written.error());
+    if (const std::expected<void, EditError> stored = writer->write(bytes, file, *old); !stored)
+        return saveFailed(stored.error());
     noteOwnWrite();
+    const bool changedFile = bytes != *old;
     const SnippetSet* set = setContaining(file);
+    // The items the model held for the file, freed with the old parse once
+    // the model has taken the new ones.
+    QList<Snippet> shown = set ? set->snippets : QList<Snippet>();
+    // The edit's bytes are the UTF-8 of the text it parsed, which a load
+    // reads the same way.
+    if (const std::optional<QString> key = cacheKey(set, file); written && changedFile && key)
+        m_matchFileCache->store(*written, *key, bytes);
     const std::optional<FileChange::Notes> notes
         = updateSidecar(caseNoteChange(set ? std::optional(set->id) : std::nullopt));
-    const bool changedFile = bytes != *old;
     if (changedFile || notes) {
         registerUndo(FileChange {{FileVersion {file, *old, bytes}}, notes,
                                  isNew ? QStringLiteral("New Abbreviation") : QStringLiteral("Edit Abbreviation")});
     }
 
-    // Taken as saved before the file is parsed again, so that a reload that
-    // falls back on reading the folder sees nothing unsaved.
+    // Taken as saved before the model takes the written file, so that a
+    // reload that falls back on reading the folder sees nothing unsaved.
     setSavedDraft(draft);
     setSavedTriggerForm(m_triggerForm);
     applyWrittenFile(file, bytes);
+    releaseInBackground(std::pair(std::move(previous), std::move(shown)));
 
-    const Snippet::ID written {file, newIndex};
+    const Snippet::ID writtenID {file, newIndex};
     m_isAdjustingSelection = true;
-    setEditingID(written);
+    setEditingID(writtenID);
     if (m_selectedSnippetID == opened || m_selectedSnippetID == Snippet::ID {file, index})
-        setSelectedSnippetID(written);
+        setSelectedSnippetID(writtenID);
     m_isAdjustingSelection = false;
-    const std::optional<Snippet> item = snippet(written);
+    const std::optional<Snippet> item = snippet(writtenID);
     setEditingSource(item ? std::optional(item->source) : std::nullopt);
     showSaved(file, changedFile, logPosition);
     return true;
@@ -221,6 +252,7 @@ void AppModel::applyWrittenFile(const QString& path, const QByteArray& data)
     }
     QList<SnippetSet> sets = m_sets;
     SnippetSet& set = sets[place];
+    const bool sameTriggers = haveSameTriggers(set.snippets, parsed->snippets);
     set.snippets = std::move(parsed->snippets);
     set.problems = std::move(parsed->problems);
     set.globalVariables = std::move(parsed->globalVariables);
@@ -232,7 +264,8 @@ void AppModel::applyWrittenFile(const QString& path, const QByteArray& data)
         set.kind = allPatterns ? SnippetSet::Kind::regularExpressions : SnippetSet::Kind::abbreviations;
     }
     setSets(std::move(sets));
-    setDuplicates(DuplicateIndex(m_sets));
+    if (!sameTriggers)
+        setDuplicates(DuplicateIndex(m_sets));
 }
 
 } // namespace tavrin

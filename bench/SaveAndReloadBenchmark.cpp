@@ -3,6 +3,8 @@
 //   saveNow of one item in a file of 10,000 items / raw parse of that file
 //   reload after one changed file, at 20,000 and 200,000 items / raw parse
 //     of that file
+//   parse of a file of 10,000 items, by the parser every road uses / raw
+//     parse of that file
 //   cold load of 20,000 items in 200 files, wall time and CPU time of the
 //     whole process / raw parse of every file on one thread
 //   peak memory of loading 200,000 items, in bytes per item and per YAML byte
@@ -11,6 +13,8 @@
 #include "bench/GeneratedMatchFile.h"
 #include "bench/RawYamlParse.h"
 #include "ConfigStore/ConfigLoader.h"
+#include "ConfigStore/MatchFileParser.h"
+#include "ConfigStore/RegularFile.h"
 #include "EspansoCLI/FakeCommandRunner.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/MemorySettingsStore.h"
@@ -19,6 +23,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -130,12 +135,35 @@ void BM_SaveNowOfOneItemIn10000(benchmark::State& state)
         const double save = since(start);
         saves += save;
         state.SetIterationTime(save);
+        // What the save left to worker threads must not slow the baseline.
+        QThreadPool::globalInstance()->waitForDone();
         const QByteArray bytes = scratch.read("match/big.yml");
         start = Clock::now();
         bench::rawEventParse(bytes);
         parses += since(start);
     }
     state.counters["vs_raw_parse"] = saves / parses;
+}
+
+// The parser every road uses, from decoded text to items, against the raw
+// parse of the same bytes.
+void BM_ParseOf10000(benchmark::State& state)
+{
+    const QByteArray bytes = bench::generatedMatchFile(10'000);
+    const QString path = QStringLiteral("match/big.yml");
+    double ours = 0;
+    double parses = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(MatchFileParser::parse(*RegularFile::decodedText(bytes), path));
+        const double parse = since(start);
+        ours += parse;
+        state.SetIterationTime(parse);
+        start = Clock::now();
+        bench::rawEventParse(bytes);
+        parses += since(start);
+    }
+    state.counters["vs_raw_parse"] = ours / parses;
 }
 
 // Each iteration rewrites one file of the folder as another program would
@@ -226,6 +254,7 @@ void BM_PeakMemoryOfLoading200000(benchmark::State& state)
 }
 
 BENCHMARK(BM_SaveNowOfOneItemIn10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOf10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdLoadOf20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfLoading200000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -253,6 +253,51 @@ TEST(MatchFileEditorReplace, RefusesASpliceThatDoesNotReadBackAsTheDraft)
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind(), EditError::Kind::invalidYAML);
     EXPECT_TRUE(result.error().message().startsWith("Parser: expected all keys to be unique")) << result.error().message().toStdString();
+
+    // UTF-8 can't hold a lone surrogate: the file would read back as other text.
+    const QString lone = QStringLiteral("half ") + QChar(0xD83D);
+    EXPECT_FALSE(edited(work, 0, [&](MatchDraft& d) { d.expansion = Expansion::of(Expansion::Kind::text, lone); }));
+    EXPECT_FALSE(edited(work, 0, [&](MatchDraft& d) {
+        d.variables = {SnippetVariable {"v", "echo", {ParamEntry {"echo", ParamValue::string(lone)}}, {}}};
+    }));
+}
+
+// The parse an edit hands back with its bytes is the one a load of those
+// bytes makes, whatever the file's line endings, byte-order mark and end.
+TEST(MatchFileEditorReplace, TheParseHandedBackIsTheParseOfTheBytes)
+{
+    const QByteArray crlf = QByteArray(work).replace("\n", "\r\n");
+    const QByteArray unterminated = "matches:\n  - trigger: a\n    replace: |\n      b";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int index;
+        std::function<void(MatchDraft&)> change;
+    };
+    const QList<Case> cases {
+        {"text changed", work, 1, [](MatchDraft& d) { d.expansion = Expansion::of(Expansion::Kind::text, "Elm Row 2"); }},
+        {"key added", work, 0, [](MatchDraft& d) { d.options.word = true; }},
+        {"unchanged", work, 0, [](MatchDraft&) {}},
+        {"CRLF", crlf, 4, [](MatchDraft& d) { d.triggers = {":two", ":2", ":zwei"}; }},
+        {"byte-order mark", "\xEF\xBB\xBF" + work, 0, [](MatchDraft& d) { d.label = "Hi"; }},
+        {"no final line break", unterminated, 0, [](MatchDraft& d) { d.label = "last"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchDraft draft = draftOf(c.bytes, c.index);
+        c.change(draft);
+        const ParsedMatchFile old = parsed(c.bytes);
+        for (const ParsedMatchFile* given : {static_cast<const ParsedMatchFile*>(nullptr), &old}) {
+            const std::expected<MatchFileEditor::EditedFile, EditError> edited
+                = MatchFileEditor::rewriteItem(c.index, draft, c.bytes, path, given);
+            ASSERT_TRUE(edited.has_value()) << edited.error().message().toStdString();
+            EXPECT_EQ(edited->bytes, MatchFileEditor::replaceItem(c.index, draft, c.bytes, path));
+            QString text = QString::fromUtf8(edited->bytes);
+            if (text.startsWith(QChar(0xFEFF)))
+                text.remove(0, 1);
+            EXPECT_EQ(edited->parsed, *MatchFileParser::parse(text, path));
+        }
+    }
 }
 
 TEST(MatchFileEditorReplace, WritesANewItemsKeysInTheirFixedOrder)

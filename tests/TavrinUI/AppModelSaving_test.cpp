@@ -4,6 +4,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include "ConfigStore/MatchFileCache.h"
+#include "ConfigStore/MatchFileParser.h"
 #include "TavrinUI/LenientMatchFile.h"
 
 #include <QDir>
@@ -156,6 +157,63 @@ TEST_F(SavingItems, ASaveReusesTheParsesOfTheLastLoadAndSave)
     EXPECT_FALSE(model->saveNow());
     EXPECT_EQ(model->saveState(), SaveState::conflict());
     EXPECT_EQ(parts.read("match/base.yml"), outside);
+}
+
+// In a large file a one-item save parses only the bytes it wrote, and once:
+// the old bytes come parsed from the last load, and the edit's own check of
+// the new ones is the parse the model takes and the next reload finds. What
+// the model holds then is what a load of the file reads.
+TEST_F(SavingItems, AOneItemSaveInALargeFileParsesTheWrittenBytesOnceAndNothingElse)
+{
+    QStringList triggers;
+    for (int i = 0; i < 500; ++i)
+        triggers << QStringLiteral(":t%1").arg(i);
+    parts.write("match/base.yml", plainItems(triggers));
+    model->reload();
+    select(base, 250);
+    ASSERT_EQ(model->editingID(), (Snippet::ID {base, 250}));
+    const MatchFileCache& cache = *model->matchFileCache();
+    const qint64 parsed = MatchFileParser::parseCount();
+    const int stored = cache.parses();
+
+    typeExpansion(QStringLiteral("edited"));
+    ASSERT_TRUE(model->saveNow());
+    EXPECT_EQ(MatchFileParser::parseCount(), parsed + 1);
+    EXPECT_EQ(cache.parses(), stored + 1);
+
+    const std::optional<ParsedMatchFile> read = parseLeniently(parts.read("match/base.yml"), base);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(model->setContaining(base));
+    EXPECT_EQ(model->setContaining(base)->snippets, read->snippets);
+    EXPECT_EQ(model->snippet(Snippet::ID {base, 250})->expansion.payload, QStringLiteral("edited"));
+    const QList<SnippetSet> saved = model->sets();
+    const qint64 afterSave = MatchFileParser::parseCount();
+    model->reload();
+    EXPECT_EQ(MatchFileParser::parseCount(), afterSave);
+    EXPECT_EQ(model->sets(), saved);
+}
+
+// The duplicate marks follow every save, whether it changed the triggers
+// or only what they expand to.
+TEST_F(SavingItems, AfterASaveTheDuplicatesAreThoseOfTheSavedItems)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MatchDraft&)> edit;
+        bool sharesATrigger;
+    };
+    const QList<Case> cases {
+        {"trigger taken from another item", [](MatchDraft& draft) { draft.triggers = {":b"}; }, true},
+        {"expansion only", [](MatchDraft& draft) { draft.expansion = Expansion::of(Expansion::Kind::text, "x"); }, true},
+        {"trigger made unique again", [](MatchDraft& draft) { draft.triggers = {":z"}; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->editDraft(c.edit);
+        ASSERT_TRUE(model->saveNow());
+        EXPECT_EQ(model->duplicates(), DuplicateIndex(model->sets()));
+        EXPECT_EQ(model->duplicates().conflicts(Snippet::ID {base, 0}).isEmpty(), !c.sharesATrigger);
+    }
 }
 
 // "Keep Mine" writes the draft over the item the user was editing, found
