@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <numeric>
 
@@ -69,6 +70,59 @@ std::optional<bool> orderBeforeNames(const SnippetSet& a, const SnippetSet& b)
     return *a.info.order < *b.info.order;
 }
 
+const QString notesPath = QStringLiteral(".tavrin/metadata.json");
+
+std::optional<FileStatus> statusOf(FileSystem& files, const QString& url)
+{
+    const FileResult<FileStatus> status = files.stat(url);
+    return status ? std::optional(*status) : std::nullopt;
+}
+
+// Nobody wrote, replaced or changed the attributes of the file in between.
+bool isSameRead(const FileStatus& before, const FileStatus& now)
+{
+    return before.type == now.type && before.isSameVersion(now)
+        && before.statusChangedNanoseconds == now.statusChangedNanoseconds;
+}
+
+// The sets in the order of the previous picture, when they are the same
+// sets with the same kind, order and name; none, and the sets untouched,
+// otherwise.
+std::optional<QList<SnippetSet>> keptOrder(QList<SnippetSet>& sets, const QList<SnippetSet>& previous,
+                                           const QHash<QString, qsizetype>& previousPositions)
+{
+    if (sets.size() != previous.size())
+        return std::nullopt;
+    std::vector<qsizetype> positions;
+    positions.reserve(size_t(sets.size()));
+    for (const SnippetSet& set : std::as_const(sets)) {
+        const auto found = previousPositions.constFind(set.id);
+        if (found == previousPositions.constEnd())
+            return std::nullopt;
+        const SnippetSet& earlier = previous[*found];
+        if (earlier.kind != set.kind || earlier.info.order != set.info.order || earlier.name != set.name)
+            return std::nullopt;
+        positions.push_back(*found);
+    }
+    QList<SnippetSet> ordered(previous.size());
+    for (qsizetype index = 0; index < sets.size(); ++index)
+        ordered[positions[size_t(index)]] = std::move(sets[index]);
+    return ordered;
+}
+
+// The cache keys of the match files the previous picture read that this
+// one no longer lists.
+QStringList goneMatchFiles(const ConfigSnapshot::ReadRecord& before, const ConfigSnapshot::ReadRecord& now,
+                           const QString& root)
+{
+    QStringList gone;
+    for (auto file = before.files.constBegin(); file != before.files.constEnd(); ++file) {
+        if (file.key().startsWith(u"match/") && !now.files.contains(file.key()))
+            gone.append(MatchFileCache::key(root + u'/' + file.key(), file.key()));
+    }
+    return gone;
+}
+
 bool beginsWith(const QString& fileName, QStringView prefix)
 {
     return UnicodeText::lowercased(fileName).startsWith(prefix);
@@ -87,21 +141,29 @@ struct MatchEntry {
     bool isMatchFile() const { return !isPackageFile() || !fileName.startsWith(u'_'); }
 };
 
-SnippetSet matchFileSet(const MatchEntry& entry, const ParsedMatchFile& parsed, const Sidecar& notes)
+// The set's notes and what follows from them: its name and, for a file
+// without items, its kind.
+void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes)
 {
-    const SetInfo info = notes.info(entry.relative);
+    SetInfo info = notes.info(entry.relative);
     SnippetSet::Kind kind = SnippetSet::Kind::abbreviations;
-    if (parsed.snippets.isEmpty()) {
+    if (set.snippets.isEmpty()) {
         if (info.holdsRegularExpressions.value_or(false))
             kind = SnippetSet::Kind::regularExpressions;
-    } else if (std::all_of(parsed.snippets.begin(), parsed.snippets.end(),
+    } else if (std::all_of(set.snippets.begin(), set.snippets.end(),
                            [](const Snippet& snippet) { return snippet.isRegex(); })) {
         kind = SnippetSet::Kind::regularExpressions;
     }
-    const QString name = info.name ? *info.name : SnippetSet::displayName(entry.fileName);
-    SnippetSet set = SnippetSet::make(entry.relative, name, kind, !entry.fileName.startsWith(u'_'),
+    set.kind = kind;
+    set.name = info.name ? *info.name : SnippetSet::displayName(entry.fileName);
+    set.info = std::move(info);
+}
+
+SnippetSet matchFileSet(const MatchEntry& entry, const ParsedMatchFile& parsed, const Sidecar& notes)
+{
+    SnippetSet set = SnippetSet::make(entry.relative, {}, SnippetSet::Kind::abbreviations, !entry.fileName.startsWith(u'_'),
                                       {SetFile {entry.path, entry.url}}, parsed.snippets, parsed.problems, std::nullopt);
-    set.info = info;
+    takeNotes(set, entry, notes);
     set.globalVariables = parsed.globalVariables;
     set.globalVariableList = parsed.globalVariableList;
     set.globalVariablesAreEditable = parsed.globalVariablesAreComplete;
@@ -156,42 +218,86 @@ QString ConfigLoader::configFolder() const
 
 ParsedMatchFile ConfigLoader::readMatchFile(const QString& url, const QString& path) const
 {
+    return readMatchFileAt(url, path).parsed;
+}
+
+ConfigLoader::MatchFileRead ConfigLoader::readMatchFileAt(const QString& url, const QString& path) const
+{
     const std::expected<QByteArray, MatchFileError> bytes = boundedBytes(*m_files, url);
     if (!bytes)
-        return unreadable(path, bytes.error());
+        return {unreadable(path, bytes.error()), false};
     const QString key = MatchFileCache::key(url, path);
     if (m_cache) {
         if (std::optional<ParsedMatchFile> cached = m_cache->parsed(key, *bytes))
-            return *std::move(cached);
+            return {*std::move(cached), true};
     }
     const std::optional<QString> text = RegularFile::decodedText(*bytes);
     if (!text)
-        return unreadable(path, MatchFileError(std::nullopt, notUtf8));
+        return {unreadable(path, MatchFileError(std::nullopt, notUtf8)), true};
     std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(*text, path);
     if (!parsed)
-        return unreadable(path, parsed.error());
+        return {unreadable(path, parsed.error()), true};
     if (m_cache)
         m_cache->store(*parsed, key, *bytes);
-    return *std::move(parsed);
+    return {*std::move(parsed), true};
 }
 
 ConfigFile ConfigLoader::readConfigFile(const QString& url, const QString& path) const
 {
+    return readConfigFileAt(url, path).file;
+}
+
+ConfigLoader::ConfigFileRead ConfigLoader::readConfigFileAt(const QString& url, const QString& path) const
+{
     const std::expected<QByteArray, MatchFileError> bytes = boundedBytes(*m_files, url);
     const std::optional<QString> text = bytes ? RegularFile::decodedText(*bytes) : std::nullopt;
     if (text)
-        return ConfigFileParser::parse(*text, path, url);
+        return {ConfigFileParser::parse(*text, path, url), true};
     ConfigFile file(path, url);
     file.problem = SetProblem {SetProblem::Severity::unreadable, path, std::nullopt,
                                bytes ? notUtf8 : bytes.error().message};
-    return file;
+    return {file, bytes.has_value()};
 }
 
 ConfigSnapshot ConfigLoader::load() const
 {
+    return read(nullptr, FolderChanges::anything());
+}
+
+ConfigSnapshot ConfigLoader::reload(const ConfigSnapshot& previous, const FolderChanges& reported) const
+{
+    if (!previous.record || previous.root != m_root || reported.coversAnything())
+        return load();
+    return read(&previous, reported);
+}
+
+ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderChanges& reported) const
+{
+    const ConfigSnapshot::ReadRecord* before = previous ? &*previous->record : nullptr;
     ConfigSnapshot snapshot;
     snapshot.root = m_root;
-    snapshot.sidecar = SidecarStore(m_root, m_files).load();
+    ConfigSnapshot::ReadRecord& record = snapshot.record.emplace();
+
+    // A file is read again when it was reported, or when it is not as the
+    // previous picture read it.
+    const auto isChanged = [&](const QString& path, const std::optional<FileStatus>& status) {
+        if (!before || !status || reported.covers(path))
+            return true;
+        const auto found = before->files.constFind(path);
+        return found == before->files.constEnd() || !isSameRead(*found, *status);
+    };
+
+    const SidecarStore notesStore(m_root, m_files);
+    const std::optional<FileStatus> notesStatus = statusOf(*m_files, notesStore.fileURL());
+    bool notesChanged = true;
+    if (before && !notesStatus && !before->files.contains(notesPath)) {
+        notesChanged = false; // still none
+    } else if (!isChanged(notesPath, notesStatus)) {
+        notesChanged = false;
+    }
+    snapshot.sidecar = notesChanged ? notesStore.load() : previous->sidecar;
+    if (notesStatus)
+        record.files.insert(notesPath, *notesStatus);
 
     const YamlFileList matchFiles = YamlFileList::of(*m_files, matchFolder(), QStringLiteral("match"), true);
     snapshot.problems += matchFiles.problems;
@@ -206,61 +312,170 @@ ConfigSnapshot ConfigLoader::load() const
         entries.push_back(std::move(entry));
     }
 
-    // Files are read and parsed on several threads; each result has its
-    // place, so the snapshot does not depend on which thread was first.
+    QHash<QString, qsizetype> previousPositions;
+    if (previous) {
+        previousPositions.reserve(previous->sets.size());
+        for (qsizetype position = 0; position < previous->sets.size(); ++position)
+            previousPositions.insert(previous->sets[position].id, position);
+    }
+    const auto previousSet = [&](const QString& id) -> const SnippetSet* {
+        const auto found = previousPositions.constFind(id);
+        return found == previousPositions.constEnd() ? nullptr : &previous->sets[*found];
+    };
+    const auto keyOf = [&](const QString& name) {
+        if (before) {
+            if (const auto found = before->nameKeys.constFind(name); found != before->nameKeys.constEnd())
+                return *found;
+        }
+        return nameKey(name);
+    };
+
+    // Files are looked at, read and parsed on several threads; each result
+    // has its place, so the snapshot does not depend on which thread was first.
     struct Read {
+        std::optional<FileStatus> status;
+        bool isChanged = true;
+        bool wasRead = false; // its bytes were read
         std::optional<ParsedMatchFile> packageFile;
         std::optional<SnippetSet> set;
-        std::optional<QByteArray> nameKey;
+        QByteArray nameKey;
     };
-    std::vector<Read> read(entries.size());
+    std::vector<Read> reads(entries.size());
+    const auto readFile = [&](const MatchEntry& entry, Read& result) {
+        MatchFileRead matchFile = readMatchFileAt(entry.url, entry.path);
+        result.wasRead = matchFile.wasRead;
+        return std::move(matchFile.parsed);
+    };
     ParallelLoop::run(qsizetype(entries.size()), [&](qsizetype index) {
         const MatchEntry& entry = entries[size_t(index)];
-        if (!entry.isMatchFile())
-            return;
-        ParsedMatchFile parsed = readMatchFile(entry.url, entry.path);
-        Read& result = read[size_t(index)];
+        Read& result = reads[size_t(index)];
+        result.status = statusOf(*m_files, entry.url);
+        result.isChanged = isChanged(entry.path, result.status);
         if (entry.isPackageFile()) {
-            result.packageFile = std::move(parsed);
-        } else {
-            result.set = matchFileSet(entry, parsed, snapshot.sidecar);
-            result.nameKey = nameKey(result.set->name);
+            if (result.isChanged && entry.isMatchFile())
+                result.packageFile = readFile(entry, result);
+            return;
         }
+        const SnippetSet* earlier = result.isChanged ? nullptr : previousSet(entry.relative);
+        if (earlier) {
+            result.set = *earlier;
+            if (notesChanged)
+                takeNotes(*result.set, entry, snapshot.sidecar);
+        } else {
+            result.isChanged = true;
+            result.set = matchFileSet(entry, readFile(entry, result), snapshot.sidecar);
+        }
+        result.nameKey = keyOf(result.set->name);
+    });
+
+    // A package is built again when one of its files changed, came or went.
+    QHash<QString, std::vector<size_t>> packageFiles;
+    QStringList packageOrder;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        if (!entries[index].isPackageFile())
+            continue;
+        const QString id = QStringLiteral("packages/") + entries[index].package;
+        auto found = packageFiles.find(id);
+        if (found == packageFiles.end()) {
+            found = packageFiles.insert(id, {});
+            packageOrder.append(id);
+        }
+        found->push_back(index);
+    }
+    QSet<QString> rebuiltPackages;
+    std::vector<size_t> stillToRead;
+    for (const QString& id : std::as_const(packageOrder)) {
+        const std::vector<size_t>& files = packageFiles[id];
+        const bool changed = !before || !previousSet(id) || before->packageEntries.value(id, -1) != qsizetype(files.size())
+            || std::any_of(files.begin(), files.end(), [&](size_t index) { return reads[index].isChanged; });
+        record.packageEntries.insert(id, qsizetype(files.size()));
+        if (!changed)
+            continue;
+        rebuiltPackages.insert(id);
+        for (size_t index : files) {
+            if (entries[index].isMatchFile() && !reads[index].packageFile)
+                stillToRead.push_back(index);
+        }
+    }
+    ParallelLoop::run(qsizetype(stillToRead.size()), [&](qsizetype position) {
+        const size_t index = stillToRead[size_t(position)];
+        reads[index].packageFile = readFile(entries[index], reads[index]);
     });
 
     QList<SnippetSet> sets;
     sets.reserve(qsizetype(entries.size()));
     std::vector<QByteArray> nameKeys;
     nameKeys.reserve(entries.size());
-    QList<SnippetSet> packages;
-    QHash<QString, qsizetype> packageIndex;
     for (size_t index = 0; index < entries.size(); ++index) {
-        const MatchEntry& entry = entries[index];
-        if (!entry.isPackageFile()) {
-            sets.append(*std::move(read[index].set));
-            nameKeys.push_back(*std::move(read[index].nameKey));
+        if (entries[index].isPackageFile())
             continue;
-        }
-        const QString id = QStringLiteral("packages/") + entry.package;
-        auto found = packageIndex.constFind(id);
-        if (found == packageIndex.constEnd()) {
-            found = packageIndex.insert(id, packages.size());
-            packages.append(SnippetSet::make(id, entry.package, SnippetSet::Kind::package, true, {}, {}, {}, std::nullopt));
-        }
-        addPackageFile(packages[*found], entry, read[index].packageFile ? &*read[index].packageFile : nullptr, *m_files);
+        sets.append(*std::move(reads[index].set));
+        nameKeys.push_back(std::move(reads[index].nameKey));
     }
-    for (const SnippetSet& package : std::as_const(packages))
-        nameKeys.push_back(nameKey(package.name));
-    sets += packages;
-    snapshot.sets = sortedSets(std::move(sets), nameKeys);
+    for (const QString& id : std::as_const(packageOrder)) {
+        if (!rebuiltPackages.contains(id)) {
+            sets.append(*previousSet(id));
+        } else {
+            const QString name = id.sliced(QStringLiteral("packages/").size());
+            SnippetSet package = SnippetSet::make(id, name, SnippetSet::Kind::package, true, {}, {}, {}, std::nullopt);
+            for (size_t index : packageFiles[id]) {
+                const Read& file = reads[index];
+                addPackageFile(package, entries[index], file.packageFile ? &*file.packageFile : nullptr, *m_files);
+            }
+            sets.append(std::move(package));
+        }
+        nameKeys.push_back(keyOf(sets.last().name));
+    }
 
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const Read& file = reads[index];
+        const bool failed = entries[index].isMatchFile() && file.isChanged && !file.wasRead;
+        if (file.status && !failed)
+            record.files.insert(entries[index].path, *file.status);
+    }
+
+    // Without a set that came, went or moved in the order, the order stays.
+    std::optional<QList<SnippetSet>> inPreviousOrder
+        = previous ? keptOrder(sets, previous->sets, previousPositions) : std::nullopt;
+    if (inPreviousOrder) {
+        snapshot.sets = *std::move(inPreviousOrder);
+        record.nameKeys = before->nameKeys;
+    } else {
+        for (qsizetype index = 0; index < sets.size(); ++index)
+            record.nameKeys.insert(sets[index].name, nameKeys[size_t(index)]);
+        snapshot.sets = sortedSets(std::move(sets), nameKeys);
+    }
+
+    QHash<QString, const ConfigFile*> previousConfigFiles;
+    if (previous) {
+        for (const ConfigFile& file : previous->configFiles)
+            previousConfigFiles.insert(file.path, &file);
+    }
     const YamlFileList configFiles = YamlFileList::of(*m_files, configFolder(), QStringLiteral("config"), false);
     snapshot.problems += configFiles.problems;
-    for (const QString& name : configFiles.paths)
-        snapshot.configFiles.append(readConfigFile(configFolder() + u'/' + name, QStringLiteral("config/") + name));
+    for (const QString& name : configFiles.paths) {
+        const QString url = configFolder() + u'/' + name;
+        const QString path = QStringLiteral("config/") + name;
+        const std::optional<FileStatus> status = statusOf(*m_files, url);
+        const ConfigFile* earlier = isChanged(path, status) ? nullptr : previousConfigFiles.value(path);
+        bool wasRead = true;
+        if (earlier) {
+            snapshot.configFiles.append(*earlier);
+        } else {
+            ConfigFileRead file = readConfigFileAt(url, path);
+            snapshot.configFiles.append(std::move(file.file));
+            wasRead = file.wasRead;
+        }
+        if (status && wasRead)
+            record.files.insert(path, *status);
+    }
 
-    if (m_cache)
-        m_cache->keepOnlyUsed();
+    if (m_cache) {
+        if (!previous)
+            m_cache->keepOnlyUsed();
+        else
+            m_cache->forget(goneMatchFiles(*before, record, m_root));
+    }
     return snapshot;
 }
 

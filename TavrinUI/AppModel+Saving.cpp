@@ -232,7 +232,7 @@ void AppModel::applyWrittenFile(const QString& path, const QByteArray& data)
         set.kind = allPatterns ? SnippetSet::Kind::regularExpressions : SnippetSet::Kind::abbreviations;
     }
     setSets(std::move(sets));
-    setDuplicates(DuplicateIndex(m_sets));
+    updateDuplicates();
 }
 
 } // namespace tavrin
