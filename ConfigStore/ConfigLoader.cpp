@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QHash>
 #include <QSet>
+#include <atomic>
 #include <algorithm>
 #include <numeric>
 
@@ -85,40 +86,49 @@ bool isSameRead(const FileStatus& before, const FileStatus& now)
         && before.statusChangedNanoseconds == now.statusChangedNanoseconds;
 }
 
-// The sets in the order of the previous picture, when they are the same
-// sets with the same kind, order and name; none, and the sets untouched,
-// otherwise.
-std::optional<QList<SnippetSet>> keptOrder(QList<SnippetSet>& sets, const QList<SnippetSet>& previous,
-                                           const QHash<QString, qsizetype>& previousPositions)
+// The sets in the order of the previous picture, given where each stood
+// in it (-1: nowhere), when they are the same sets with the same kind,
+// order and name; none, and the sets untouched, otherwise.
+std::optional<QList<SnippetSet>> keptOrder(QList<SnippetSet>& sets, const std::vector<qsizetype>& previousPositions,
+                                           const ConfigSnapshot* previous)
 {
-    if (sets.size() != previous.size())
+    if (!previous || sets.size() != previous->sets.size())
         return std::nullopt;
-    std::vector<qsizetype> positions;
-    positions.reserve(size_t(sets.size()));
-    for (const SnippetSet& set : std::as_const(sets)) {
-        const auto found = previousPositions.constFind(set.id);
-        if (found == previousPositions.constEnd())
+    for (qsizetype index = 0; index < sets.size(); ++index) {
+        const qsizetype position = previousPositions[size_t(index)];
+        const SnippetSet& set = sets[index];
+        if (position < 0) {
+            // Read again: the same set when a set of its id stood there with its kind, order and name.
+            const auto found = previous->record->setPositions.constFind(set.id);
+            if (found == previous->record->setPositions.constEnd())
+                return std::nullopt;
+            const SnippetSet& earlier = previous->sets[*found];
+            if (earlier.kind != set.kind || earlier.info.order != set.info.order || earlier.name != set.name)
+                return std::nullopt;
+        } else if (const SnippetSet& earlier = previous->sets[position];
+                   earlier.kind != set.kind || earlier.info.order != set.info.order || earlier.name != set.name) {
             return std::nullopt;
-        const SnippetSet& earlier = previous[*found];
-        if (earlier.kind != set.kind || earlier.info.order != set.info.order || earlier.name != set.name)
-            return std::nullopt;
-        positions.push_back(*found);
+        }
     }
-    QList<SnippetSet> ordered(previous.size());
-    for (qsizetype index = 0; index < sets.size(); ++index)
-        ordered[positions[size_t(index)]] = std::move(sets[index]);
+    QList<SnippetSet> ordered(previous->sets.size());
+    for (qsizetype index = 0; index < sets.size(); ++index) {
+        qsizetype position = previousPositions[size_t(index)];
+        if (position < 0)
+            position = previous->record->setPositions.value(sets[index].id);
+        ordered[position] = std::move(sets[index]);
+    }
     return ordered;
 }
 
 // The cache keys of the match files the previous picture read that this
 // one no longer lists.
 QStringList goneMatchFiles(const ConfigSnapshot::ReadRecord& before, const ConfigSnapshot::ReadRecord& now,
-                           const QString& root)
+                           const QString& matchFolder)
 {
     QStringList gone;
-    for (auto file = before.files.constBegin(); file != before.files.constEnd(); ++file) {
-        if (file.key().startsWith(u"match/") && !now.files.contains(file.key()))
-            gone.append(MatchFileCache::key(root + u'/' + file.key(), file.key()));
+    for (auto file = before.matchFiles.constBegin(); file != before.matchFiles.constEnd(); ++file) {
+        if (!now.matchFiles.contains(file.key()))
+            gone.append(MatchFileCache::key(matchFolder + u'/' + file.key(), QStringLiteral("match/") + file.key()));
     }
     return gone;
 }
@@ -280,47 +290,45 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
 
     // A file is read again when it was reported, or when it is not as the
     // previous picture read it.
-    const auto isChanged = [&](const QString& path, const std::optional<FileStatus>& status) {
-        if (!before || !status || reported.covers(path))
+    const auto isChanged = [](const QHash<QString, FileStatus>* recorded, const FolderChanges& changes,
+                              const QString& path, const std::optional<FileStatus>& status) {
+        if (!recorded || !status || changes.covers(path))
             return true;
-        const auto found = before->files.constFind(path);
-        return found == before->files.constEnd() || !isSameRead(*found, *status);
+        const auto found = recorded->constFind(path);
+        return found == recorded->constEnd() || !isSameRead(*found, *status);
     };
+    const QHash<QString, FileStatus>* otherBefore = before ? &before->otherFiles : nullptr;
+    const QHash<QString, FileStatus>* matchBefore = before ? &before->matchFiles : nullptr;
 
     const SidecarStore notesStore(m_root, m_files);
     const std::optional<FileStatus> notesStatus = statusOf(*m_files, notesStore.fileURL());
-    bool notesChanged = true;
-    if (before && !notesStatus && !before->files.contains(notesPath)) {
-        notesChanged = false; // still none
-    } else if (!isChanged(notesPath, notesStatus)) {
-        notesChanged = false;
-    }
+    const bool notesChanged = !(before && !notesStatus && !before->otherFiles.contains(notesPath))
+        && isChanged(otherBefore, reported, notesPath, notesStatus);
     snapshot.sidecar = notesChanged ? notesStore.load() : previous->sidecar;
     if (notesStatus)
-        record.files.insert(notesPath, *notesStatus);
+        record.otherFiles.insert(notesPath, *notesStatus);
 
     const YamlFileList matchFiles = YamlFileList::of(*m_files, matchFolder(), QStringLiteral("match"), true);
     snapshot.problems += matchFiles.problems;
     std::vector<MatchEntry> entries;
     entries.reserve(size_t(matchFiles.paths.size()));
+    const QString matchPrefix = matchFolder() + u'/';
     for (const QString& relative : matchFiles.paths) {
-        const QStringList components = relative.split(u'/');
-        MatchEntry entry {matchFolder() + u'/' + relative, QStringLiteral("match/") + relative, relative,
-                          components.last(), {}};
-        if (components.size() >= 3 && components.first() == u"packages")
-            entry.package = components[1];
+        MatchEntry entry {matchPrefix + relative, {}, relative, relative.sliced(relative.lastIndexOf(u'/') + 1), {}};
+        if (relative.startsWith(u"packages/")) {
+            const qsizetype end = relative.indexOf(u'/', 9);
+            if (end > 0)
+                entry.package = relative.sliced(9, end - 9);
+        }
         entries.push_back(std::move(entry));
     }
+    const FolderChanges matchChanges = reported.below(QStringLiteral("match"));
 
-    QHash<QString, qsizetype> previousPositions;
-    if (previous) {
-        previousPositions.reserve(previous->sets.size());
-        for (qsizetype position = 0; position < previous->sets.size(); ++position)
-            previousPositions.insert(previous->sets[position].id, position);
-    }
-    const auto previousSet = [&](const QString& id) -> const SnippetSet* {
-        const auto found = previousPositions.constFind(id);
-        return found == previousPositions.constEnd() ? nullptr : &previous->sets[*found];
+    const auto previousPosition = [&](const QString& id) -> qsizetype {
+        if (!before)
+            return -1;
+        const auto found = before->setPositions.constFind(id);
+        return found == before->setPositions.constEnd() ? -1 : *found;
     };
     const auto keyOf = [&](const QString& name) {
         if (before) {
@@ -336,29 +344,34 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         std::optional<FileStatus> status;
         bool isChanged = true;
         bool wasRead = false; // its bytes were read
+        qsizetype previousPosition = -1; // of a set taken from the previous picture
         std::optional<ParsedMatchFile> packageFile;
         std::optional<SnippetSet> set;
         QByteArray nameKey;
     };
     std::vector<Read> reads(entries.size());
+    std::atomic<qsizetype> filesKnownBefore = 0;
     const auto readFile = [&](const MatchEntry& entry, Read& result) {
-        MatchFileRead matchFile = readMatchFileAt(entry.url, entry.path);
+        MatchFileRead matchFile = readMatchFileAt(entry.url, QStringLiteral("match/") + entry.relative);
         result.wasRead = matchFile.wasRead;
         return std::move(matchFile.parsed);
     };
     ParallelLoop::run(qsizetype(entries.size()), [&](qsizetype index) {
-        const MatchEntry& entry = entries[size_t(index)];
+        MatchEntry& entry = entries[size_t(index)];
         Read& result = reads[size_t(index)];
         result.status = statusOf(*m_files, entry.url);
-        result.isChanged = isChanged(entry.path, result.status);
+        result.isChanged = isChanged(matchBefore, matchChanges, entry.relative, result.status);
+        if (matchBefore && matchBefore->contains(entry.relative))
+            ++filesKnownBefore;
+        entry.path = QStringLiteral("match/") + entry.relative;
         if (entry.isPackageFile()) {
             if (result.isChanged && entry.isMatchFile())
                 result.packageFile = readFile(entry, result);
             return;
         }
-        const SnippetSet* earlier = result.isChanged ? nullptr : previousSet(entry.relative);
-        if (earlier) {
-            result.set = *earlier;
+        result.previousPosition = result.isChanged ? -1 : previousPosition(entry.relative);
+        if (result.previousPosition >= 0) {
+            result.set = previous->sets[result.previousPosition];
             if (notesChanged)
                 takeNotes(*result.set, entry, snapshot.sidecar);
         } else {
@@ -386,7 +399,8 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     std::vector<size_t> stillToRead;
     for (const QString& id : std::as_const(packageOrder)) {
         const std::vector<size_t>& files = packageFiles[id];
-        const bool changed = !before || !previousSet(id) || before->packageEntries.value(id, -1) != qsizetype(files.size())
+        const bool changed = !before || previousPosition(id) < 0
+            || before->packageEntries.value(id, -1) != qsizetype(files.size())
             || std::any_of(files.begin(), files.end(), [&](size_t index) { return reads[index].isChanged; });
         record.packageEntries.insert(id, qsizetype(files.size()));
         if (!changed)
@@ -406,15 +420,19 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     sets.reserve(qsizetype(entries.size()));
     std::vector<QByteArray> nameKeys;
     nameKeys.reserve(entries.size());
+    std::vector<qsizetype> previousPositions;
+    previousPositions.reserve(entries.size());
     for (size_t index = 0; index < entries.size(); ++index) {
         if (entries[index].isPackageFile())
             continue;
         sets.append(*std::move(reads[index].set));
         nameKeys.push_back(std::move(reads[index].nameKey));
+        previousPositions.push_back(reads[index].previousPosition);
     }
     for (const QString& id : std::as_const(packageOrder)) {
         if (!rebuiltPackages.contains(id)) {
-            sets.append(*previousSet(id));
+            previousPositions.push_back(previousPosition(id));
+            sets.append(previous->sets[previousPositions.back()]);
         } else {
             const QString name = id.sliced(QStringLiteral("packages/").size());
             SnippetSet package = SnippetSet::make(id, name, SnippetSet::Kind::package, true, {}, {}, {}, std::nullopt);
@@ -423,27 +441,39 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
                 addPackageFile(package, entries[index], file.packageFile ? &*file.packageFile : nullptr, *m_files);
             }
             sets.append(std::move(package));
+            previousPositions.push_back(-1);
         }
         nameKeys.push_back(keyOf(sets.last().name));
     }
 
+    // How each file stood: the previous record with the files read again,
+    // unless files went away.
+    const bool noneGone = before && filesKnownBefore == before->matchFiles.size();
+    if (noneGone)
+        record.matchFiles = before->matchFiles;
     for (size_t index = 0; index < entries.size(); ++index) {
         const Read& file = reads[index];
+        if (noneGone && !file.isChanged)
+            continue;
         const bool failed = entries[index].isMatchFile() && file.isChanged && !file.wasRead;
         if (file.status && !failed)
-            record.files.insert(entries[index].path, *file.status);
+            record.matchFiles.insert(entries[index].relative, *file.status);
+        else
+            record.matchFiles.remove(entries[index].relative);
     }
 
     // Without a set that came, went or moved in the order, the order stays.
-    std::optional<QList<SnippetSet>> inPreviousOrder
-        = previous ? keptOrder(sets, previous->sets, previousPositions) : std::nullopt;
-    if (inPreviousOrder) {
+    if (std::optional<QList<SnippetSet>> inPreviousOrder = keptOrder(sets, previousPositions, previous)) {
         snapshot.sets = *std::move(inPreviousOrder);
         record.nameKeys = before->nameKeys;
+        record.setPositions = before->setPositions;
     } else {
         for (qsizetype index = 0; index < sets.size(); ++index)
             record.nameKeys.insert(sets[index].name, nameKeys[size_t(index)]);
         snapshot.sets = sortedSets(std::move(sets), nameKeys);
+        record.setPositions.reserve(snapshot.sets.size());
+        for (qsizetype position = 0; position < snapshot.sets.size(); ++position)
+            record.setPositions.insert(snapshot.sets[position].id, position);
     }
 
     QHash<QString, const ConfigFile*> previousConfigFiles;
@@ -457,7 +487,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         const QString url = configFolder() + u'/' + name;
         const QString path = QStringLiteral("config/") + name;
         const std::optional<FileStatus> status = statusOf(*m_files, url);
-        const ConfigFile* earlier = isChanged(path, status) ? nullptr : previousConfigFiles.value(path);
+        const ConfigFile* earlier = isChanged(otherBefore, reported, path, status) ? nullptr : previousConfigFiles.value(path);
         bool wasRead = true;
         if (earlier) {
             snapshot.configFiles.append(*earlier);
@@ -467,14 +497,14 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             wasRead = file.wasRead;
         }
         if (status && wasRead)
-            record.files.insert(path, *status);
+            record.otherFiles.insert(path, *status);
     }
 
     if (m_cache) {
         if (!previous)
             m_cache->keepOnlyUsed();
-        else
-            m_cache->forget(goneMatchFiles(*before, record, m_root));
+        else if (!noneGone)
+            m_cache->forget(goneMatchFiles(*before, record, matchFolder()));
     }
     return snapshot;
 }

@@ -28,12 +28,16 @@ struct ConfigSnapshot {
     // reload reads again only what changed since. Bookkeeping of the read,
     // not part of the picture: snapshots compare and hash without it.
     struct ReadRecord {
-        // By path relative to the config folder: every listed file of
-        // match/ and config/ that was read, and the notes file. A file
-        // whose read failed has none, so it is read again next time.
-        QHash<QString, FileStatus> files;
+        // Every listed file of match/ that was read, by its path below
+        // match/, and the notes and config files, by their paths relative to
+        // the config folder. A file whose read failed has none, so it is
+        // read again next time.
+        QHash<QString, FileStatus> matchFiles;
+        QHash<QString, FileStatus> otherFiles;
         // The files listed in each package folder, by the package's id.
         QHash<QString, qsizetype> packageEntries;
+        // Where each set stands in `sets`, by its id.
+        QHash<QString, qsizetype> setPositions;
         // The collation key of each set name, for the set order.
         QHash<QString, QByteArray> nameKeys;
     };

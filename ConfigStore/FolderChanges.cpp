@@ -37,4 +37,17 @@ bool FolderChanges::covers(const QString& relativePath) const
     return false;
 }
 
+FolderChanges FolderChanges::below(const QString& folder) const
+{
+    if (covers(folder))
+        return anything();
+    FolderChanges changes;
+    const QString prefix = folder + u'/';
+    for (const QString& path : m_paths) {
+        if (path.startsWith(prefix))
+            changes.m_paths.insert(path.sliced(prefix.size()));
+    }
+    return changes;
+}
+
 } // namespace tavrin
