@@ -143,12 +143,12 @@ struct MatchEntry {
     QString url;
     QString path;     // "match/" + the relative path
     QString relative; // below match/
-    QString fileName;
     QString package;  // the package folder's name, or empty for a set of its own
 
+    QString fileName() const { return relative.sliced(relative.lastIndexOf(u'/') + 1); }
     bool isPackageFile() const { return !package.isEmpty(); }
     // A file whose items belong in a set, not a package's manifest or marker.
-    bool isMatchFile() const { return !isPackageFile() || !fileName.startsWith(u'_'); }
+    bool isMatchFile() const { return !isPackageFile() || !fileName().startsWith(u'_'); }
 };
 
 // The set's notes and what follows from them: its name and, for a file
@@ -165,13 +165,13 @@ void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes)
         kind = SnippetSet::Kind::regularExpressions;
     }
     set.kind = kind;
-    set.name = info.name ? *info.name : SnippetSet::displayName(entry.fileName);
+    set.name = info.name ? *info.name : SnippetSet::displayName(entry.fileName());
     set.info = std::move(info);
 }
 
 SnippetSet matchFileSet(const MatchEntry& entry, const ParsedMatchFile& parsed, const Sidecar& notes)
 {
-    SnippetSet set = SnippetSet::make(entry.relative, {}, SnippetSet::Kind::abbreviations, !entry.fileName.startsWith(u'_'),
+    SnippetSet set = SnippetSet::make(entry.relative, {}, SnippetSet::Kind::abbreviations, !entry.fileName().startsWith(u'_'),
                                       {SetFile {entry.path, entry.url}}, parsed.snippets, parsed.problems, std::nullopt);
     takeNotes(set, entry, notes);
     set.globalVariables = parsed.globalVariables;
@@ -189,7 +189,7 @@ void addPackageFile(SnippetSet& package, const MatchEntry& entry, const ParsedMa
         package.problems += parsed->problems;
         return;
     }
-    if (beginsWith(entry.fileName, u"_manifest.")) {
+    if (beginsWith(entry.fileName(), u"_manifest.")) {
         const std::optional<PackageInfo::Source> source
             = package.packageInfo ? std::optional(package.packageInfo->source) : std::nullopt;
         package.packageInfo = PackageFiles::packageInfo(entry.url, entry.package, files);
@@ -197,7 +197,7 @@ void addPackageFile(SnippetSet& package, const MatchEntry& entry, const ParsedMa
             package.packageInfo->source = *source;
         package.packageVersion = package.packageInfo->version.isEmpty() ? std::nullopt
                                                                         : std::optional(package.packageInfo->version);
-    } else if (beginsWith(entry.fileName, u"_pkgsource.")) {
+    } else if (beginsWith(entry.fileName(), u"_pkgsource.")) {
         const PackageInfo::Source source = PackageFiles::source(entry.url, files);
         if (!package.packageInfo) {
             package.packageInfo = PackageInfo();
@@ -314,7 +314,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     entries.reserve(size_t(matchFiles.paths.size()));
     const QString matchPrefix = matchFolder() + u'/';
     for (const QString& relative : matchFiles.paths) {
-        MatchEntry entry {matchPrefix + relative, {}, relative, relative.sliced(relative.lastIndexOf(u'/') + 1), {}};
+        MatchEntry entry {matchPrefix + relative, {}, relative, {}};
         if (relative.startsWith(u"packages/")) {
             const qsizetype end = relative.indexOf(u'/', 9);
             if (end > 0)
@@ -360,9 +360,11 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         MatchEntry& entry = entries[size_t(index)];
         Read& result = reads[size_t(index)];
         result.status = statusOf(*m_files, entry.url);
-        result.isChanged = isChanged(matchBefore, matchChanges, entry.relative, result.status);
-        if (matchBefore && matchBefore->contains(entry.relative))
+        const auto known = matchBefore ? matchBefore->constFind(entry.relative) : QHash<QString, FileStatus>::const_iterator();
+        if (matchBefore && known != matchBefore->constEnd())
             ++filesKnownBefore;
+        result.isChanged = !matchBefore || known == matchBefore->constEnd() || !result.status
+            || matchChanges.covers(entry.relative) || !isSameRead(*known, *result.status);
         entry.path = QStringLiteral("match/") + entry.relative;
         if (entry.isPackageFile()) {
             if (result.isChanged && entry.isMatchFile())
@@ -378,7 +380,10 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             result.isChanged = true;
             result.set = matchFileSet(entry, readFile(entry, result), snapshot.sidecar);
         }
-        result.nameKey = keyOf(result.set->name);
+        // A set taken over keeps its place in the order unless something
+        // else moves, and only then needs its key.
+        if (result.isChanged || notesChanged)
+            result.nameKey = keyOf(result.set->name);
     });
 
     // A package is built again when one of its files changed, came or went.
@@ -443,7 +448,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             sets.append(std::move(package));
             previousPositions.push_back(-1);
         }
-        nameKeys.push_back(keyOf(sets.last().name));
+        nameKeys.push_back(previousPositions.back() < 0 ? keyOf(sets.last().name) : QByteArray());
     }
 
     // How each file stood: the previous record with the files read again,
@@ -468,8 +473,12 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         record.nameKeys = before->nameKeys;
         record.setPositions = before->setPositions;
     } else {
-        for (qsizetype index = 0; index < sets.size(); ++index)
-            record.nameKeys.insert(sets[index].name, nameKeys[size_t(index)]);
+        for (qsizetype index = 0; index < sets.size(); ++index) {
+            QByteArray& key = nameKeys[size_t(index)];
+            if (key.isNull())
+                key = keyOf(sets[index].name);
+            record.nameKeys.insert(sets[index].name, key);
+        }
         snapshot.sets = sortedSets(std::move(sets), nameKeys);
         record.setPositions.reserve(snapshot.sets.size());
         for (qsizetype position = 0; position < snapshot.sets.size(); ++position)
