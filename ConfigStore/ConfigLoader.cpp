@@ -86,38 +86,23 @@ bool isSameRead(const FileStatus& before, const FileStatus& now)
         && before.statusChangedNanoseconds == now.statusChangedNanoseconds;
 }
 
-// The sets in the order of the previous picture, given where each stood
-// in it (-1: nowhere), when they are the same sets with the same kind,
-// order and name; none, and the sets untouched, otherwise.
-std::optional<QList<SnippetSet>> keptOrder(QList<SnippetSet>& sets, const std::vector<qsizetype>& previousPositions,
-                                           const ConfigSnapshot* previous)
+// Whether the listed sets are those of the previous picture, each where
+// the set of its id stood (`place`), with the same kind, order and name
+// when it was built or changed here (`set`): then the order stays.
+template<typename Listed>
+bool keepsOrder(const std::vector<Listed*>& listed, const ConfigSnapshot* previous)
 {
-    if (!previous || sets.size() != previous->sets.size())
-        return std::nullopt;
-    for (qsizetype index = 0; index < sets.size(); ++index) {
-        const qsizetype position = previousPositions[size_t(index)];
-        const SnippetSet& set = sets[index];
-        if (position < 0) {
-            // Read again: the same set when a set of its id stood there with its kind, order and name.
-            const auto found = previous->record->setPositions.constFind(set.id);
-            if (found == previous->record->setPositions.constEnd())
-                return std::nullopt;
-            const SnippetSet& earlier = previous->sets[*found];
-            if (earlier.kind != set.kind || earlier.info.order != set.info.order || earlier.name != set.name)
-                return std::nullopt;
-        } else if (const SnippetSet& earlier = previous->sets[position];
-                   earlier.kind != set.kind || earlier.info.order != set.info.order || earlier.name != set.name) {
-            return std::nullopt;
-        }
-    }
-    QList<SnippetSet> ordered(previous->sets.size());
-    for (qsizetype index = 0; index < sets.size(); ++index) {
-        qsizetype position = previousPositions[size_t(index)];
-        if (position < 0)
-            position = previous->record->setPositions.value(sets[index].id);
-        ordered[position] = std::move(sets[index]);
-    }
-    return ordered;
+    if (!previous || qsizetype(listed.size()) != previous->sets.size())
+        return false;
+    return std::all_of(listed.begin(), listed.end(), [&](const Listed* read) {
+        if (read->place < 0)
+            return false;
+        if (!read->set)
+            return true;
+        const SnippetSet& earlier = previous->sets[read->place];
+        return earlier.kind == read->set->kind && earlier.info.order == read->set->info.order
+            && earlier.name == read->set->name;
+    });
 }
 
 // The cache keys of the match files the previous picture read that this
@@ -141,10 +126,10 @@ bool beginsWith(const QString& fileName, QStringView prefix)
 // One listed file of match/: a set of its own, or a file of a package.
 struct MatchEntry {
     QString url;
-    QString path;     // "match/" + the relative path
     QString relative; // below match/
     QString package;  // the package folder's name, or empty for a set of its own
 
+    QString path() const { return QStringLiteral("match/") + relative; }
     QString fileName() const { return relative.sliced(relative.lastIndexOf(u'/') + 1); }
     bool isPackageFile() const { return !package.isEmpty(); }
     // A file whose items belong in a set, not a package's manifest or marker.
@@ -172,7 +157,7 @@ void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes)
 SnippetSet matchFileSet(const MatchEntry& entry, const ParsedMatchFile& parsed, const Sidecar& notes)
 {
     SnippetSet set = SnippetSet::make(entry.relative, {}, SnippetSet::Kind::abbreviations, !entry.fileName().startsWith(u'_'),
-                                      {SetFile {entry.path, entry.url}}, parsed.snippets, parsed.problems, std::nullopt);
+                                      {SetFile {entry.path(), entry.url}}, parsed.snippets, parsed.problems, std::nullopt);
     takeNotes(set, entry, notes);
     set.globalVariables = parsed.globalVariables;
     set.globalVariableList = parsed.globalVariableList;
@@ -184,7 +169,7 @@ SnippetSet matchFileSet(const MatchEntry& entry, const ParsedMatchFile& parsed, 
 void addPackageFile(SnippetSet& package, const MatchEntry& entry, const ParsedMatchFile* parsed, FileSystem& files)
 {
     if (parsed) {
-        package.files.append(SetFile {entry.path, entry.url});
+        package.files.append(SetFile {entry.path(), entry.url});
         package.snippets += parsed->snippets;
         package.problems += parsed->problems;
         return;
@@ -314,7 +299,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     entries.reserve(size_t(matchFiles.paths.size()));
     const QString matchPrefix = matchFolder() + u'/';
     for (const QString& relative : matchFiles.paths) {
-        MatchEntry entry {matchPrefix + relative, {}, relative, {}};
+        MatchEntry entry {matchPrefix + relative, relative, {}};
         if (relative.startsWith(u"packages/")) {
             const qsizetype end = relative.indexOf(u'/', 9);
             if (end > 0)
@@ -344,7 +329,9 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         std::optional<FileStatus> status;
         bool isChanged = true;
         bool wasRead = false; // its bytes were read
-        qsizetype previousPosition = -1; // of a set taken from the previous picture
+        // Where the set of the same id stood in the previous picture (-1:
+        // nowhere); without a set of its own, that set is taken over untouched.
+        qsizetype place = -1;
         std::optional<ParsedMatchFile> packageFile;
         std::optional<SnippetSet> set;
         QByteArray nameKey;
@@ -352,12 +339,12 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     std::vector<Read> reads(entries.size());
     std::atomic<qsizetype> filesKnownBefore = 0;
     const auto readFile = [&](const MatchEntry& entry, Read& result) {
-        MatchFileRead matchFile = readMatchFileAt(entry.url, QStringLiteral("match/") + entry.relative);
+        MatchFileRead matchFile = readMatchFileAt(entry.url, entry.path());
         result.wasRead = matchFile.wasRead;
         return std::move(matchFile.parsed);
     };
-    ParallelLoop::run(qsizetype(entries.size()), [&](qsizetype index) {
-        MatchEntry& entry = entries[size_t(index)];
+    const auto lookAt = [&](qsizetype index) {
+        const MatchEntry& entry = entries[size_t(index)];
         Read& result = reads[size_t(index)];
         result.status = statusOf(*m_files, entry.url);
         const auto known = matchBefore ? matchBefore->constFind(entry.relative) : QHash<QString, FileStatus>::const_iterator();
@@ -365,26 +352,25 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             ++filesKnownBefore;
         result.isChanged = !matchBefore || known == matchBefore->constEnd() || !result.status
             || matchChanges.covers(entry.relative) || !isSameRead(*known, *result.status);
-        entry.path = QStringLiteral("match/") + entry.relative;
         if (entry.isPackageFile()) {
             if (result.isChanged && entry.isMatchFile())
                 result.packageFile = readFile(entry, result);
             return;
         }
-        result.previousPosition = result.isChanged ? -1 : previousPosition(entry.relative);
-        if (result.previousPosition >= 0) {
-            result.set = previous->sets[result.previousPosition];
-            if (notesChanged)
-                takeNotes(*result.set, entry, snapshot.sidecar);
-        } else {
+        result.place = previousPosition(entry.relative);
+        if (result.isChanged || result.place < 0) {
             result.isChanged = true;
             result.set = matchFileSet(entry, readFile(entry, result), snapshot.sidecar);
+        } else if (notesChanged) {
+            result.set = previous->sets[result.place];
+            takeNotes(*result.set, entry, snapshot.sidecar);
         }
-        // A set taken over keeps its place in the order unless something
-        // else moves, and only then needs its key.
-        if (result.isChanged || notesChanged)
+        // A set taken over untouched keeps its place in the order unless
+        // something else moves, and only then needs its key.
+        if (result.set)
             result.nameKey = keyOf(result.set->name);
-    });
+    };
+    ParallelLoop::run(qsizetype(entries.size()), lookAt);
 
     // A package is built again when one of its files changed, came or went.
     QHash<QString, std::vector<size_t>> packageFiles;
@@ -421,34 +407,28 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         reads[index].packageFile = readFile(entries[index], reads[index]);
     });
 
-    QList<SnippetSet> sets;
-    sets.reserve(qsizetype(entries.size()));
-    std::vector<QByteArray> nameKeys;
-    nameKeys.reserve(entries.size());
-    std::vector<qsizetype> previousPositions;
-    previousPositions.reserve(entries.size());
+    // The sets in listing order: packages after the match-file sets.
+    std::vector<Read*> listed;
+    listed.reserve(entries.size());
     for (size_t index = 0; index < entries.size(); ++index) {
-        if (entries[index].isPackageFile())
-            continue;
-        sets.append(*std::move(reads[index].set));
-        nameKeys.push_back(std::move(reads[index].nameKey));
-        previousPositions.push_back(reads[index].previousPosition);
+        if (!entries[index].isPackageFile())
+            listed.push_back(&reads[index]);
     }
-    for (const QString& id : std::as_const(packageOrder)) {
-        if (!rebuiltPackages.contains(id)) {
-            previousPositions.push_back(previousPosition(id));
-            sets.append(previous->sets[previousPositions.back()]);
-        } else {
+    std::vector<Read> packages(size_t(packageOrder.size()));
+    for (qsizetype index = 0; index < packageOrder.size(); ++index) {
+        const QString& id = packageOrder[index];
+        Read& package = packages[size_t(index)];
+        package.place = previousPosition(id);
+        if (rebuiltPackages.contains(id)) {
             const QString name = id.sliced(QStringLiteral("packages/").size());
-            SnippetSet package = SnippetSet::make(id, name, SnippetSet::Kind::package, true, {}, {}, {}, std::nullopt);
-            for (size_t index : packageFiles[id]) {
-                const Read& file = reads[index];
-                addPackageFile(package, entries[index], file.packageFile ? &*file.packageFile : nullptr, *m_files);
+            package.set = SnippetSet::make(id, name, SnippetSet::Kind::package, true, {}, {}, {}, std::nullopt);
+            for (size_t file : packageFiles[id]) {
+                const Read& read = reads[file];
+                addPackageFile(*package.set, entries[file], read.packageFile ? &*read.packageFile : nullptr, *m_files);
             }
-            sets.append(std::move(package));
-            previousPositions.push_back(-1);
+            package.nameKey = keyOf(package.set->name);
         }
-        nameKeys.push_back(previousPositions.back() < 0 ? keyOf(sets.last().name) : QByteArray());
+        listed.push_back(&package);
     }
 
     // How each file stood: the previous record with the files read again,
@@ -467,17 +447,25 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             record.matchFiles.remove(entries[index].relative);
     }
 
-    // Without a set that came, went or moved in the order, the order stays.
-    if (std::optional<QList<SnippetSet>> inPreviousOrder = keptOrder(sets, previousPositions, previous)) {
-        snapshot.sets = *std::move(inPreviousOrder);
+    // Without a set that came, went or moved in the order, the order stays
+    // and only the sets built or changed here take their places in it.
+    if (keepsOrder(listed, previous)) {
+        snapshot.sets = previous->sets;
+        for (Read* read : listed) {
+            if (read->set)
+                snapshot.sets[read->place] = *std::move(read->set);
+        }
         record.nameKeys = before->nameKeys;
         record.setPositions = before->setPositions;
     } else {
-        for (qsizetype index = 0; index < sets.size(); ++index) {
-            QByteArray& key = nameKeys[size_t(index)];
-            if (key.isNull())
-                key = keyOf(sets[index].name);
-            record.nameKeys.insert(sets[index].name, key);
+        QList<SnippetSet> sets;
+        sets.reserve(qsizetype(listed.size()));
+        std::vector<QByteArray> nameKeys;
+        nameKeys.reserve(listed.size());
+        for (Read* read : listed) {
+            sets.append(read->set ? *std::move(read->set) : previous->sets[read->place]);
+            nameKeys.push_back(read->nameKey.isNull() ? keyOf(sets.last().name) : read->nameKey);
+            record.nameKeys.insert(sets.last().name, nameKeys.back());
         }
         snapshot.sets = sortedSets(std::move(sets), nameKeys);
         record.setPositions.reserve(snapshot.sets.size());
