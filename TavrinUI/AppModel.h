@@ -1012,7 +1012,7 @@ private:
     void finishRead(const FolderRead& read, const ConfigSnapshot& snapshot);
     // Reads the folder on a thread of the pool; the loader gets only values:
     // the folder, the last picture applied and the cache, which has its own
-    // lock. Anything reported reads the whole folder.
+    // lock. Changes that may be anything read the whole folder.
     QFuture<ConfigSnapshot> readInBackground(const FolderChanges& reported) const;
     // What a read is to read again besides what it was asked to: every path
     // the watch reported that no applied read has read yet, so that a read
