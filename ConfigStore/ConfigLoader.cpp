@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QDir>
 #include <QHash>
+#include <QSet>
+#include <atomic>
 #include <algorithm>
 #include <numeric>
 
@@ -69,6 +71,53 @@ std::optional<bool> orderBeforeNames(const SnippetSet& a, const SnippetSet& b)
     return *a.info.order < *b.info.order;
 }
 
+const QString notesPath = QStringLiteral(".tavrin/metadata.json");
+
+std::optional<FileStatus> statusOf(FileSystem& files, const QString& url)
+{
+    const FileResult<FileStatus> status = files.stat(url);
+    return status ? std::optional(*status) : std::nullopt;
+}
+
+// Nobody wrote, replaced or changed the attributes of the file in between.
+bool isSameRead(const FileStatus& before, const FileStatus& now)
+{
+    return before.type == now.type && before.isSameVersion(now)
+        && before.statusChangedNanoseconds == now.statusChangedNanoseconds;
+}
+
+// Whether the listed sets are those of the previous picture, each where
+// the set of its id stood (`place`), with the same kind, order and name
+// when it was built or changed here (`set`): then the order stays.
+template<typename Listed>
+bool keepsOrder(const std::vector<Listed*>& listed, const ConfigSnapshot* previous)
+{
+    if (!previous || qsizetype(listed.size()) != previous->sets.size())
+        return false;
+    return std::all_of(listed.begin(), listed.end(), [&](const Listed* read) {
+        if (read->place < 0)
+            return false;
+        if (!read->set)
+            return true;
+        const SnippetSet& earlier = previous->sets[read->place];
+        return earlier.kind == read->set->kind && earlier.info.order == read->set->info.order
+            && earlier.name == read->set->name;
+    });
+}
+
+// The cache keys of the match files the previous picture read that this
+// one no longer lists.
+QStringList goneMatchFiles(const ConfigSnapshot::ReadRecord& before, const ConfigSnapshot::ReadRecord& now,
+                           const QString& matchFolder)
+{
+    QStringList gone;
+    for (auto file = before.matchFiles.constBegin(); file != before.matchFiles.constEnd(); ++file) {
+        if (!now.matchFiles.contains(file.key()))
+            gone.append(MatchFileCache::key(matchFolder + u'/' + file.key(), QStringLiteral("match/") + file.key()));
+    }
+    return gone;
+}
+
 bool beginsWith(const QString& fileName, QStringView prefix)
 {
     return UnicodeText::lowercased(fileName).startsWith(prefix);
@@ -77,31 +126,39 @@ bool beginsWith(const QString& fileName, QStringView prefix)
 // One listed file of match/: a set of its own, or a file of a package.
 struct MatchEntry {
     QString url;
-    QString path;     // "match/" + the relative path
     QString relative; // below match/
-    QString fileName;
     QString package;  // the package folder's name, or empty for a set of its own
 
+    QString path() const { return QStringLiteral("match/") + relative; }
+    QString fileName() const { return relative.sliced(relative.lastIndexOf(u'/') + 1); }
     bool isPackageFile() const { return !package.isEmpty(); }
     // A file whose items belong in a set, not a package's manifest or marker.
-    bool isMatchFile() const { return !isPackageFile() || !fileName.startsWith(u'_'); }
+    bool isMatchFile() const { return !isPackageFile() || !fileName().startsWith(u'_'); }
 };
 
-SnippetSet matchFileSet(const MatchEntry& entry, const ParsedMatchFile& parsed, const Sidecar& notes)
+// The set's notes and what follows from them: its name and, for a file
+// without items, its kind.
+void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes)
 {
-    const SetInfo info = notes.info(entry.relative);
+    SetInfo info = notes.info(entry.relative);
     SnippetSet::Kind kind = SnippetSet::Kind::abbreviations;
-    if (parsed.snippets.isEmpty()) {
+    if (set.snippets.isEmpty()) {
         if (info.holdsRegularExpressions.value_or(false))
             kind = SnippetSet::Kind::regularExpressions;
-    } else if (std::all_of(parsed.snippets.begin(), parsed.snippets.end(),
+    } else if (std::all_of(set.snippets.begin(), set.snippets.end(),
                            [](const Snippet& snippet) { return snippet.isRegex(); })) {
         kind = SnippetSet::Kind::regularExpressions;
     }
-    const QString name = info.name ? *info.name : SnippetSet::displayName(entry.fileName);
-    SnippetSet set = SnippetSet::make(entry.relative, name, kind, !entry.fileName.startsWith(u'_'),
-                                      {SetFile {entry.path, entry.url}}, parsed.snippets, parsed.problems, std::nullopt);
-    set.info = info;
+    set.kind = kind;
+    set.name = info.name ? *info.name : SnippetSet::displayName(entry.fileName());
+    set.info = std::move(info);
+}
+
+SnippetSet matchFileSet(const MatchEntry& entry, const ParsedMatchFile& parsed, const Sidecar& notes)
+{
+    SnippetSet set = SnippetSet::make(entry.relative, {}, SnippetSet::Kind::abbreviations, !entry.fileName().startsWith(u'_'),
+                                      {SetFile {entry.path(), entry.url}}, parsed.snippets, parsed.problems, std::nullopt);
+    takeNotes(set, entry, notes);
     set.globalVariables = parsed.globalVariables;
     set.globalVariableList = parsed.globalVariableList;
     set.globalVariablesAreEditable = parsed.globalVariablesAreComplete;
@@ -112,12 +169,12 @@ SnippetSet matchFileSet(const MatchEntry& entry, const ParsedMatchFile& parsed, 
 void addPackageFile(SnippetSet& package, const MatchEntry& entry, const ParsedMatchFile* parsed, FileSystem& files)
 {
     if (parsed) {
-        package.files.append(SetFile {entry.path, entry.url});
+        package.files.append(SetFile {entry.path(), entry.url});
         package.snippets += parsed->snippets;
         package.problems += parsed->problems;
         return;
     }
-    if (beginsWith(entry.fileName, u"_manifest.")) {
+    if (beginsWith(entry.fileName(), u"_manifest.")) {
         const std::optional<PackageInfo::Source> source
             = package.packageInfo ? std::optional(package.packageInfo->source) : std::nullopt;
         package.packageInfo = PackageFiles::packageInfo(entry.url, entry.package, files);
@@ -125,7 +182,7 @@ void addPackageFile(SnippetSet& package, const MatchEntry& entry, const ParsedMa
             package.packageInfo->source = *source;
         package.packageVersion = package.packageInfo->version.isEmpty() ? std::nullopt
                                                                         : std::optional(package.packageInfo->version);
-    } else if (beginsWith(entry.fileName, u"_pkgsource.")) {
+    } else if (beginsWith(entry.fileName(), u"_pkgsource.")) {
         const PackageInfo::Source source = PackageFiles::source(entry.url, files);
         if (!package.packageInfo) {
             package.packageInfo = PackageInfo();
@@ -156,111 +213,296 @@ QString ConfigLoader::configFolder() const
 
 ParsedMatchFile ConfigLoader::readMatchFile(const QString& url, const QString& path) const
 {
+    return readMatchFileAt(url, path).parsed;
+}
+
+ConfigLoader::MatchFileRead ConfigLoader::readMatchFileAt(const QString& url, const QString& path) const
+{
     const std::expected<QByteArray, MatchFileError> bytes = boundedBytes(*m_files, url);
     if (!bytes)
-        return unreadable(path, bytes.error());
+        return {unreadable(path, bytes.error()), false};
     const QString key = MatchFileCache::key(url, path);
     if (m_cache) {
         if (std::optional<ParsedMatchFile> cached = m_cache->parsed(key, *bytes))
-            return *std::move(cached);
+            return {*std::move(cached), true};
     }
     const std::optional<QString> text = RegularFile::decodedText(*bytes);
     if (!text)
-        return unreadable(path, MatchFileError(std::nullopt, notUtf8));
+        return {unreadable(path, MatchFileError(std::nullopt, notUtf8)), true};
     std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(*text, path);
     if (!parsed)
-        return unreadable(path, parsed.error());
+        return {unreadable(path, parsed.error()), true};
     if (m_cache)
         m_cache->store(*parsed, key, *bytes);
-    return *std::move(parsed);
+    return {*std::move(parsed), true};
 }
 
 ConfigFile ConfigLoader::readConfigFile(const QString& url, const QString& path) const
 {
+    return readConfigFileAt(url, path).file;
+}
+
+ConfigLoader::ConfigFileRead ConfigLoader::readConfigFileAt(const QString& url, const QString& path) const
+{
     const std::expected<QByteArray, MatchFileError> bytes = boundedBytes(*m_files, url);
     const std::optional<QString> text = bytes ? RegularFile::decodedText(*bytes) : std::nullopt;
     if (text)
-        return ConfigFileParser::parse(*text, path, url);
+        return {ConfigFileParser::parse(*text, path, url), true};
     ConfigFile file(path, url);
     file.problem = SetProblem {SetProblem::Severity::unreadable, path, std::nullopt,
                                bytes ? notUtf8 : bytes.error().message};
-    return file;
+    return {file, bytes.has_value()};
 }
 
 ConfigSnapshot ConfigLoader::load() const
 {
+    return read(nullptr, FolderChanges::anything());
+}
+
+ConfigSnapshot ConfigLoader::reload(const ConfigSnapshot& previous, const FolderChanges& reported) const
+{
+    if (!previous.record || previous.root != m_root || reported.coversAnything())
+        return load();
+    return read(&previous, reported);
+}
+
+ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderChanges& reported) const
+{
+    const ConfigSnapshot::ReadRecord* before = previous ? &*previous->record : nullptr;
     ConfigSnapshot snapshot;
     snapshot.root = m_root;
-    snapshot.sidecar = SidecarStore(m_root, m_files).load();
+    ConfigSnapshot::ReadRecord& record = snapshot.record.emplace();
+
+    // A file is read again when it was reported, or when it is not as the
+    // previous picture read it.
+    const auto isChanged = [](const QHash<QString, FileStatus>* recorded, const FolderChanges& changes,
+                              const QString& path, const std::optional<FileStatus>& status) {
+        if (!recorded || !status || changes.covers(path))
+            return true;
+        const auto found = recorded->constFind(path);
+        return found == recorded->constEnd() || !isSameRead(*found, *status);
+    };
+    const QHash<QString, FileStatus>* otherBefore = before ? &before->otherFiles : nullptr;
+    const QHash<QString, FileStatus>* matchBefore = before ? &before->matchFiles : nullptr;
+
+    const SidecarStore notesStore(m_root, m_files);
+    const std::optional<FileStatus> notesStatus = statusOf(*m_files, notesStore.fileURL());
+    const bool notesChanged = !(before && !notesStatus && !before->otherFiles.contains(notesPath))
+        && isChanged(otherBefore, reported, notesPath, notesStatus);
+    snapshot.sidecar = notesChanged ? notesStore.load() : previous->sidecar;
+    if (notesStatus)
+        record.otherFiles.insert(notesPath, *notesStatus);
 
     const YamlFileList matchFiles = YamlFileList::of(*m_files, matchFolder(), QStringLiteral("match"), true);
     snapshot.problems += matchFiles.problems;
     std::vector<MatchEntry> entries;
     entries.reserve(size_t(matchFiles.paths.size()));
+    const QString matchPrefix = matchFolder() + u'/';
     for (const QString& relative : matchFiles.paths) {
-        const QStringList components = relative.split(u'/');
-        MatchEntry entry {matchFolder() + u'/' + relative, QStringLiteral("match/") + relative, relative,
-                          components.last(), {}};
-        if (components.size() >= 3 && components.first() == u"packages")
-            entry.package = components[1];
+        MatchEntry entry {matchPrefix + relative, relative, {}};
+        if (relative.startsWith(u"packages/")) {
+            const qsizetype end = relative.indexOf(u'/', 9);
+            if (end > 0)
+                entry.package = relative.sliced(9, end - 9);
+        }
         entries.push_back(std::move(entry));
     }
+    const FolderChanges matchChanges = reported.below(QStringLiteral("match"));
 
-    // Files are read and parsed on several threads; each result has its
-    // place, so the snapshot does not depend on which thread was first.
+    const auto previousPosition = [&](const QString& id) -> qsizetype {
+        if (!before)
+            return -1;
+        const auto found = before->setPositions.constFind(id);
+        return found == before->setPositions.constEnd() ? -1 : *found;
+    };
+    const auto keyOf = [&](const QString& name) {
+        if (before) {
+            if (const auto found = before->nameKeys.constFind(name); found != before->nameKeys.constEnd())
+                return *found;
+        }
+        return nameKey(name);
+    };
+
+    // Files are looked at, read and parsed on several threads; each result
+    // has its place, so the snapshot does not depend on which thread was first.
     struct Read {
+        std::optional<FileStatus> status;
+        bool isChanged = true;
+        bool wasRead = false; // its bytes were read
+        // Where the set of the same id stood in the previous picture (-1:
+        // nowhere); without a set of its own, that set is taken over untouched.
+        qsizetype place = -1;
         std::optional<ParsedMatchFile> packageFile;
         std::optional<SnippetSet> set;
-        std::optional<QByteArray> nameKey;
+        QByteArray nameKey;
     };
-    std::vector<Read> read(entries.size());
-    ParallelLoop::run(qsizetype(entries.size()), [&](qsizetype index) {
+    std::vector<Read> reads(entries.size());
+    std::atomic<qsizetype> filesKnownBefore = 0;
+    const auto readFile = [&](const MatchEntry& entry, Read& result) {
+        MatchFileRead matchFile = readMatchFileAt(entry.url, entry.path());
+        result.wasRead = matchFile.wasRead;
+        return std::move(matchFile.parsed);
+    };
+    const auto lookAt = [&](qsizetype index) {
         const MatchEntry& entry = entries[size_t(index)];
-        if (!entry.isMatchFile())
-            return;
-        ParsedMatchFile parsed = readMatchFile(entry.url, entry.path);
-        Read& result = read[size_t(index)];
+        Read& result = reads[size_t(index)];
+        result.status = statusOf(*m_files, entry.url);
+        const auto known = matchBefore ? matchBefore->constFind(entry.relative) : QHash<QString, FileStatus>::const_iterator();
+        if (matchBefore && known != matchBefore->constEnd())
+            ++filesKnownBefore;
+        result.isChanged = !matchBefore || known == matchBefore->constEnd() || !result.status
+            || matchChanges.covers(entry.relative) || !isSameRead(*known, *result.status);
         if (entry.isPackageFile()) {
-            result.packageFile = std::move(parsed);
-        } else {
-            result.set = matchFileSet(entry, parsed, snapshot.sidecar);
-            result.nameKey = nameKey(result.set->name);
+            if (result.isChanged && entry.isMatchFile())
+                result.packageFile = readFile(entry, result);
+            return;
         }
+        result.place = previousPosition(entry.relative);
+        if (result.isChanged || result.place < 0) {
+            result.isChanged = true;
+            result.set = matchFileSet(entry, readFile(entry, result), snapshot.sidecar);
+        } else if (notesChanged) {
+            result.set = previous->sets[result.place];
+            takeNotes(*result.set, entry, snapshot.sidecar);
+        }
+        // A set taken over untouched keeps its place in the order unless
+        // something else moves, and only then needs its key.
+        if (result.set)
+            result.nameKey = keyOf(result.set->name);
+    };
+    ParallelLoop::run(qsizetype(entries.size()), lookAt);
+
+    // A package is built again when one of its files changed, came or went.
+    QHash<QString, std::vector<size_t>> packageFiles;
+    QStringList packageOrder;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        if (!entries[index].isPackageFile())
+            continue;
+        const QString id = QStringLiteral("packages/") + entries[index].package;
+        auto found = packageFiles.find(id);
+        if (found == packageFiles.end()) {
+            found = packageFiles.insert(id, {});
+            packageOrder.append(id);
+        }
+        found->push_back(index);
+    }
+    QSet<QString> rebuiltPackages;
+    std::vector<size_t> stillToRead;
+    for (const QString& id : std::as_const(packageOrder)) {
+        const std::vector<size_t>& files = packageFiles[id];
+        const bool changed = !before || previousPosition(id) < 0
+            || before->packageEntries.value(id, -1) != qsizetype(files.size())
+            || std::any_of(files.begin(), files.end(), [&](size_t index) { return reads[index].isChanged; });
+        record.packageEntries.insert(id, qsizetype(files.size()));
+        if (!changed)
+            continue;
+        rebuiltPackages.insert(id);
+        for (size_t index : files) {
+            if (entries[index].isMatchFile() && !reads[index].packageFile)
+                stillToRead.push_back(index);
+        }
+    }
+    ParallelLoop::run(qsizetype(stillToRead.size()), [&](qsizetype position) {
+        const size_t index = stillToRead[size_t(position)];
+        reads[index].packageFile = readFile(entries[index], reads[index]);
     });
 
-    QList<SnippetSet> sets;
-    sets.reserve(qsizetype(entries.size()));
-    std::vector<QByteArray> nameKeys;
-    nameKeys.reserve(entries.size());
-    QList<SnippetSet> packages;
-    QHash<QString, qsizetype> packageIndex;
+    // The sets in listing order: packages after the match-file sets.
+    std::vector<Read*> listed;
+    listed.reserve(entries.size());
     for (size_t index = 0; index < entries.size(); ++index) {
-        const MatchEntry& entry = entries[index];
-        if (!entry.isPackageFile()) {
-            sets.append(*std::move(read[index].set));
-            nameKeys.push_back(*std::move(read[index].nameKey));
-            continue;
-        }
-        const QString id = QStringLiteral("packages/") + entry.package;
-        auto found = packageIndex.constFind(id);
-        if (found == packageIndex.constEnd()) {
-            found = packageIndex.insert(id, packages.size());
-            packages.append(SnippetSet::make(id, entry.package, SnippetSet::Kind::package, true, {}, {}, {}, std::nullopt));
-        }
-        addPackageFile(packages[*found], entry, read[index].packageFile ? &*read[index].packageFile : nullptr, *m_files);
+        if (!entries[index].isPackageFile())
+            listed.push_back(&reads[index]);
     }
-    for (const SnippetSet& package : std::as_const(packages))
-        nameKeys.push_back(nameKey(package.name));
-    sets += packages;
-    snapshot.sets = sortedSets(std::move(sets), nameKeys);
+    std::vector<Read> packages(size_t(packageOrder.size()));
+    for (qsizetype index = 0; index < packageOrder.size(); ++index) {
+        const QString& id = packageOrder[index];
+        Read& package = packages[size_t(index)];
+        package.place = previousPosition(id);
+        if (rebuiltPackages.contains(id)) {
+            const QString name = id.sliced(QStringLiteral("packages/").size());
+            package.set = SnippetSet::make(id, name, SnippetSet::Kind::package, true, {}, {}, {}, std::nullopt);
+            for (size_t file : packageFiles[id]) {
+                const Read& read = reads[file];
+                addPackageFile(*package.set, entries[file], read.packageFile ? &*read.packageFile : nullptr, *m_files);
+            }
+            package.nameKey = keyOf(package.set->name);
+        }
+        listed.push_back(&package);
+    }
 
+    // How each file stood: the previous record with the files read again,
+    // unless files went away.
+    const bool noneGone = before && filesKnownBefore == before->matchFiles.size();
+    if (noneGone)
+        record.matchFiles = before->matchFiles;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const Read& file = reads[index];
+        if (noneGone && !file.isChanged)
+            continue;
+        const bool failed = entries[index].isMatchFile() && file.isChanged && !file.wasRead;
+        if (file.status && !failed)
+            record.matchFiles.insert(entries[index].relative, *file.status);
+        else
+            record.matchFiles.remove(entries[index].relative);
+    }
+
+    // Without a set that came, went or moved in the order, the order stays
+    // and only the sets built or changed here take their places in it.
+    if (keepsOrder(listed, previous)) {
+        snapshot.sets = previous->sets;
+        for (Read* read : listed) {
+            if (read->set)
+                snapshot.sets[read->place] = *std::move(read->set);
+        }
+        record.nameKeys = before->nameKeys;
+        record.setPositions = before->setPositions;
+    } else {
+        QList<SnippetSet> sets;
+        sets.reserve(qsizetype(listed.size()));
+        std::vector<QByteArray> nameKeys;
+        nameKeys.reserve(listed.size());
+        for (Read* read : listed) {
+            sets.append(read->set ? *std::move(read->set) : previous->sets[read->place]);
+            nameKeys.push_back(read->nameKey.isNull() ? keyOf(sets.last().name) : read->nameKey);
+            record.nameKeys.insert(sets.last().name, nameKeys.back());
+        }
+        snapshot.sets = sortedSets(std::move(sets), nameKeys);
+        record.setPositions.reserve(snapshot.sets.size());
+        for (qsizetype position = 0; position < snapshot.sets.size(); ++position)
+            record.setPositions.insert(snapshot.sets[position].id, position);
+    }
+
+    QHash<QString, const ConfigFile*> previousConfigFiles;
+    if (previous) {
+        for (const ConfigFile& file : previous->configFiles)
+            previousConfigFiles.insert(file.path, &file);
+    }
     const YamlFileList configFiles = YamlFileList::of(*m_files, configFolder(), QStringLiteral("config"), false);
     snapshot.problems += configFiles.problems;
-    for (const QString& name : configFiles.paths)
-        snapshot.configFiles.append(readConfigFile(configFolder() + u'/' + name, QStringLiteral("config/") + name));
+    for (const QString& name : configFiles.paths) {
+        const QString url = configFolder() + u'/' + name;
+        const QString path = QStringLiteral("config/") + name;
+        const std::optional<FileStatus> status = statusOf(*m_files, url);
+        const ConfigFile* earlier = isChanged(otherBefore, reported, path, status) ? nullptr : previousConfigFiles.value(path);
+        bool wasRead = true;
+        if (earlier) {
+            snapshot.configFiles.append(*earlier);
+        } else {
+            ConfigFileRead file = readConfigFileAt(url, path);
+            snapshot.configFiles.append(std::move(file.file));
+            wasRead = file.wasRead;
+        }
+        if (status && wasRead)
+            record.otherFiles.insert(path, *status);
+    }
 
-    if (m_cache)
-        m_cache->keepOnlyUsed();
+    if (m_cache) {
+        if (!previous)
+            m_cache->keepOnlyUsed();
+        else if (!noneGone)
+            m_cache->forget(goneMatchFiles(*before, record, matchFolder()));
+    }
     return snapshot;
 }
 

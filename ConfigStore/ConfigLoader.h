@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfigStore/ConfigSnapshot.h"
+#include "ConfigStore/FolderChanges.h"
 #include "ConfigStore/MatchFileCache.h"
 #include "ConfigStore/ParsedMatchFile.h"
 #include "Platform/FileSystem.h"
@@ -33,7 +34,17 @@ public:
     QString matchFolder() const;
     QString configFolder() const;
 
+    // The whole folder read afresh; unchanged match files still come from the cache.
     ConfigSnapshot load() const;
+    // The folder read again after the watch reported `reported`, taking
+    // from `previous` (an earlier picture of this folder by a loader) each
+    // file that was not reported and whose size, times and identity are as
+    // that picture read them: only the other files are read, and only their
+    // sets are built again. The notes and every file of match/ and config/
+    // are still looked at, so changes the watch did not report are seen.
+    // Gives what load() gives; falls back to it for a picture of another
+    // folder, one no loader made, or when anything may have changed.
+    ConfigSnapshot reload(const ConfigSnapshot& previous, const FolderChanges& reported) const;
 
     // Whether set a comes before set b: by kind (abbreviations, regular
     // expressions, packages), then sets with an order before sets without,
@@ -49,6 +60,20 @@ public:
     ConfigFile readConfigFile(const QString& url, const QString& path) const;
 
 private:
+    // A read, and whether the file's bytes could be read: a file whose bytes
+    // could not is read again next time, whatever its status says.
+    struct MatchFileRead {
+        ParsedMatchFile parsed;
+        bool wasRead = false;
+    };
+    struct ConfigFileRead {
+        ConfigFile file;
+        bool wasRead = false;
+    };
+    MatchFileRead readMatchFileAt(const QString& url, const QString& path) const;
+    ConfigFileRead readConfigFileAt(const QString& url, const QString& path) const;
+    // The read itself: without a previous picture every file is read.
+    ConfigSnapshot read(const ConfigSnapshot* previous, const FolderChanges& reported) const;
     // The sets in the order of setOrder, given the collation key of each name.
     static QList<SnippetSet> sortedSets(QList<SnippetSet> sets, const std::vector<QByteArray>& nameKeys);
 

@@ -2,7 +2,11 @@
 
 #include "ConfigStore/ConfigFile.h"
 #include "ConfigStore/Sidecar.h"
+#include "Platform/FileStatus.h"
 #include "SnippetModel/SnippetSet.h"
+
+#include <QHash>
+#include <optional>
 
 namespace tavrin {
 
@@ -19,6 +23,26 @@ struct ConfigSnapshot {
     // YAML files there whose type could not be read): what they hold is in
     // no set, and the user is told so instead of seeing an empty library.
     QList<SetProblem> problems;
+
+    // How the files stood when this picture read them, so that a later
+    // reload reads again only what changed since. Bookkeeping of the read,
+    // not part of the picture: snapshots compare and hash without it.
+    struct ReadRecord {
+        // Every listed file of match/ that was read, by its path below
+        // match/, and the notes and config files, by their paths relative to
+        // the config folder. A file whose read failed has none, so it is
+        // read again next time.
+        QHash<QString, FileStatus> matchFiles;
+        QHash<QString, FileStatus> otherFiles;
+        // The files listed in each package folder, by the package's id.
+        QHash<QString, qsizetype> packageEntries;
+        // Where each set stands in `sets`, by its id.
+        QHash<QString, qsizetype> setPositions;
+        // The collation key of each set name, for the set order.
+        QHash<QString, QByteArray> nameKeys;
+    };
+    // None for a picture no loader made.
+    std::optional<ReadRecord> record;
 
     // The sets of one kind, in snapshot order.
     QList<SnippetSet> setsOfKind(SnippetSet::Kind kind) const;

@@ -32,8 +32,12 @@ ConfigWatcher::ConfigWatcher(const QString& root, std::unique_ptr<FolderWatch> w
     m_folders.append(m_root);
     for (const QString& name : {QStringLiteral("match"), QStringLiteral("config")}) {
         const QString target = resolved(m_root + u'/' + name);
-        if (!isInside(target, m_root) && QFileInfo(target).isDir())
+        if (!QFileInfo(target).isDir())
+            continue;
+        if (!isInside(target, m_root))
             m_folders.append(target);
+        if (target != m_root + u'/' + name)
+            m_linkedFolders.append({target, name});
     }
 }
 
@@ -71,10 +75,35 @@ bool ConfigWatcher::isRelevant(const QString& path, const QStringList& watchedFo
         && !below.endsWith(u".DS_Store");
 }
 
+QString ConfigWatcher::relativePath(const QString& path) const
+{
+    for (const auto& [folder, name] : m_linkedFolders) {
+        if (isInside(path, folder))
+            return name + path.sliced(folder.size());
+    }
+    if (isInside(path, m_root) && path.size() > m_root.size())
+        return path.sliced(m_root.size() + 1);
+    return {};
+}
+
+FolderChanges ConfigWatcher::takeChanges()
+{
+    const std::lock_guard lock(m_changesMutex);
+    return std::exchange(m_changes, FolderChanges());
+}
+
 void ConfigWatcher::takeBatch(const QStringList& paths)
 {
-    const bool matters = std::any_of(paths.begin(), paths.end(),
-                                     [this](const QString& path) { return isRelevant(path, m_folders); });
+    bool matters = false;
+    {
+        const std::lock_guard lock(m_changesMutex);
+        for (const QString& path : paths) {
+            if (!isRelevant(path, m_folders))
+                continue;
+            m_changes.add(relativePath(path));
+            matters = true;
+        }
+    }
     if (!matters || m_isPending.exchange(true))
         return;
     QMetaObject::invokeMethod(this, &ConfigWatcher::deliver, Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConfigStore/FolderChanges.h"
 #include "Platform/FolderWatch.h"
 
 #include <QObject>
@@ -8,13 +9,15 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace tavrin {
 
 // Tells the App model when something changed in the config folder, so that
-// changes made outside Tavrin reach its windows. A signal carries no detail:
-// on each the model reloads the whole folder, which costs little for
-// unchanged match files thanks to the match-file cache. Changes inside
+// changes made outside Tavrin reach its windows. With each signal the model
+// takes the paths reported since the last one and reads those files again,
+// together with any file whose size, time or identity changed. Changes inside
 // Tavrin's own notes folder .tavrin, temporary files (".tmp") and ".DS_Store"
 // files give no signal.
 //
@@ -52,6 +55,11 @@ public:
     // named .tavrin is still watched.
     static bool isRelevant(const QString& path, const QStringList& watchedFolders);
 
+    // The relevant paths reported since the last call, relative to the
+    // config folder; a path under the folder a match/ or config/ link leads
+    // to counts as under match/ or config/. Safe from any thread.
+    FolderChanges takeChanges();
+
 Q_SIGNALS:
     void changed();
 
@@ -59,13 +67,21 @@ private:
     // On the watch's thread.
     void takeBatch(const QStringList& paths);
     void deliver();
+    // The path relative to the config folder; empty for the folder itself
+    // or a path the watch can't place, which may stand for any change.
+    QString relativePath(const QString& path) const;
 
     QString m_root;
     QStringList m_folders;
+    // Where match/ and config/ lead when that is not the folder of that name
+    // in the root: (resolved folder, "match" or "config").
+    QList<std::pair<QString, QString>> m_linkedFolders;
     std::chrono::milliseconds m_latency;
     std::unique_ptr<FolderWatch> m_watch;
     bool m_isRunning = false;
     std::atomic<bool> m_isPending {false};
+    std::mutex m_changesMutex;
+    FolderChanges m_changes;
 };
 
 } // namespace tavrin

@@ -47,6 +47,15 @@ void MatchFileCache::keepOnlyUsed()
     m_used.clear();
 }
 
+void MatchFileCache::forget(const QStringList& keys)
+{
+    const std::lock_guard lock(m_mutex);
+    for (const QString& key : keys) {
+        m_entries.remove(key);
+        m_used.remove(key);
+    }
+}
+
 int MatchFileCache::parses() const
 {
     const std::lock_guard lock(m_mutex);

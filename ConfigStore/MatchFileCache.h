@@ -35,6 +35,9 @@ public:
     // Drops every entry that no lookup or store used since the last call,
     // then forgets which were used. Called once at the end of every load.
     void keepOnlyUsed();
+    // Drops the entries of files that are gone, as a reload that does not
+    // look at every file finds them.
+    void forget(const QStringList& keys);
 
     // How many parses were stored since the cache was created.
     int parses() const;

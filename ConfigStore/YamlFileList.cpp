@@ -70,6 +70,12 @@ YamlFileList YamlFileList::of(FileSystem& files, const QString& folder, const QS
             const QString& name = entry.name;
             if (name.startsWith(u'.'))
                 continue;
+            // Most entries are regular YAML files whose type the listing gave.
+            if (entry.type == FileStatus::Type::regularFile) {
+                if (hasYamlExtension(name))
+                    list.paths.append(current.relative + name);
+                continue;
+            }
             const QString location = current.location + u'/' + name;
             std::optional<FileStatus::Type> type = entry.type;
             if (!type) {

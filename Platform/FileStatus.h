@@ -14,6 +14,9 @@ struct FileStatus {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 modifiedNanoseconds = 0; // since the epoch
+    // When the item's contents or attributes (its permissions, its links)
+    // last changed, since the epoch.
+    qint64 statusChangedNanoseconds = 0;
 
     bool isRegularFile() const { return type == Type::regularFile; }
     bool isFolder() const { return type == Type::folder; }

@@ -60,6 +60,7 @@ FileStatus statusOf(const struct stat& info)
     status.device = info.st_dev;
     status.inode = info.st_ino;
     status.modifiedNanoseconds = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    status.statusChangedNanoseconds = qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
     return status;
 }
 

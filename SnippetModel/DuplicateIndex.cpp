@@ -3,7 +3,9 @@
 #include "SnippetModel/Hashing.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <unordered_set>
 
 namespace tavrin {
 
@@ -13,6 +15,17 @@ namespace {
 bool inCodePointOrder(const QString& a, const QString& b)
 {
     return UnicodeText::compareCodePoints(a, b) < 0;
+}
+
+// Where items are and which triggers they have is all the index reads of
+// them: an edit that keeps both, as most saves do, changes no use.
+bool haveSameUses(const QList<Snippet>& before, const QList<Snippet>& after)
+{
+    if (before.constData() == after.constData() && before.size() == after.size())
+        return true;
+    return std::equal(before.cbegin(), before.cend(), after.cbegin(), after.cend(), [](const Snippet& a, const Snippet& b) {
+        return a.id == b.id && a.isRegex() == b.isRegex() && a.triggers == b.triggers;
+    });
 }
 
 // Each trigger once per item, as written, in the item's order.
@@ -26,6 +39,13 @@ QStringList distinctTriggers(const Snippet& snippet)
     return distinct;
 }
 
+void sortByTrigger(QList<DuplicateIndex::Conflict>& conflicts)
+{
+    std::sort(conflicts.begin(), conflicts.end(), [](const DuplicateIndex::Conflict& a, const DuplicateIndex::Conflict& b) {
+        return inCodePointOrder(UnicodeText::canonical(a.trigger), UnicodeText::canonical(b.trigger));
+    });
+}
+
 } // namespace
 
 bool DuplicateIndex::Conflict::operator==(const Conflict& other) const
@@ -34,62 +54,151 @@ bool DuplicateIndex::Conflict::operator==(const Conflict& other) const
 }
 
 DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
+    : m_sets(sets)
 {
-    struct Uses {
-        QString trigger; // as the first use wrote it
-        QList<Use> uses;
-    };
-    // Keyed by the canonical form, so canonically equivalent triggers are one.
-    QHash<QString, qsizetype> positionOfTrigger;
-    QList<Uses> triggers;
-    for (const SnippetSet& set : sets) {
-        if (!set.isEnabled)
-            continue;
-        for (const Snippet& snippet : set.snippets) {
-            if (snippet.isRegex())
-                continue;
-            for (const QString& trigger : distinctTriggers(snippet)) {
-                const QString key = UnicodeText::canonical(trigger);
-                auto found = positionOfTrigger.constFind(key);
-                if (found == positionOfTrigger.cend()) {
-                    found = positionOfTrigger.insert(key, triggers.size());
-                    triggers.append(Uses {trigger, {}});
-                }
-                triggers[*found].uses.append(Use {snippet.id, set.id, set.name});
-            }
-        }
+    for (qsizetype position = 0; position < sets.size(); ++position)
+        addUses(sets, position);
+    for (auto trigger = m_places.cbegin(); trigger != m_places.cend(); ++trigger) {
+        if (trigger->size() >= 2)
+            addConflicts(trigger.key(), *trigger, sets);
     }
+    for (auto& [snippet, conflicts] : conflictsBySnippet)
+        sortByTrigger(conflicts);
+}
 
-    for (const Uses& shared : triggers) {
-        if (shared.uses.size() < 2)
+void DuplicateIndex::addUses(const QList<SnippetSet>& sets, qsizetype position)
+{
+    const SnippetSet& set = sets[position];
+    if (!set.isEnabled)
+        return;
+    for (qsizetype item = 0; item < set.snippets.size(); ++item) {
+        const Snippet& snippet = set.snippets[item];
+        if (snippet.isRegex())
             continue;
-        // The names are worked out once per set that uses the trigger, not
-        // once per use, so a trigger used by many items of few sets stays cheap.
-        QList<std::pair<QString, QString>> setsOfTrigger; // canonical set id, canonical name
-        for (const Use& use : shared.uses) {
-            const QString setID = UnicodeText::canonical(use.setID);
-            if (std::none_of(setsOfTrigger.begin(), setsOfTrigger.end(), [&](const auto& seen) { return seen.first == setID; }))
-                setsOfTrigger.append({setID, UnicodeText::canonical(use.setName)});
+        const Place place {qint32(position), qint32(item)};
+        for (const QString& trigger : distinctTriggers(snippet)) {
+            QList<Place>& places = m_places[UnicodeText::canonical(trigger)];
+            if (places.isEmpty() || places.last() < place)
+                places.append(place);
+            else
+                places.insert(std::lower_bound(places.begin(), places.end(), place), place);
         }
-        QHash<QString, QStringList> namesBySet;
-        for (const auto& current : setsOfTrigger) {
-            QStringList names;
-            for (const auto& [otherID, otherName] : setsOfTrigger) {
-                if (otherID != current.first)
-                    names.append(otherName);
+    }
+}
+
+void DuplicateIndex::addConflicts(const QString& trigger, const QList<Place>& places, const QList<SnippetSet>& sets)
+{
+    // The trigger as its first use wrote it.
+    const Snippet& first = sets[places.first().set].snippets[places.first().item];
+    const QString written = *std::find_if(first.triggers.begin(), first.triggers.end(), [&](const QString& text) {
+        return UnicodeText::canonical(text) == trigger;
+    });
+    // The names are worked out once per set that uses the trigger, not
+    // once per use, so a trigger used by many items of few sets stays cheap.
+    QList<std::pair<QString, QString>> setsOfTrigger; // canonical set id, canonical name
+    for (const Place& place : places) {
+        const SnippetSet& set = sets[place.set];
+        const QString setID = UnicodeText::canonical(set.id);
+        if (std::none_of(setsOfTrigger.begin(), setsOfTrigger.end(), [&](const auto& seen) { return seen.first == setID; }))
+            setsOfTrigger.append({setID, UnicodeText::canonical(set.name)});
+    }
+    QHash<QString, QStringList> namesBySet;
+    for (const auto& current : setsOfTrigger) {
+        QStringList names;
+        for (const auto& [otherID, otherName] : setsOfTrigger) {
+            if (otherID != current.first)
+                names.append(otherName);
+        }
+        std::sort(names.begin(), names.end(), inCodePointOrder);
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        namesBySet.insert(current.first, names);
+    }
+    for (const Place& place : places) {
+        const SnippetSet& set = sets[place.set];
+        conflictsBySnippet[set.snippets[place.item].id].append(
+            Conflict {written, namesBySet.value(UnicodeText::canonical(set.id))});
+    }
+}
+
+void DuplicateIndex::removeConflicts(const QString& trigger, const QList<Place>& places, const QList<SnippetSet>& sets)
+{
+    for (const Place& place : places) {
+        const auto found = conflictsBySnippet.find(sets[place.set].snippets[place.item].id);
+        if (found == conflictsBySnippet.end())
+            continue;
+        found->second.removeIf([&](const Conflict& conflict) { return UnicodeText::canonical(conflict.trigger) == trigger; });
+        if (found->second.isEmpty())
+            conflictsBySnippet.erase(found);
+    }
+}
+
+void DuplicateIndex::update(const QList<SnippetSet>& sets)
+{
+    const QList<SnippetSet> before = std::exchange(m_sets, sets);
+    const QList<SnippetSet>& after = m_sets;
+    const auto rebuild = [&] { *this = DuplicateIndex(after); };
+    if (before.size() != after.size())
+        return rebuild();
+    // A set whose items, name and switch are the very ones of before has
+    // the same uses; any other set is looked at again.
+    std::vector<qint32> changed;
+    for (qsizetype position = 0; position < after.size(); ++position) {
+        const SnippetSet& old = before[position];
+        const SnippetSet& now = after[position];
+        if (old.id != now.id)
+            return rebuild();
+        if (old.name != now.name || old.isEnabled != now.isEnabled || !haveSameUses(old.snippets, now.snippets))
+            changed.push_back(qint32(position));
+    }
+    if (changed.empty())
+        return;
+
+    QSet<QString> triggers;
+    for (const qint32 position : changed) {
+        for (const QList<SnippetSet>* sets : {&before, &after}) {
+            const SnippetSet& set = (*sets)[position];
+            if (!set.isEnabled)
+                continue;
+            for (const Snippet& snippet : set.snippets) {
+                if (snippet.isRegex())
+                    continue;
+                for (const QString& trigger : snippet.triggers)
+                    triggers.insert(UnicodeText::canonical(trigger));
             }
-            std::sort(names.begin(), names.end(), inCodePointOrder);
-            names.erase(std::unique(names.begin(), names.end()), names.end());
-            namesBySet.insert(current.first, names);
         }
-        for (const Use& use : shared.uses)
-            conflictsBySnippet[use.snippet].append(Conflict {shared.trigger, namesBySet.value(UnicodeText::canonical(use.setID))});
     }
-    for (auto& [snippet, conflicts] : conflictsBySnippet) {
-        std::sort(conflicts.begin(), conflicts.end(), [](const Conflict& a, const Conflict& b) {
-            return inCodePointOrder(UnicodeText::canonical(a.trigger), UnicodeText::canonical(b.trigger));
-        });
+    // The conflicts of those triggers go, and so do their uses in the sets
+    // that changed; the sets' new uses come in and the conflicts are made again.
+    const auto inChangedSet = [&](const Place& place) {
+        return std::binary_search(changed.begin(), changed.end(), place.set);
+    };
+    for (const QString& trigger : std::as_const(triggers)) {
+        const auto found = m_places.find(trigger);
+        if (found == m_places.end())
+            continue;
+        if (found->size() >= 2)
+            removeConflicts(trigger, *found, before);
+        found->removeIf(inChangedSet);
     }
+    for (const qint32 position : changed)
+        addUses(after, position);
+    std::unordered_set<Snippet::ID> touched;
+    for (const QString& trigger : std::as_const(triggers)) {
+        const auto found = m_places.find(trigger);
+        if (found == m_places.end())
+            continue;
+        if (found->isEmpty()) {
+            m_places.erase(found);
+            continue;
+        }
+        if (found->size() < 2)
+            continue;
+        addConflicts(trigger, *found, after);
+        for (const Place& place : std::as_const(*found))
+            touched.insert(after[place.set].snippets[place.item].id);
+    }
+    for (const Snippet::ID& snippet : touched)
+        sortByTrigger(conflictsBySnippet[snippet]);
 }
 
 QList<DuplicateIndex::Conflict> DuplicateIndex::conflicts(const Snippet::ID& snippet) const

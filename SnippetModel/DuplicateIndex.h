@@ -2,14 +2,15 @@
 
 #include "SnippetModel/SnippetSet.h"
 
+#include <QHash>
 #include <unordered_map>
 
 namespace tavrin {
 
 // Where one abbreviation is defined more than once among the sets that are
-// on. Built afresh from the loaded sets after every load; an index never
-// describes the sets of a later load, because an item's identity is its
-// position in its file.
+// on. Built from the loaded sets, and brought up to date when some of them
+// are read again: an index describes one list of sets, because an item's
+// identity is its position in its file.
 struct DuplicateIndex {
     struct Conflict {
         QString trigger;
@@ -33,12 +34,37 @@ struct DuplicateIndex {
     DuplicateIndex() = default;
     explicit DuplicateIndex(const QList<SnippetSet>& sets);
 
+    // Makes this the index of `sets`. When they are the sets it indexes, in
+    // the same order, with some of them read again, only the triggers of
+    // those are looked at again, so the cost follows the change, not the
+    // library; otherwise the index is built afresh.
+    void update(const QList<SnippetSet>& sets);
+
     QList<Conflict> conflicts(const Snippet::ID& snippet) const;
     bool hasConflicts(const SnippetSet& set) const;
     // Each shared trigger of the set once, in the order the set first uses it.
     QList<Conflict> conflicts(const SnippetSet& set) const;
 
     bool operator==(const DuplicateIndex& other) const { return conflictsBySnippet == other.conflictsBySnippet; }
+
+private:
+    // One use of a trigger: the set's position in the list and the item's in the set.
+    struct Place {
+        qint32 set;
+        qint32 item;
+
+        auto operator<=>(const Place&) const = default;
+    };
+    // The sets indexed, and every trigger of those that are on, by its
+    // canonical form, with its uses in list order.
+    QList<SnippetSet> m_sets;
+    QHash<QString, QList<Place>> m_places;
+
+    // The uses of the set at `position`, kept in list order.
+    void addUses(const QList<SnippetSet>& sets, qsizetype position);
+    // The conflicts of a trigger used more than once, on each of its items.
+    void addConflicts(const QString& trigger, const QList<Place>& places, const QList<SnippetSet>& sets);
+    void removeConflicts(const QString& trigger, const QList<Place>& places, const QList<SnippetSet>& sets);
 };
 
 } // namespace tavrin

@@ -9,11 +9,19 @@
 
 namespace tavrin {
 
-QFuture<ConfigSnapshot> AppModel::readInBackground() const
+QFuture<ConfigSnapshot> AppModel::readInBackground(const FolderChanges& reported) const
 {
-    return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files)] {
-        return loader.load();
+    return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
+                              previous = m_picture, reported = changesToRead(reported)] {
+        return loader.reload(previous, reported);
     });
+}
+
+FolderChanges AppModel::changesToRead(FolderChanges requested) const
+{
+    requested.merge(m_reportedChanges);
+    requested.merge(m_changesBeingRead);
+    return requested;
 }
 
 EspansoLocator AppModel::locatorForLoad() const
@@ -68,9 +76,10 @@ QCoro::Task<> AppModel::load()
     const bool folderChanged = folder != m_configFolder;
     setConfigFolder(folder);
 
+    // The full refresh reads every file.
     const FolderRead read = beginRead();
     if (folder) {
-        const ConfigSnapshot snapshot = co_await readInBackground();
+        const ConfigSnapshot snapshot = co_await readInBackground(FolderChanges::anything());
         if (!self)
             co_return;
         finishRead(read, snapshot);
@@ -86,7 +95,7 @@ QCoro::Task<> AppModel::load()
     ensureOwnAppConfig();
     if (m_ownWrites != writesBefore) {
         const FolderRead again = beginRead();
-        const ConfigSnapshot snapshot = co_await readInBackground();
+        const ConfigSnapshot snapshot = co_await readInBackground({});
         if (!self)
             co_return;
         finishRead(again, snapshot);
@@ -103,7 +112,8 @@ void AppModel::reload()
     if (!m_configFolder)
         return;
     const FolderRead read = beginRead();
-    finishRead(read, ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files).load());
+    const ConfigLoader loader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files);
+    finishRead(read, loader.reload(m_picture, changesToRead({})));
 }
 
 void AppModel::finishRead(const FolderRead& read, const ConfigSnapshot& snapshot)
@@ -118,6 +128,7 @@ void AppModel::finishRead(const FolderRead& read, const ConfigSnapshot& snapshot
         return;
     }
     m_appliedReadTicket = read.ticket;
+    m_picture = snapshot;
     applySnapshot(snapshot);
 }
 
@@ -126,8 +137,15 @@ void AppModel::applySnapshot(const ConfigSnapshot& snapshot)
     setSets(snapshot.sets);
     setConfigFiles(snapshot.configFiles);
     setSidecar(snapshot.sidecar);
-    setDuplicates(DuplicateIndex(m_sets));
+    updateDuplicates();
     reconcileSelection();
+}
+
+void AppModel::updateDuplicates()
+{
+    DuplicateIndex duplicates = std::move(m_duplicates);
+    duplicates.update(m_sets);
+    setDuplicates(std::move(duplicates));
 }
 
 } // namespace tavrin

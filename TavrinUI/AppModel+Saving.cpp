@@ -26,15 +26,6 @@ std::optional<QString> sourceAt(const std::optional<ParsedMatchFile>& file, int 
     return std::nullopt;
 }
 
-// Where items are and which triggers they have is all the duplicate index
-// reads of them: an edit that keeps both, as most saves do, leaves it as it is.
-bool haveSameTriggers(const QList<Snippet>& before, const QList<Snippet>& after)
-{
-    return std::equal(before.cbegin(), before.cend(), after.cbegin(), after.cend(), [](const Snippet& a, const Snippet& b) {
-        return a.id == b.id && a.isRegex() == b.isRegex() && a.triggers == b.triggers;
-    });
-}
-
 // The cache's key for a file of the set; none for a file the set does not hold.
 std::optional<QString> cacheKey(const SnippetSet* set, const QString& file)
 {
@@ -252,7 +243,6 @@ void AppModel::applyWrittenFile(const QString& path, const QByteArray& data)
     }
     QList<SnippetSet> sets = m_sets;
     SnippetSet& set = sets[place];
-    const bool sameTriggers = haveSameTriggers(set.snippets, parsed->snippets);
     set.snippets = std::move(parsed->snippets);
     set.problems = std::move(parsed->problems);
     set.globalVariables = std::move(parsed->globalVariables);
@@ -264,8 +254,7 @@ void AppModel::applyWrittenFile(const QString& path, const QByteArray& data)
         set.kind = allPatterns ? SnippetSet::Kind::regularExpressions : SnippetSet::Kind::abbreviations;
     }
     setSets(std::move(sets));
-    if (!sameTriggers)
-        setDuplicates(DuplicateIndex(m_sets));
+    updateDuplicates();
 }
 
 } // namespace tavrin

@@ -25,6 +25,8 @@ void AppModel::startWatching(const std::optional<QString>& folder)
     ++m_watchNumber;
     m_reloadingWatch = 0;
     m_isWatchReloadPending = false;
+    m_reportedChanges = FolderChanges();
+    m_changesBeingRead = FolderChanges();
     if (m_watcher) {
         m_watcher->stop();
         m_watcher->deleteLater();
@@ -34,17 +36,19 @@ void AppModel::startWatching(const std::optional<QString>& folder)
     auto* watcher = new ConfigWatcher(QDir::cleanPath(*folder), m_makeFolderWatch ? m_makeFolderWatch() : nullptr,
                                       ConfigWatcher::defaultLatency, this);
     const quint64 number = m_watchNumber;
-    connect(watcher, &ConfigWatcher::changed, this, [this, number] { folderDidChange(number); });
+    connect(watcher, &ConfigWatcher::changed, this,
+            [this, number, watcher] { folderDidChange(number, watcher->takeChanges()); });
     m_watcher = watcher;
     // A folder that can't be watched sends nothing: outside changes then
     // arrive with the next load or reload.
     watcher->start();
 }
 
-void AppModel::folderDidChange(quint64 watch)
+void AppModel::folderDidChange(quint64 watch, const FolderChanges& reported)
 {
     if (watch != m_watchNumber)
         return;
+    m_reportedChanges.merge(reported);
     if (m_reloadingWatch == watch) {
         m_isWatchReloadPending = true;
         return;
@@ -60,11 +64,13 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
         m_isWatchReloadPending = false;
         if (!m_configFolder)
             break;
+        m_changesBeingRead = std::exchange(m_reportedChanges, FolderChanges());
         const FolderRead read = beginRead();
-        const ConfigSnapshot snapshot = co_await readInBackground();
+        const ConfigSnapshot snapshot = co_await readInBackground(m_changesBeingRead);
         if (!self || watch != m_watchNumber)
             co_return;
         finishRead(read, snapshot);
+        m_changesBeingRead = FolderChanges();
     } while (m_isWatchReloadPending);
     m_reloadingWatch = 0;
 }

@@ -342,7 +342,9 @@ public:
     // load runs returns at once.
     QCoro::Task<> load();
     // Reads the config folder again on the GUI thread and applies it: the
-    // step after Tavrin's own file operations. Nothing without a folder.
+    // step after Tavrin's own file operations. Only the files that changed
+    // since the picture shown (those the operation replaced among them) and
+    // those the watch reported are read. Nothing without a folder.
     void reload();
     // Every write of the model's own to the config folder is counted here,
     // right after it, so that a read of the folder that began before the
@@ -1030,15 +1032,27 @@ private:
         quint64 ownWrites;
     };
     FolderRead beginRead() { return {++m_readTickets, m_ownWrites}; }
-    void finishRead(const FolderRead& read, const ConfigSnapshot& snapshot);
     // Sets, config files, notes and the duplicate index in one step, then
     // the selection repaired.
     void applySnapshot(const ConfigSnapshot& snapshot);
     EspansoLocator locatorForLoad() const;
+
+    // Reading the folder again after changes: only what changed is read.
+    // Applies the picture unless a newer one is shown; after one of the
+    // model's own writes during the read, reads again at once.
+    void finishRead(const FolderRead& read, const ConfigSnapshot& snapshot);
     // Reads the folder on a thread of the pool; the loader gets only values:
-    // the folder and the cache, which has its own lock.
-    QFuture<ConfigSnapshot> readInBackground() const;
-    void folderDidChange(quint64 watch);
+    // the folder, the last picture applied and the cache, which has its own
+    // lock. Changes that may be anything read the whole folder.
+    QFuture<ConfigSnapshot> readInBackground(const FolderChanges& reported) const;
+    // What a read is to read again besides what it was asked to: every path
+    // the watch reported that no applied read has read yet, so that a read
+    // overtaken by this one loses nothing.
+    FolderChanges changesToRead(FolderChanges requested) const;
+    // The duplicate index of the sets now held, looking again only at the
+    // sets that changed since it was last brought up to date.
+    void updateDuplicates();
+    void folderDidChange(quint64 watch, const FolderChanges& reported);
     QCoro::Task<> reloadAfterOutsideChange(quint64 watch);
 
     // Run after every write of searchText: keeps the selected item among the rows.
@@ -1183,6 +1197,12 @@ private:
     // in meanwhile: one more reload then follows, however many changes came.
     quint64 m_reloadingWatch = 0;
     bool m_isWatchReloadPending = false;
+    // Reading the folder again after changes: the last picture applied,
+    // with how its files stood, what the watch reported since its running
+    // or last reload took its changes, and what that reload took.
+    ConfigSnapshot m_picture;
+    FolderChanges m_reportedChanges;
+    FolderChanges m_changesBeingRead; // by the running reload of the watch
     mutable ListCache m_listCache; // reading the rows fills it
     // The pending autosave and the running reload confirmation.
     TaskSlot m_autosaveTask;

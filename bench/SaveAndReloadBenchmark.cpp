@@ -16,11 +16,13 @@
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/RegularFile.h"
 #include "EspansoCLI/FakeCommandRunner.h"
+#include "Platform/FakeFolderWatch.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/MemorySettingsStore.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QThreadPool>
@@ -80,10 +82,13 @@ Folder& folderOf(int itemCount)
     return *folder;
 }
 
-// A model with no espanso that has loaded the folder.
-std::unique_ptr<AppModel> loadedModel(const QString& folder)
+// A model with no espanso that has loaded the folder; a folder watch of
+// the benchmark's own, when given, stands in for the system's.
+std::unique_ptr<AppModel> loadedModel(const QString& folder, std::optional<FakeFolderWatch> watch = std::nullopt)
 {
     AppModel::Services services;
+    if (watch)
+        services.makeFolderWatch = [watch = *watch] { return std::make_unique<FakeFolderWatch>(watch); };
     services.runner = std::make_shared<FakeCommandRunner>();
     services.defaults = std::make_shared<MemorySettingsStore>();
     services.locator = EspansoLocator {std::nullopt, {}, [](const QString&) { return false; }};
@@ -166,13 +171,18 @@ void BM_ParseOf10000(benchmark::State& state)
     state.counters["vs_raw_parse"] = ours / parses;
 }
 
-// Each iteration rewrites one file of the folder as another program would
-// and reloads; the baseline is the raw parse of that file.
+// Each iteration rewrites one file of the folder as another program would;
+// the watch reports its path and the model reloads off the GUI thread, up
+// to the picture applied. The baseline is the raw parse of that file.
 void BM_ReloadAfterOneChangedFile(benchmark::State& state)
 {
     Folder& folder = folderOf(int(state.range(0)));
-    const auto model = loadedModel(folder.scratch.path());
+    const FakeFolderWatch watch;
+    const auto model = loadedModel(folder.scratch.path(), watch);
     const QByteArray variants[] = {setFile(0, 1), setFile(0)};
+    const QString changedPath = folder.scratch.pathOf(setPath(0));
+    QEventLoop applied;
+    QObject::connect(model.get(), &AppModel::duplicatesChanged, &applied, &QEventLoop::quit);
     double reloads = 0;
     double parses = 0;
     int round = 0;
@@ -180,7 +190,8 @@ void BM_ReloadAfterOneChangedFile(benchmark::State& state)
         const QByteArray& bytes = variants[round++ % 2];
         folder.scratch.write(setPath(0), bytes);
         auto start = Clock::now();
-        model->reload();
+        watch.deliver({changedPath});
+        applied.exec();
         const double reload = since(start);
         reloads += reload;
         state.SetIterationTime(reload);
@@ -203,9 +214,11 @@ void BM_ColdLoadOf20000(benchmark::State& state)
         const auto cache = std::make_shared<MatchFileCache>();
         const double cpuStart = processCpuSeconds();
         auto start = Clock::now();
-        benchmark::DoNotOptimize(ConfigLoader(folder.scratch.path(), cache).load());
+        // Kept past the measurement: freeing the picture is not loading it.
+        const ConfigSnapshot snapshot = ConfigLoader(folder.scratch.path(), cache).load();
         const double load = since(start);
         cpu += processCpuSeconds() - cpuStart;
+        benchmark::DoNotOptimize(snapshot);
         wall += load;
         state.SetIterationTime(load);
         start = Clock::now();

@@ -159,6 +159,41 @@ TEST(ConfigWatcherFolders, TheFoldersThatTheMatchAndConfigLinksLeadToAreWatchedT
     EXPECT_EQ(watch.state().stops, 1);
 }
 
+TEST(ConfigWatcherChanges, ReportedPathsAreTakenOnceRelativeToTheConfigFolderThroughItsLinks)
+{
+    ScratchFolder folder;
+    folder.makeFolder("dotfiles/espanso-match");
+    folder.makeFolder("espanso/config");
+    folder.makeLink("espanso/match", folder.pathOf("dotfiles/espanso-match"));
+    FakeFolderWatch watch;
+    ConfigWatcher watcher(folder.pathOf("espanso"), std::make_unique<FakeFolderWatch>(watch));
+    ASSERT_TRUE(watcher.start());
+    watch.deliver({folder.pathOf("dotfiles/espanso-match/work.yml"), folder.pathOf("espanso/config/default.yml"),
+                   folder.pathOf("espanso/.tavrin/metadata.json"), folder.pathOf("espanso/match/.base.yml.1A2B.tmp")});
+    watch.deliver({folder.pathOf("dotfiles/espanso-match/packages/greek")});
+
+    const FolderChanges changes = watcher.takeChanges();
+    EXPECT_FALSE(changes.coversAnything());
+    const std::pair<QString, bool> covered[] = {
+        {"match/work.yml", true},
+        {"config/default.yml", true},
+        {"match/packages/greek/package.yml", true}, // a reported folder covers what it holds
+        {"match/packages/greek", true},
+        {"match/packages/greek-extra/package.yml", false},
+        {"match/packages", false},
+        {"match/base.yml", false},
+        {".tavrin/metadata.json", false},
+    };
+    for (const auto& [path, isCovered] : covered)
+        EXPECT_EQ(changes.covers(path), isCovered) << path.toStdString();
+    EXPECT_TRUE(watcher.takeChanges().isEmpty());
+
+    // The config folder itself, as the watch reports a change it may have
+    // missed, stands for anything.
+    watch.deliver({folder.pathOf("espanso")});
+    EXPECT_TRUE(watcher.takeChanges().coversAnything());
+}
+
 TEST(ConfigWatcherOnDisk, ABurstOfWritesGivesAtMostTwoSignalsAndTheNotesFolderGivesNone)
 {
     ScratchFolder folder;

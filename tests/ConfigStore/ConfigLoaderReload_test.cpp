@@ -1,0 +1,214 @@
+#include "ConfigStore/ConfigLoader.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+
+using namespace tavrin;
+using tavrin::test::FaultyFileSystem;
+using tavrin::test::ScratchFolder;
+using Call = FaultyFileSystem::Call;
+
+namespace {
+
+QByteArray itemsFile(const QStringList& triggers)
+{
+    QByteArray text = "matches:\n";
+    for (const QString& trigger : triggers)
+        text += "  - trigger: \"" + trigger.toUtf8() + "\"\n    replace: x\n";
+    return text;
+}
+
+// Reports the status a file had when it was frozen, whatever happens to it
+// since: a rewrite to the same size within the same instant, as a coarse
+// file-system clock lets it happen.
+class FrozenStatusFileSystem final : public FaultyFileSystem {
+public:
+    void freeze(const QString& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_frozen.insert(path, *FaultyFileSystem::stat(path));
+    }
+
+    FileResult<FileStatus> stat(const QString& path) override
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (const auto found = m_frozen.constFind(path); found != m_frozen.constEnd())
+                return *found;
+        }
+        return FaultyFileSystem::stat(path);
+    }
+
+private:
+    std::mutex m_mutex;
+    QHash<QString, FileStatus> m_frozen;
+};
+
+// A folder of two sets, one in a subfolder, a package, a config file and
+// notes, read once into the first picture.
+struct ReadFolder {
+    ReadFolder()
+    {
+        folder.write("match/base.yml", itemsFile({":a", ":b"}));
+        folder.write("match/work/mail.yml", itemsFile({":m"}));
+        folder.write("match/packages/greek/_manifest.yml", "name: greek\nversion: 1.0.0\n");
+        folder.write("match/packages/greek/package.yml", itemsFile({":alpha"}));
+        folder.write("config/default.yml", "toggle_key: OFF\n");
+        Sidecar notes;
+        SetInfo named;
+        named.name = QStringLiteral("Work mail");
+        notes.setInfo(named, "work/mail.yml");
+        folder.write(".tavrin/metadata.json", notes.encodedData());
+        previous = loader().load();
+        callsBefore = files->calls().size();
+    }
+
+    ConfigLoader loader() const { return ConfigLoader(folder.path(), cache, files); }
+    ConfigSnapshot fullLoad() const { return ConfigLoader(folder.path(), std::make_shared<MatchFileCache>()).load(); }
+
+    // The paths below the config folder opened since the last call.
+    QStringList filesRead()
+    {
+        QStringList read;
+        const QList<FaultyFileSystem::Record> calls = files->calls();
+        for (const FaultyFileSystem::Record& call : calls.sliced(callsBefore)) {
+            if (call.call == Call::open && call.path.startsWith(folder.path() + u'/'))
+                read << call.path.sliced(folder.path().size() + 1);
+        }
+        callsBefore = calls.size();
+        read.sort();
+        return read;
+    }
+
+    ScratchFolder folder;
+    std::shared_ptr<FrozenStatusFileSystem> files = std::make_shared<FrozenStatusFileSystem>();
+    std::shared_ptr<MatchFileCache> cache = std::make_shared<MatchFileCache>();
+    ConfigSnapshot previous;
+    qsizetype callsBefore = 0;
+};
+
+TEST(ConfigLoaderReload, AReloadReadsOnlyWhatChangedAndGivesWhatAFullLoadGives)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScratchFolder&, FrozenStatusFileSystem&)> change;
+        QStringList reported;
+        QStringList read; // files opened by the reload
+    };
+    const QString notes = QStringLiteral(".tavrin/metadata.json");
+    const Case cases[] = {
+        {"nothing changed", [](ScratchFolder&, FrozenStatusFileSystem&) {}, {}, {}},
+        {"a file rewritten to the same size in the same instant, reported",
+         [](ScratchFolder& f, FrozenStatusFileSystem& fs) {
+             fs.freeze(f.pathOf("match/base.yml"));
+             f.write("match/base.yml", itemsFile({":c", ":d"}));
+         },
+         {"match/base.yml"}, {"match/base.yml"}},
+        {"a file changed but not reported",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("match/base.yml", itemsFile({":a", ":b", ":c"})); }, {},
+         {"match/base.yml"}},
+        {"a file reported but unchanged", [](ScratchFolder&, FrozenStatusFileSystem&) {}, {"match/work/mail.yml"},
+         {"match/work/mail.yml"}},
+        {"a file added",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("match/added.yml", itemsFile({":n"})); },
+         {"match/added.yml"}, {"match/added.yml"}},
+        {"a file removed",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { QFile::remove(f.pathOf("match/base.yml")); }, {"match/base.yml"},
+         {}},
+        {"a file renamed",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             QFile::rename(f.pathOf("match/base.yml"), f.pathOf("match/_base.yml"));
+         },
+         {"match/base.yml", "match/_base.yml"}, {"match/_base.yml"}},
+        {"a package folder added",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("match/packages/emoji/package.yml", itemsFile({":smile"})); },
+         {"match/packages/emoji"}, {"match/packages/emoji/package.yml"}},
+        {"a file of a package changed",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             f.write("match/packages/greek/_manifest.yml", "name: greek\nversion: 1.1.0\n");
+         },
+         {"match/packages/greek/_manifest.yml"},
+         {"match/packages/greek/_manifest.yml", "match/packages/greek/package.yml"}},
+        {"a config file changed",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("config/default.yml", "toggle_key: ALT\n"); },
+         {"config/default.yml"}, {"config/default.yml"}},
+        {"a config file added",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("config/editor.yml", "filter_class: code\n"); },
+         {"config/editor.yml"}, {"config/editor.yml"}},
+        {"the notes changed, which the watch never reports",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             Sidecar changed;
+             SetInfo first;
+             first.order = 0;
+             first.name = QStringLiteral("Zebra");
+             changed.setInfo(first, "work/mail.yml");
+             f.write(".tavrin/metadata.json", changed.encodedData());
+         },
+         {}, {notes}},
+        {"the match folder reported as a whole", [](ScratchFolder&, FrozenStatusFileSystem&) {}, {"match"},
+         {"match/base.yml", "match/packages/greek/_manifest.yml", "match/packages/greek/package.yml",
+          "match/work/mail.yml"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadFolder read;
+        c.change(read.folder, *read.files);
+        FolderChanges reported;
+        for (const QString& path : c.reported)
+            reported.add(path);
+
+        const ConfigSnapshot reloaded = read.loader().reload(read.previous, reported);
+        EXPECT_EQ(read.filesRead(), c.read);
+        const ConfigSnapshot full = read.fullLoad();
+        EXPECT_EQ(reloaded, full);
+        // The cache holds the match files that are there (one per set here) and no others.
+        EXPECT_EQ(read.cache->count(), full.sets.size());
+
+        // A second reload without changes reads nothing and gives the same.
+        EXPECT_EQ(read.loader().reload(reloaded, {}), full);
+        EXPECT_EQ(read.filesRead(), QStringList());
+    }
+}
+
+TEST(ConfigLoaderReload, APictureOfAnotherFolderOrNoLoaderOrAReportOfAnythingReadsEverything)
+{
+    ReadFolder read;
+    const QStringList everything {".tavrin/metadata.json", "config/default.yml", "match/base.yml",
+                                  "match/packages/greek/_manifest.yml", "match/packages/greek/package.yml",
+                                  "match/work/mail.yml"};
+    EXPECT_EQ(read.loader().reload(read.previous, FolderChanges::anything()), read.previous);
+    EXPECT_EQ(read.filesRead(), everything);
+
+    ConfigSnapshot elsewhere = read.previous;
+    elsewhere.root = read.folder.pathOf("other");
+    EXPECT_EQ(read.loader().reload(elsewhere, {}).sets, read.previous.sets);
+    EXPECT_EQ(read.filesRead(), everything);
+
+    ConfigSnapshot notRead = read.previous;
+    notRead.record.reset();
+    EXPECT_EQ(read.loader().reload(notRead, {}), read.previous);
+    EXPECT_EQ(read.filesRead(), everything);
+}
+
+TEST(ConfigLoaderReload, AFileWhoseBytesCouldNotBeReadIsReadAgainNextTime)
+{
+    ReadFolder read;
+    read.folder.write("match/base.yml", itemsFile({":a", ":b", ":c"}));
+    read.files->fail(Call::read, EIO, "match/base.yml");
+    const ConfigSnapshot failed = read.loader().reload(read.previous, {});
+    ASSERT_EQ(failed.sets.first().id, "base.yml");
+    ASSERT_TRUE(failed.sets.first().isUnreadable());
+    read.filesRead();
+
+    const ConfigSnapshot again = read.loader().reload(failed, {});
+    EXPECT_EQ(read.filesRead(), QStringList {"match/base.yml"});
+    EXPECT_EQ(again.sets.first().snippets.size(), 3);
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "SnippetModel/DuplicateIndex.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tavrin;
+
+namespace {
+
+SnippetSet set(const QString& id, const QString& name, const QList<QStringList>& itemTriggers, bool isEnabled = true)
+{
+    QList<Snippet> snippets;
+    for (qsizetype i = 0; i < itemTriggers.size(); ++i) {
+        Snippet snippet;
+        snippet.id = {"match/" + id, int(i)};
+        snippet.triggers = itemTriggers[i];
+        snippet.expansion = Expansion::of(Expansion::Kind::text, "x");
+        snippets.append(snippet);
+    }
+    return SnippetSet::make(id, name, SnippetSet::Kind::abbreviations, isEnabled, {}, snippets, {}, std::nullopt);
+}
+
+// The index brought up to date after a change of some sets is the index
+// built afresh from the changed sets, whatever the change.
+TEST(DuplicateIndexUpdate, AnUpdatedIndexIsTheIndexBuiltAfresh)
+{
+    const QList<SnippetSet> sets {
+        set("a.yml", "A", {{"hi", "zz"}, {"solo"}}),
+        set("b.yml", "B", {{"hi"}, {"bee"}}),
+        set("c.yml", "C", {{"zz"}, {"cee"}}),
+        set("off.yml", "Off", {{"hi"}}, false),
+    };
+    const QString decomposed = QString::fromUtf8("cafe\xCC\x81");
+    const QString composed = QString::fromUtf8("caf\xC3\xA9");
+    struct Case {
+        const char* name;
+        std::function<void(QList<SnippetSet>&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](QList<SnippetSet>&) {}},
+        {"a trigger shared anew", [](auto& s) { s[2] = set("c.yml", "C", {{"zz"}, {"bee"}}); }},
+        {"a shared trigger given up", [](auto& s) { s[1] = set("b.yml", "B", {{"ho"}, {"bee"}}); }},
+        {"the last other use gone", [](auto& s) { s[2] = set("c.yml", "C", {{"cee"}}); }},
+        {"a set renamed", [](auto& s) { s[1] = set("b.yml", "Bravo", {{"hi"}, {"bee"}}); }},
+        {"a set turned on", [](auto& s) { s[3] = set("off.yml", "Off", {{"hi"}}); }},
+        {"a set turned off", [](auto& s) { s[0] = set("a.yml", "A", {{"hi", "zz"}, {"solo"}}, false); }},
+        {"items moved within their set", [](auto& s) { s[0] = set("a.yml", "A", {{"solo"}, {"zz", "hi"}}); }},
+        {"two sets at once", [](auto& s) {
+             s[0] = set("a.yml", "A", {{"cee"}});
+             s[2] = set("c.yml", "C", {{"hi"}, {"cee"}});
+         }},
+        {"the first use now written otherwise", [&](auto& s) {
+             s[0] = set("a.yml", "A", {{decomposed}});
+             s[1] = set("b.yml", "B", {{composed}});
+         }},
+        {"a set added", [](auto& s) { s.append(set("d.yml", "D", {{"bee"}})); }},
+        {"sets in another order", [](auto& s) { s.swapItemsAt(0, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DuplicateIndex index(sets);
+        QList<SnippetSet> changed = sets;
+        c.change(changed);
+        index.update(changed);
+        EXPECT_EQ(index, DuplicateIndex(changed));
+        // And back again.
+        index.update(sets);
+        EXPECT_EQ(index, DuplicateIndex(sets));
+    }
+}
+
+} // namespace
