@@ -54,6 +54,15 @@ ScalarStyle scalarStyle(YamlNode::Style style)
     return ScalarStyle::plain;
 }
 
+// Every item repeats the same few key names: a layout holds the one copy in
+// knownItemKeys() rather than its own.
+QString sharedKeyName(const QString& key)
+{
+    const QStringList& known = MatchFileParser::knownItemKeys();
+    const qsizetype at = known.indexOf(key);
+    return at < 0 ? key : known[at];
+}
+
 void readGlobalVariables(const YamlNode& value, ParsedMatchFile& result)
 {
     if (!value.isSequence()) {
@@ -110,6 +119,7 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
 {
     const std::vector<const YamlNode*>& elements = list.elements();
     result.itemCount = static_cast<int>(elements.size());
+    result.snippets.reserve(result.itemCount);
 
     std::vector<std::optional<int>> dashes;
     dashes.reserve(elements.size());
@@ -247,6 +257,7 @@ std::optional<MatchLayout> MatchFileParser::layout(const YamlNode& item, int fir
     const QString dashAndSpace = QString(indent, u' ') + QStringLiteral("- ");
     const QString keyIndent(indent + 2, u' ');
     MatchLayout layout {{first, last}, indent, {}};
+    layout.keys.reserve(static_cast<qsizetype>(item.pairs().size()));
     int previousLine = 0;
     for (const YamlNode::Pair& pair : item.pairs()) {
         const YamlNode& key = *pair.key;
@@ -262,7 +273,7 @@ std::optional<MatchLayout> MatchFileParser::layout(const YamlNode& item, int fir
         previousLine = line;
         const std::optional<ScalarStyle> style =
             pair.value->isScalar() ? std::optional(scalarStyle(pair.value->style())) : std::nullopt;
-        layout.keys.append({key.text(), line, style});
+        layout.keys.append({sharedKeyName(key.text()), line, style});
     }
     return layout;
 }
