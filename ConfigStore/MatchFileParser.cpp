@@ -120,6 +120,7 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
     const std::vector<const YamlNode*>& elements = list.elements();
     result.itemCount = static_cast<int>(elements.size());
     result.snippets.reserve(result.itemCount);
+    result.layouts.reserve(result.itemCount);
 
     std::vector<std::optional<int>> dashes;
     dashes.reserve(elements.size());
@@ -175,6 +176,8 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
         }
         readElement(*elements[i], index, dash, end, path, lines, result);
     }
+    result.layouts.squeeze();
+    result.leadingComments.squeeze();
 }
 
 } // namespace
