@@ -35,17 +35,27 @@ bool DuplicateIndex::Conflict::operator==(const Conflict& other) const
 
 DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
 {
-    struct Uses {
-        QString trigger; // as the first use wrote it
-        QList<Use> uses;
+    // Every trigger of every item is met once while the index is built, so
+    // what is kept per use stays small: where the use is, by position.
+    struct Trigger {
+        QString written; // as the first use wrote it
+        qsizetype useCount = 0;
+    };
+    struct Use {
+        qsizetype trigger; // in triggers
+        qsizetype set;
+        qsizetype snippet; // in the set's items
     };
     // Keyed by the canonical form, so canonically equivalent triggers are one.
     QHash<QString, qsizetype> positionOfTrigger;
-    QList<Uses> triggers;
-    for (const SnippetSet& set : sets) {
+    QList<Trigger> triggers;
+    QList<Use> uses;
+    for (qsizetype setIndex = 0; setIndex < sets.size(); ++setIndex) {
+        const SnippetSet& set = sets[setIndex];
         if (!set.isEnabled)
             continue;
-        for (const Snippet& snippet : set.snippets) {
+        for (qsizetype snippetIndex = 0; snippetIndex < set.snippets.size(); ++snippetIndex) {
+            const Snippet& snippet = set.snippets[snippetIndex];
             if (snippet.isRegex())
                 continue;
             for (const QString& trigger : distinctTriggers(snippet)) {
@@ -53,23 +63,36 @@ DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
                 auto found = positionOfTrigger.constFind(key);
                 if (found == positionOfTrigger.cend()) {
                     found = positionOfTrigger.insert(key, triggers.size());
-                    triggers.append(Uses {trigger, {}});
+                    triggers.append(Trigger {trigger});
                 }
-                triggers[*found].uses.append(Use {snippet.id, set.id, set.name});
+                ++triggers[*found].useCount;
+                uses.append(Use {*found, setIndex, snippetIndex});
             }
         }
     }
+    positionOfTrigger = {};
 
-    for (const Uses& shared : triggers) {
-        if (shared.uses.size() < 2)
-            continue;
+    // The uses of shared triggers, grouped by trigger in the order of first
+    // use, each group in the order the uses were met.
+    QList<Use> shared;
+    for (const Use& use : std::as_const(uses)) {
+        if (triggers[use.trigger].useCount >= 2)
+            shared.append(use);
+    }
+    uses = {};
+    std::stable_sort(shared.begin(), shared.end(), [](const Use& a, const Use& b) { return a.trigger < b.trigger; });
+
+    for (auto group = shared.cbegin(); group != shared.cend();) {
+        const auto groupEnd = std::find_if(group, shared.cend(), [&](const Use& use) { return use.trigger != group->trigger; });
+        const QString& trigger = triggers[group->trigger].written;
         // The names are worked out once per set that uses the trigger, not
         // once per use, so a trigger used by many items of few sets stays cheap.
         QList<std::pair<QString, QString>> setsOfTrigger; // canonical set id, canonical name
-        for (const Use& use : shared.uses) {
-            const QString setID = UnicodeText::canonical(use.setID);
+        for (auto use = group; use != groupEnd; ++use) {
+            const SnippetSet& set = sets[use->set];
+            const QString setID = UnicodeText::canonical(set.id);
             if (std::none_of(setsOfTrigger.begin(), setsOfTrigger.end(), [&](const auto& seen) { return seen.first == setID; }))
-                setsOfTrigger.append({setID, UnicodeText::canonical(use.setName)});
+                setsOfTrigger.append({setID, UnicodeText::canonical(set.name)});
         }
         QHash<QString, QStringList> namesBySet;
         for (const auto& current : setsOfTrigger) {
@@ -82,8 +105,12 @@ DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
             names.erase(std::unique(names.begin(), names.end()), names.end());
             namesBySet.insert(current.first, names);
         }
-        for (const Use& use : shared.uses)
-            conflictsBySnippet[use.snippet].append(Conflict {shared.trigger, namesBySet.value(UnicodeText::canonical(use.setID))});
+        for (auto use = group; use != groupEnd; ++use) {
+            const SnippetSet& set = sets[use->set];
+            conflictsBySnippet[set.snippets[use->snippet].id].append(
+                Conflict {trigger, namesBySet.value(UnicodeText::canonical(set.id))});
+        }
+        group = groupEnd;
     }
     for (auto& [snippet, conflicts] : conflictsBySnippet) {
         std::sort(conflicts.begin(), conflicts.end(), [](const Conflict& a, const Conflict& b) {
