@@ -15,15 +15,12 @@ bool inCodePointOrder(const QString& a, const QString& b)
     return UnicodeText::compareCodePoints(a, b) < 0;
 }
 
-// Each trigger once per item, as written, in the item's order.
-QStringList distinctTriggers(const Snippet& snippet)
+// Whether no earlier trigger of the item is the same text: each trigger
+// counts once per item.
+bool isFirstOfItsKind(const QStringList& triggers, int index)
 {
-    QStringList distinct;
-    for (const QString& trigger : snippet.triggers) {
-        if (std::none_of(distinct.begin(), distinct.end(), [&](const QString& seen) { return equalTexts(seen, trigger); }))
-            distinct.append(trigger);
-    }
-    return distinct;
+    return std::none_of(triggers.begin(), triggers.begin() + index,
+                        [&](const QString& earlier) { return equalTexts(earlier, triggers[index]); });
 }
 
 } // namespace
@@ -37,36 +34,41 @@ DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
 {
     // Every trigger of every item is met once while the index is built, so
     // what is kept per use stays small: where the use is, by position.
-    struct Trigger {
-        QString written; // as the first use wrote it
-        qsizetype useCount = 0;
-    };
     struct Use {
-        qsizetype trigger; // in triggers
-        qsizetype set;
-        qsizetype snippet; // in the set's items
+        int trigger;       // in useCounts
+        int set;
+        int snippet;       // in the set's items
+        int triggerInItem; // in the item's triggers
     };
+    qsizetype itemCount = 0;
+    for (const SnippetSet& set : sets)
+        itemCount += set.isEnabled ? set.snippets.size() : 0;
     // Keyed by the canonical form, so canonically equivalent triggers are one.
-    QHash<QString, qsizetype> positionOfTrigger;
-    QList<Trigger> triggers;
+    QHash<QString, int> positionOfTrigger;
+    positionOfTrigger.reserve(itemCount);
+    QList<int> useCounts; // per trigger, in the order of first use
+    useCounts.reserve(itemCount);
     QList<Use> uses;
-    for (qsizetype setIndex = 0; setIndex < sets.size(); ++setIndex) {
+    uses.reserve(itemCount);
+    for (int setIndex = 0; setIndex < sets.size(); ++setIndex) {
         const SnippetSet& set = sets[setIndex];
         if (!set.isEnabled)
             continue;
-        for (qsizetype snippetIndex = 0; snippetIndex < set.snippets.size(); ++snippetIndex) {
+        for (int snippetIndex = 0; snippetIndex < set.snippets.size(); ++snippetIndex) {
             const Snippet& snippet = set.snippets[snippetIndex];
             if (snippet.isRegex())
                 continue;
-            for (const QString& trigger : distinctTriggers(snippet)) {
-                const QString key = UnicodeText::canonical(trigger);
+            for (int triggerIndex = 0; triggerIndex < snippet.triggers.size(); ++triggerIndex) {
+                if (!isFirstOfItsKind(snippet.triggers, triggerIndex))
+                    continue;
+                const QString key = UnicodeText::canonical(snippet.triggers[triggerIndex]);
                 auto found = positionOfTrigger.constFind(key);
                 if (found == positionOfTrigger.cend()) {
-                    found = positionOfTrigger.insert(key, triggers.size());
-                    triggers.append(Trigger {trigger});
+                    found = positionOfTrigger.insert(key, int(useCounts.size()));
+                    useCounts.append(0);
                 }
-                ++triggers[*found].useCount;
-                uses.append(Use {*found, setIndex, snippetIndex});
+                ++useCounts[*found];
+                uses.append(Use {*found, setIndex, snippetIndex, triggerIndex});
             }
         }
     }
@@ -76,7 +78,7 @@ DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
     // use, each group in the order the uses were met.
     QList<Use> shared;
     for (const Use& use : std::as_const(uses)) {
-        if (triggers[use.trigger].useCount >= 2)
+        if (useCounts[use.trigger] >= 2)
             shared.append(use);
     }
     uses = {};
@@ -84,7 +86,8 @@ DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
 
     for (auto group = shared.cbegin(); group != shared.cend();) {
         const auto groupEnd = std::find_if(group, shared.cend(), [&](const Use& use) { return use.trigger != group->trigger; });
-        const QString& trigger = triggers[group->trigger].written;
+        // As the first use wrote it.
+        const QString& trigger = sets[group->set].snippets[group->snippet].triggers[group->triggerInItem];
         // The names are worked out once per set that uses the trigger, not
         // once per use, so a trigger used by many items of few sets stays cheap.
         QList<std::pair<QString, QString>> setsOfTrigger; // canonical set id, canonical name
