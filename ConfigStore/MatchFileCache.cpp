@@ -1,6 +1,17 @@
 #include "ConfigStore/MatchFileCache.h"
 
+#include <QCryptographicHash>
+
 namespace tavrin {
+
+namespace {
+
+QByteArray digestOf(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Blake2b_256);
+}
+
+} // namespace
 
 QString MatchFileCache::key(const QString& absolutePath, const QString& relativePath)
 {
@@ -13,19 +24,19 @@ std::optional<ParsedMatchFile> MatchFileCache::parsed(const QString& key, const 
     {
         const std::lock_guard lock(m_mutex);
         m_used.insert(key);
-        // A copy shares the bytes and the parse's lists; the bytes are
-        // compared outside the lock.
+        // A copy shares the parse's lists; the bytes are compared outside
+        // the lock.
         if (const auto found = m_entries.constFind(key); found != m_entries.constEnd())
             entry = *found;
     }
-    if (!entry || entry->data != data)
+    if (!entry || entry->size != data.size() || entry->digest != digestOf(data))
         return std::nullopt;
     return std::move(entry->parsed);
 }
 
 void MatchFileCache::store(const ParsedMatchFile& parsed, const QString& key, const QByteArray& data)
 {
-    Entry entry {data, parsed};
+    Entry entry {data.size(), digestOf(data), parsed};
     {
         const std::lock_guard lock(m_mutex);
         // The entry it replaces leaves the lock with `entry` and goes only

@@ -45,8 +45,11 @@ public:
     qsizetype count() const;
 
 private:
+    // An entry knows its bytes by their size and digest, not by a copy: a
+    // large folder's cache would otherwise hold every file a second time.
     struct Entry {
-        QByteArray data;
+        qsizetype size = 0;
+        QByteArray digest;
         ParsedMatchFile parsed;
     };
 

@@ -201,6 +201,7 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
         }
     }
     // "trigger" comes first whichever of the two keys is written first.
+    snippet.triggers.reserve((singleTrigger ? 1 : 0) + listedTriggers.size());
     if (singleTrigger)
         snippet.triggers.append(*singleTrigger);
     snippet.triggers += listedTriggers;

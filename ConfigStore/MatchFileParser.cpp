@@ -98,6 +98,15 @@ ScalarStyle scalarStyle(YamlNode::Style style)
     return ScalarStyle::plain;
 }
 
+// Every item repeats the same few key names: a layout holds the one copy in
+// knownItemKeys() rather than its own.
+QString sharedKeyName(const QString& key)
+{
+    const QStringList& known = MatchFileParser::knownItemKeys();
+    const qsizetype at = known.indexOf(key);
+    return at < 0 ? key : known[at];
+}
+
 void readGlobalVariables(const YamlNode& value, ParsedMatchFile& result)
 {
     if (!value.isSequence()) {
@@ -155,6 +164,7 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
     const std::vector<const YamlNode*>& elements = list.elements();
     result.itemCount = static_cast<int>(elements.size());
     result.snippets.reserve(result.itemCount);
+    result.layouts.reserve(result.itemCount);
 
     std::vector<std::optional<int>> dashes;
     dashes.reserve(elements.size());
@@ -211,6 +221,8 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
         }
         readElement(*elements[i], index, dash, end, path, lines, result);
     }
+    result.layouts.squeeze();
+    result.leadingComments.squeeze();
 }
 
 } // namespace
@@ -297,7 +309,7 @@ std::optional<MatchLayout> MatchFileParser::layout(const YamlNode& item, int fir
         return std::nullopt;
     const int indent = indentation(first, lines);
     MatchLayout layout {{first, last}, indent, {}};
-    layout.keys.reserve(qsizetype(item.pairs().size()));
+    layout.keys.reserve(static_cast<qsizetype>(item.pairs().size()));
     int previousLine = 0;
     for (const YamlNode::Pair& pair : item.pairs()) {
         const YamlNode& key = *pair.key;
@@ -313,7 +325,7 @@ std::optional<MatchLayout> MatchFileParser::layout(const YamlNode& item, int fir
         previousLine = line;
         const std::optional<ScalarStyle> style =
             pair.value->isScalar() ? std::optional(scalarStyle(pair.value->style())) : std::nullopt;
-        layout.keys.append({key.text(), line, style});
+        layout.keys.append({sharedKeyName(key.text()), line, style});
     }
     return layout;
 }

@@ -25,8 +25,8 @@ bool ParsedMatchFile::operator==(const ParsedMatchFile& other) const
 
 namespace {
 
-template<typename Value>
-void hashMap(size_t& seed, const QMap<int, Value>& map)
+template<typename Map>
+void hashMap(size_t& seed, const Map& map)
 {
     tavrin::hashValue(seed, map.size());
     for (auto it = map.begin(); it != map.end(); ++it) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConfigStore/IndexMap.h"
 #include "ConfigStore/MatchLayout.h"
 #include "SnippetModel/GlobalVariable.h"
 #include "SnippetModel/LineRange.h"
@@ -18,7 +19,7 @@ namespace tavrin {
 // elements included).
 struct ParsedMatchFile {
     QList<Snippet> snippets;
-    QMap<int, LineRange> leadingComments;
+    IndexMap<LineRange> leadingComments;
     QStringList imports;
     QStringList globalVariableNames;
     QList<GlobalVariable> globalVariables;
@@ -27,7 +28,7 @@ struct ParsedMatchFile {
     bool globalVariablesAreComplete = true;
     QList<SetProblem> problems;
     QMap<int, LineRange> itemRanges;
-    QMap<int, MatchLayout> layouts;
+    IndexMap<MatchLayout> layouts;
     std::optional<int> matchesKeyLine;
     int itemCount = 0; // elements under "matches:", items and skipped ones together
 

@@ -21,13 +21,6 @@ struct DuplicateIndex {
         bool operator==(const Conflict& other) const;
     };
 
-    // One use of a trigger, while the index is built.
-    struct Use {
-        Snippet::ID snippet;
-        QString setID;
-        QString setName;
-    };
-
     // Only items with a conflict are keys; their lists are ordered by trigger.
     std::unordered_map<Snippet::ID, QList<Conflict>> conflictsBySnippet;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace tavrin {
@@ -8,7 +9,7 @@ namespace tavrin {
 // What an item expands to: one of the item's keys "replace", "markdown",
 // "html", "image_path" or "form", or none of them.
 struct Expansion {
-    enum class Kind { text, markdown, html, image, form, missing };
+    enum class Kind : std::uint8_t { text, markdown, html, image, form, missing };
 
     Kind kind = Kind::missing;
     // The text of text, markdown, html and form; the picture path of image.

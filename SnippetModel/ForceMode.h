@@ -3,12 +3,13 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace tavrin {
 
 // How Espanso inserts an expansion (the item's "force_mode").
-enum class ForceMode { keys, clipboard };
+enum class ForceMode : std::uint8_t { keys, clipboard };
 
 inline constexpr std::array allForceModes {ForceMode::keys, ForceMode::clipboard};
 

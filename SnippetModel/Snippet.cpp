@@ -76,7 +76,8 @@ bool Snippet::operator==(const Snippet& other) const
         && equalTexts(searchTerms, other.searchTerms) && options == other.options
         && variables == other.variables && formFields == other.formFields
         && equalTexts(unknownKeys, other.unknownKeys) && needsAdvancedYAML == other.needsAdvancedYAML
-        && sourceRange == other.sourceRange && equalTexts(source, other.source);
+        && sourceRange == other.sourceRange
+        && (source == other.source || equalTexts(source.toString(), other.source.toString()));
 }
 
 } // namespace tavrin
@@ -106,6 +107,6 @@ size_t std::hash<tavrin::Snippet>::operator()(const tavrin::Snippet& snippet) co
     tavrin::hashValue(seed, snippet.sourceRange.has_value());
     if (snippet.sourceRange)
         tavrin::hashValue(seed, *snippet.sourceRange);
-    tavrin::hashText(seed, snippet.source);
+    tavrin::hashText(seed, snippet.source.toString());
     return seed;
 }

@@ -4,6 +4,7 @@
 #include "SnippetModel/LineRange.h"
 #include "SnippetModel/SnippetOptions.h"
 #include "SnippetModel/SnippetVariable.h"
+#include "SnippetModel/SourceText.h"
 
 #include <optional>
 
@@ -34,7 +35,7 @@ struct Snippet {
     // The item can only be changed as YAML text, not through the form editor.
     bool needsAdvancedYAML = false;
     std::optional<LineRange> sourceRange; // none for an item not read from a file
-    QString source;                       // the item's text exactly as written
+    SourceText source;                    // the item's text exactly as written
 
     bool isRegex() const { return regex.has_value(); }
     // The pattern when there is one, else the first trigger, else "".

@@ -3,13 +3,14 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace tavrin {
 
 // How Espanso uppercases an expansion when the trigger was typed in capitals
 // (the item's "uppercase_style").
-enum class UppercaseStyle { uppercase, capitalize, capitalizeWords };
+enum class UppercaseStyle : std::uint8_t { uppercase, capitalize, capitalizeWords };
 
 inline constexpr std::array allUppercaseStyles {
     UppercaseStyle::uppercase, UppercaseStyle::capitalize, UppercaseStyle::capitalizeWords};
