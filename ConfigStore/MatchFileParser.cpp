@@ -152,7 +152,7 @@ void readElement(const YamlNode& element, int index, std::optional<int> dash, in
     if (!dashIntroducesFlowAnchorOrAlias(*dash, lines) && !valueElsewhere)
         layout = MatchFileParser::layout(element, *dash, end, lines);
     if (layout)
-        result.layouts.insert(result.layouts.cend(), index, *std::move(layout));
+        result.layouts.insert(index, *std::move(layout));
     else
         snippet.needsAdvancedYAML = true;
     result.snippets.append(std::move(snippet));
@@ -217,7 +217,7 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
             // Indices come in order: each entry goes at the end.
             result.itemRanges.insert(result.itemRanges.cend(), index, LineRange {*dash, end});
             if (commentStarts[i])
-                result.leadingComments.insert(result.leadingComments.cend(), index, LineRange {*commentStarts[i], *dash - 1});
+                result.leadingComments.insert(index, LineRange {*commentStarts[i], *dash - 1});
         }
         readElement(*elements[i], index, dash, end, path, lines, result);
     }
