@@ -81,14 +81,3 @@ void fzfOverTheChoices(benchmark::State& state)
 
 BENCHMARK(keystrokeInTheAbbreviationChooser)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(fzfOverTheChoices)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -15,7 +15,6 @@
 #include "TavrinUI/MemorySettingsStore.h"
 #include "TavrinUI/Views/AppsWindow.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 using namespace tavrin;
@@ -92,12 +91,3 @@ void listRebuiltAfterAReload(benchmark::State& state)
 } // namespace
 
 BENCHMARK(listRebuiltAfterAReload)->Args({100, 300})->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -115,14 +115,3 @@ void keystrokeAgainstPlainEditor(benchmark::State& state)
 } // namespace
 
 BENCHMARK(keystrokeAgainstPlainEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

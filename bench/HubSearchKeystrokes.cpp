@@ -119,14 +119,3 @@ void fzfOverTheCatalog(benchmark::State& state)
 
 BENCHMARK(keystrokeInTheHubSearch)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(fzfOverTheCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,7 +12,6 @@
 #include "TavrinUI/Views/ImportSheet.h"
 #include "tests/support/ScratchFolder.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
@@ -90,14 +89,3 @@ void readingAndDecoding(benchmark::State& state)
 BENCHMARK(keystrokeInTheNameField)->Unit(benchmark::kMillisecond);
 BENCHMARK(preparingTheImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(readingAndDecoding)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -158,12 +158,3 @@ BENCHMARK(headerClickInTheItemTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(headerClickInAStockTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystrokeInTheItemList)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystrokeInAStockTable)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

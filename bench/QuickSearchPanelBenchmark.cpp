@@ -18,7 +18,6 @@
 #include "TavrinUI/Views/QuickSearchView.h"
 #include "TavrinUI/Views/QuickSearchWindow.h"
 
-#include <QApplication>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 
@@ -107,12 +106,3 @@ BENCHMARK(panelShownByTheShortcut)->Arg(20000)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(panelShownAgain)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(keystrokesWithRowsDrawn)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(fzfFilter)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,7 +12,6 @@
 #include "TavrinUI/Views/StatisticsWindow.h"
 #include "tests/support/ScratchFolder.h"
 
-#include <QApplication>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 
@@ -110,13 +109,3 @@ void showingATenThousandRowReport(benchmark::State& state)
 BENCHMARK(showingATenThousandRowReport)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
