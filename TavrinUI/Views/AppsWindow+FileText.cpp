@@ -124,7 +124,7 @@ QWidget* AppsWindow::fileSection(const ConfigFile& file, const QString& name, co
     layout->setSpacing(8);
 
     auto* heading = new QHBoxLayout;
-    QLabel* title = secondaryText(QStringLiteral("Generated file"), 11);
+    QLabel* title = ViewStyle::secondaryLine(QStringLiteral("Generated file"), 11, nullptr);
     title->setFont(ViewStyle::font(11, QFont::DemiBold));
     heading->addWidget(title, 0, Qt::AlignTop);
     heading->addStretch(1);

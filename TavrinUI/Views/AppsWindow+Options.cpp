@@ -68,7 +68,7 @@ QWidget* AppsWindow::optionsDisclosure(const ConfigFile& file, const QString& na
     toggle->setChecked(m_showsAdvanced);
     toggle->setArrowType(m_showsAdvanced ? Qt::DownArrow : Qt::RightArrow);
     label->addWidget(toggle);
-    QLabel* summary = secondaryText(optionsSummary(file), 12);
+    QLabel* summary = ViewStyle::secondaryLine(optionsSummary(file), 12, nullptr);
     summary->setObjectName(QStringLiteral("advancedSummary"));
     label->addWidget(summary, 1);
     layout->addLayout(label);
@@ -86,7 +86,7 @@ QWidget* AppsWindow::optionsDisclosure(const ConfigFile& file, const QString& na
                 m_model.setAppOption(key, written, path);
             }));
     }
-    rows->addWidget(secondaryText(QStringLiteral("An empty field uses the value from default.yml, shown in grey."), 11));
+    rows->addWidget(ViewStyle::secondaryLine(QStringLiteral("An empty field uses the value from default.yml, shown in grey."), 11, nullptr));
     content->setVisible(m_showsAdvanced);
     layout->addWidget(content);
 

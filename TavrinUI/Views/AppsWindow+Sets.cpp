@@ -39,15 +39,6 @@ QString lastComponent(const QString& id)
 
 } // namespace
 
-QLabel* AppsWindow::secondaryText(const QString& text, int pixelSize)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(ViewStyle::font(pixelSize));
-    ViewStyle::makeSecondary(*label);
-    return label;
-}
-
 QWidget* AppsWindow::paneHeader(AppIcon* icon, const QString& title, QWidget* subtitle)
 {
     auto* header = new QWidget;
@@ -71,7 +62,7 @@ QWidget* AppsWindow::setsCard(const std::function<SetSwitchRow(const SnippetSet&
     auto* card = new SettingsCard;
     card->setObjectName(QStringLiteral("setsCard"));
     if (m_model.sets().isEmpty()) {
-        QLabel* empty = secondaryText(QStringLiteral("There are no sets yet."), 13);
+        QLabel* empty = ViewStyle::secondaryLine(QStringLiteral("There are no sets yet."), 13, nullptr);
         empty->setContentsMargins(12, 12, 12, 12);
         card->addRow(empty);
         return card;
@@ -85,7 +76,7 @@ QWidget* AppsWindow::setsCard(const std::function<SetSwitchRow(const SnippetSet&
         const QList<SnippetSet> sets = m_model.sets(kind);
         if (sets.isEmpty())
             continue;
-        QLabel* heading = secondaryText(title, 11);
+        QLabel* heading = ViewStyle::secondaryLine(title, 11, nullptr);
         heading->setFont(ViewStyle::font(11, QFont::DemiBold));
         heading->setContentsMargins(12, 10, 12, 6);
         card->addRow(heading);
@@ -114,10 +105,10 @@ QWidget* AppsWindow::allOthersDetail()
                                                                 : QStringLiteral("All Other Applications"),
                                  subtitle));
     layout->addWidget(setsCard([this](const SnippetSet& set) { return allOthersRow(set); }));
-    QLabel* explanation = secondaryText(
+    QLabel* explanation = ViewStyle::secondaryLine(
         QStringLiteral("Unchecking a set here puts an underscore in front of its file name, which is how Espanso "
                        "leaves a file out. Add an application on the left to make exceptions for it."),
-        12);
+        12, nullptr);
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
     layout->addStretch(1);
@@ -231,9 +222,9 @@ QWidget* AppsWindow::detectRow(const QString& name)
     connect(button, &QPushButton::clicked, this, [this, button, name] { showDetectHelp(*button, name); });
     layout->addWidget(button);
     layout->addStretch(1);
-    layout->addWidget(secondaryText(QStringLiteral("Type #detect# in ") + name
-                                        + QStringLiteral(" to see its title, exec and class."),
-                                    12));
+    layout->addWidget(ViewStyle::secondaryLine(QStringLiteral("Type #detect# in ") + name
+                                                  + QStringLiteral(" to see its title, exec and class."),
+                                              12, nullptr));
     return row;
 }
 

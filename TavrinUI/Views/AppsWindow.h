@@ -180,7 +180,6 @@ protected:
 private:
     QWidget* makeListColumn();
     QWidget* makeDetail();
-    static QLabel* secondaryText(const QString& text, int pixelSize);
     QWidget* paneHeader(AppIcon* icon, const QString& title, QWidget* subtitle);
     QWidget* optionsDisclosure(const ConfigFile& file, const QString& name);
     QWidget* fileSection(const ConfigFile& file, const QString& name, const std::optional<QString>& executable);

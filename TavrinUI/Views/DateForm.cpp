@@ -26,15 +26,6 @@ const QString offsetKey = QStringLiteral("offset");
 const QString localeKey = QStringLiteral("locale");
 const QString zoneKey = QStringLiteral("tz");
 
-QLabel* secondaryLabel(const QString& text, int size, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(ViewStyle::font(size));
-    ViewStyle::makeSecondary(*label);
-    return label;
-}
-
 QString offsetTag(qint64 offset)
 {
     return offset == 0 ? QStringLiteral("no offset") : QStringLiteral("offset: ") + QString::number(offset);
@@ -119,7 +110,7 @@ QWidget* DateForm::buildPreview()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(3);
-    auto* title = secondaryLabel(QStringLiteral("Live preview"), 11, box);
+    auto* title = ViewStyle::secondaryLine(QStringLiteral("Live preview"), 11, box);
     title->setFont(ViewStyle::font(11, QFont::DemiBold));
     column->addWidget(title);
     m_preview = new QLabel(box);
@@ -129,7 +120,7 @@ QWidget* DateForm::buildPreview()
     m_preview->setMaximumHeight(m_preview->fontMetrics().lineSpacing() * 2 + 2);
     m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_preview);
-    m_explanation = secondaryLabel(QString(), 11, box);
+    m_explanation = ViewStyle::secondaryLine(QString(), 11, box);
     m_explanation->setWordWrap(true);
     column->addWidget(m_explanation);
     return box;

@@ -29,16 +29,6 @@ namespace tavrin {
 
 namespace {
 
-QLabel* smallSecondaryLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(ViewStyle::font(11));
-    ViewStyle::makeSecondary(*label);
-    return label;
-}
-
 } // namespace
 
 ExpansionSection::ExpansionSection(AppModel& model, QWidget* parent)
@@ -55,7 +45,7 @@ ExpansionSection::ExpansionSection(AppModel& model, QWidget* parent)
     , m_formPreview(new FormPreview(this))
     , m_warningRows(new QVBoxLayout)
     , m_cursorNote(new QWidget(this))
-    , m_casePreview(smallSecondaryLabel(this))
+    , m_casePreview(ViewStyle::secondaryText(QString(), 11, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +86,7 @@ ExpansionSection::ExpansionSection(AppModel& model, QWidget* parent)
     cursorRow->setContentsMargins(0, 0, 0, 0);
     cursorRow->setSpacing(6);
     cursorRow->addWidget(new Tag(QStringLiteral("$|$"), Tag::Kind::yaml, m_cursorNote));
-    QLabel* cursorText = smallSecondaryLabel(m_cursorNote);
+    QLabel* cursorText = ViewStyle::secondaryText(QString(), 11, m_cursorNote);
     cursorText->setText(QStringLiteral("The cursor chip is saved as this marker. One per item."));
     cursorRow->addWidget(cursorText, 1);
     layout->addWidget(m_cursorNote);

@@ -1,5 +1,6 @@
 #include "TavrinUI/Views/MarkdownPreview.h"
 
+#include "TavrinUI/Views/MarkdownRunFormat.h"
 #include "TavrinUI/Views/Tone.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
@@ -22,26 +23,6 @@ constexpr int padding = 8;
 
 // Where the quote bar of a quoted row is drawn, kept in its format.
 constexpr int quoteBarProperty = QTextFormat::UserProperty + 1;
-
-QTextCharFormat runFormat(const StyledText::Style& style, const QTextCharFormat& base, const QPalette& palette)
-{
-    QTextCharFormat format = base;
-    if (style.code)
-        format.setFont(ViewStyle::monospaced(base.font().pixelSize()));
-    if (style.strong)
-        format.setFontWeight(QFont::Bold);
-    if (style.emphasis)
-        format.setFontItalic(true);
-    if (style.strikethrough)
-        format.setFontStrikeOut(true);
-    if (!style.link.isEmpty()) {
-        format.setAnchor(true);
-        format.setAnchorHref(style.link);
-        format.setForeground(palette.color(QPalette::Link));
-        format.setFontUnderline(true);
-    }
-    return format;
-}
 
 } // namespace
 
@@ -125,8 +106,8 @@ void MarkdownPreview::rebuild()
         }
         for (const StyledText::Run& run : block.text.runs) {
             // Line breaks inside a block keep it one row.
-            const QString text = QString(run.text).replace(u'\n', QChar::LineSeparator);
-            cursor.insertText(text, block.kind == MarkdownBlock::Kind::code ? base : runFormat(run.style, base, colours));
+            const QString text = withinMarkdownBlock(run.text);
+            cursor.insertText(text, block.kind == MarkdownBlock::Kind::code ? base : markdownRunFormat(run.style, base, colours));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "TavrinUI/Views/MarkdownView.h"
 
 #include "Platform/Workspace.h"
+#include "TavrinUI/Views/MarkdownRunFormat.h"
 #include "TavrinUI/Views/Tone.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
@@ -35,35 +36,6 @@ enum Property {
 int headingSize(int level)
 {
     return level < 2 ? 17 : level == 2 ? 15 : 13;
-}
-
-QTextCharFormat runFormat(const StyledText::Style& style, const QTextCharFormat& base, const QPalette& palette)
-{
-    QTextCharFormat format = base;
-    if (style.strong)
-        format.setFontWeight(QFont::Bold);
-    if (style.emphasis)
-        format.setFontItalic(true);
-    if (style.strikethrough)
-        format.setFontStrikeOut(true);
-    if (style.code) {
-        const QFont code = ViewStyle::monospaced(base.font().pixelSize() - 1);
-        format.setFontFamilies(code.families());
-        format.setFontFixedPitch(true);
-    }
-    if (!style.link.isEmpty()) {
-        format.setAnchor(true);
-        format.setAnchorHref(style.link);
-        format.setForeground(palette.color(QPalette::Link));
-        format.setFontUnderline(true);
-    }
-    return format;
-}
-
-// Line breaks inside one block, so that a block stays one block.
-QString withinBlock(QString text)
-{
-    return text.replace(u'\n', QChar::LineSeparator);
 }
 
 } // namespace
@@ -153,11 +125,11 @@ void MarkdownView::rebuild()
             cursor.insertText(marker, markerFormat);
         }
         if (block.kind == MarkdownBlock::Kind::code) {
-            cursor.insertText(withinBlock(block.text.plainText()), base);
+            cursor.insertText(withinMarkdownBlock(block.text.plainText()), base);
             continue;
         }
         for (const StyledText::Run& run : block.text.runs)
-            cursor.insertText(withinBlock(run.text), runFormat(run.style, base, colours));
+            cursor.insertText(withinMarkdownBlock(run.text), markdownRunFormat(run.style, base, colours));
     }
     fitHeight();
 }

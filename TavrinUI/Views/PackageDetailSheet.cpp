@@ -3,6 +3,7 @@
 #include "Platform/Workspace.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/BusyIndicator.h"
+#include "TavrinUI/Views/CapsuleLabel.h"
 #include "TavrinUI/Views/MarkdownView.h"
 #include "TavrinUI/Views/PackageActivity.h"
 #include "TavrinUI/Views/PackageIcon.h"
@@ -28,34 +29,6 @@ namespace {
 constexpr int sheetWidth = 680;
 constexpr int middleHeight = 380;
 constexpr qsizetype tagLimit = 8;
-
-// A tag of the package: its text on a faint capsule.
-class TagCapsule : public QLabel {
-public:
-    TagCapsule(const QString& text, QWidget* parent)
-        : QLabel(text, parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setFont(ViewStyle::font(11));
-        setContentsMargins(8, 2, 8, 2);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QColor fill = palette().color(QPalette::WindowText);
-            fill.setAlphaF(0.07f);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-            painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        }
-        QLabel::paintEvent(event);
-    }
-};
 
 // The items column's faint fill.
 class TintedColumn : public QWidget {
@@ -160,7 +133,7 @@ QWidget* PackageDetailSheet::buildHeader()
         auto* tags = new QHBoxLayout;
         tags->setSpacing(6);
         for (const QString& tag : m_package.tags.mid(0, tagLimit)) {
-            m_tags.append(new TagCapsule(tag, header));
+            m_tags.append(new CapsuleLabel(tag, {}, header));
             tags->addWidget(m_tags.last());
         }
         tags->addStretch(1);

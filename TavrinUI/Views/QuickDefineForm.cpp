@@ -2,6 +2,7 @@
 
 #include "SnippetModel/UnicodeText.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/Views/CapsuleLabel.h"
 #include "TavrinUI/Views/ElidedLabel.h"
 #include "TavrinUI/Views/FieldLabel.h"
 #include "TavrinUI/Views/Tag.h"
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,40 +21,7 @@ namespace tavrin {
 namespace {
 
 // One of a set's default options, as a small rounded chip.
-class OptionChip : public QLabel {
-public:
-    explicit OptionChip(QWidget* parent)
-        : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setFont(ViewStyle::font(11));
-        setContentsMargins(6, 2, 6, 2);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = palette().color(QPalette::WindowText);
-        fill.setAlphaF(0.08f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), 5, 5);
-        painter.end();
-        QLabel::paintEvent(event);
-    }
-};
-
-QLabel* smallSecondary(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(ViewStyle::font(11));
-    ViewStyle::makeSecondary(*label);
-    return label;
-}
+const CapsuleLabel::Look optionChip {6, 0.08, 5};
 
 QString caseText(CaseMode mode)
 {
@@ -174,7 +141,7 @@ QWidget* QuickDefineForm::makeSetChoice()
     auto* heading = new QHBoxLayout;
     heading->addWidget(new FieldLabel(QStringLiteral("Set"), choice));
     heading->addStretch(1);
-    heading->addWidget(smallSecondary(QStringLiteral("Remembers the last set used"), choice));
+    heading->addWidget(ViewStyle::secondaryLine(QStringLiteral("Remembers the last set used"), 11, choice));
     column->addLayout(heading);
 
     m_setPicker = new QComboBox(choice);
@@ -187,9 +154,9 @@ QWidget* QuickDefineForm::makeSetChoice()
     defaults->setSpacing(6);
     auto* chips = new QHBoxLayout;
     chips->setSpacing(6);
-    m_caseChip = new OptionChip(m_defaults);
-    m_expandChip = new OptionChip(m_defaults);
-    m_defaultsSource = smallSecondary(QString(), m_defaults);
+    m_caseChip = new CapsuleLabel(QString(), optionChip, m_defaults);
+    m_expandChip = new CapsuleLabel(QString(), optionChip, m_defaults);
+    m_defaultsSource = ViewStyle::secondaryLine(QString(), 11, m_defaults);
     chips->addWidget(m_caseChip);
     chips->addWidget(m_expandChip);
     chips->addWidget(m_defaultsSource);
@@ -200,8 +167,8 @@ QWidget* QuickDefineForm::makeSetChoice()
     auto* typed = new QHBoxLayout(m_typedAs);
     typed->setContentsMargins(0, 0, 0, 0);
     typed->setSpacing(4);
-    typed->addWidget(smallSecondary(QStringLiteral("Typed as"), m_typedAs));
-    m_typedTrigger = smallSecondary(QString(), m_typedAs);
+    typed->addWidget(ViewStyle::secondaryLine(QStringLiteral("Typed as"), 11, m_typedAs));
+    m_typedTrigger = ViewStyle::secondaryLine(QString(), 11, m_typedAs);
     m_typedTrigger->setFont(ViewStyle::monospaced(11));
     typed->addWidget(m_typedTrigger);
     typed->addStretch(1);
@@ -220,7 +187,7 @@ QWidget* QuickDefineForm::makeBottomRow()
     auto* savesTo = new QHBoxLayout(m_savesTo);
     savesTo->setContentsMargins(0, 0, 0, 0);
     savesTo->setSpacing(4);
-    savesTo->addWidget(smallSecondary(QStringLiteral("Saves to"), m_savesTo));
+    savesTo->addWidget(ViewStyle::secondaryLine(QStringLiteral("Saves to"), 11, m_savesTo));
     m_savesToPath = new ElidedLabel(m_savesTo);
     m_savesToPath->setElideMode(Qt::ElideMiddle);
     m_savesToPath->setFont(ViewStyle::monospaced(11));

@@ -80,13 +80,19 @@ void makeSecondary(QWidget& widget)
     widget.setPalette(palette);
 }
 
-QLabel* secondaryText(const QString& text, int pixelSize, QWidget* parent)
+QLabel* secondaryLine(const QString& text, int pixelSize, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     label->setFont(font(pixelSize));
     makeSecondary(*label);
+    return label;
+}
+
+QLabel* secondaryText(const QString& text, int pixelSize, QWidget* parent)
+{
+    QLabel* label = secondaryLine(text, pixelSize, parent);
+    label->setWordWrap(true);
     return label;
 }
 

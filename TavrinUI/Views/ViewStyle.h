@@ -38,8 +38,9 @@ QFont monospaced(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 // Draws the widget's text in the secondary colour.
 void makeSecondary(QWidget& widget);
-// A plain text in the secondary colour at a pixel size, wrapping onto as
-// many lines as it needs.
+// A plain text in the secondary colour at a pixel size, on one line.
+QLabel* secondaryLine(const QString& text, int pixelSize, QWidget* parent);
+// The same, wrapping onto as many lines as it needs.
 QLabel* secondaryText(const QString& text, int pixelSize, QWidget* parent);
 
 // The keyboard focus of a list: a frame around the whole row that has it,
