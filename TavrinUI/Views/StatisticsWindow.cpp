@@ -2,13 +2,13 @@
 
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/LoneAlert.h"
+#include "TavrinUI/Views/SegmentedButtons.h"
 #include "TavrinUI/Views/StatCard.h"
 #include "TavrinUI/Views/StatisticsFigures.h"
 #include "TavrinUI/Views/StatisticsStatusLine.h"
 #include "TavrinUI/Views/StatisticsTable.h"
 #include "TavrinUI/Views/ViewStyle.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -136,24 +136,18 @@ StatisticsWindow::StatisticsWindow(AppModel& model, Environment environment, QWi
 
 QWidget* StatisticsWindow::makeToolbar()
 {
-    auto* picker = new QWidget(this);
-    picker->setAccessibleName(QStringLiteral("Period"));
-    picker->setToolTip(QStringLiteral("The span of time the figures cover"));
-    auto* layout = new QHBoxLayout(picker);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_periods = new QButtonGroup(picker);
-    m_periods->setExclusive(true);
-    for (const StatisticsPeriod period : allStatisticsPeriods) {
-        auto* button = new QPushButton(labelOf(period), picker);
-        button->setCheckable(true);
-        button->setToolTip(picker->toolTip());
-        m_periods->addButton(button, static_cast<int>(period));
-        layout->addWidget(button);
-    }
-    connect(m_periods, &QButtonGroup::idClicked, this,
-        [this](int id) { m_model.setStatisticsPeriod(static_cast<StatisticsPeriod>(id)); });
-    return picker;
+    // The buttons stand in the order of the periods, so a button's position
+    // is its period's value.
+    QStringList titles;
+    for (const StatisticsPeriod period : allStatisticsPeriods)
+        titles.append(labelOf(period));
+    m_periods = new SegmentedButtons(titles, static_cast<int>(m_model.statisticsPeriod()),
+        [this](int index) { m_model.setStatisticsPeriod(allStatisticsPeriods[std::size_t(index)]); }, this);
+    m_periods->setAccessibleName(QStringLiteral("Period"));
+    m_periods->setToolTip(QStringLiteral("The span of time the figures cover"));
+    for (QPushButton* button : m_periods->buttons())
+        button->setToolTip(m_periods->toolTip());
+    return m_periods;
 }
 
 QWidget* StatisticsWindow::makeBar()
@@ -197,7 +191,7 @@ QWidget* StatisticsWindow::makeBar()
 
 QPushButton* StatisticsWindow::periodButton(StatisticsPeriod period) const
 {
-    return static_cast<QPushButton*>(m_periods->button(static_cast<int>(period)));
+    return m_periods->buttons().value(static_cast<int>(period));
 }
 
 void StatisticsWindow::showEvent(QShowEvent* event)
@@ -211,8 +205,7 @@ void StatisticsWindow::showEvent(QShowEvent* event)
 
 void StatisticsWindow::showPeriod()
 {
-    if (QAbstractButton* button = m_periods->button(static_cast<int>(m_model.statisticsPeriod())))
-        button->setChecked(true);
+    m_periods->setChecked(static_cast<int>(m_model.statisticsPeriod()));
 }
 
 void StatisticsWindow::showFigures()

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <functional>
 
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 
@@ -17,6 +16,7 @@ class QPushButton;
 namespace tavrin {
 
 class AppModel;
+class SegmentedButtons;
 class StatCard;
 class StatisticsStatusLine;
 class StatisticsTable;
@@ -79,7 +79,7 @@ private:
     bool m_hasShown = false;
     qint64 m_pruneDays = 30;
 
-    QButtonGroup* m_periods = nullptr;
+    SegmentedButtons* m_periods = nullptr;
     StatisticsStatusLine* m_statusLine = nullptr;
     QLabel* m_note = nullptr;
     QWidget* m_figures = nullptr;
