@@ -145,7 +145,7 @@ void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes)
     if (set.snippets.isEmpty()) {
         if (info.holdsRegularExpressions.value_or(false))
             kind = SnippetSet::Kind::regularExpressions;
-    } else if (std::all_of(set.snippets.begin(), set.snippets.end(),
+    } else if (std::all_of(set.snippets.cbegin(), set.snippets.cend(),
                            [](const Snippet& snippet) { return snippet.isRegex(); })) {
         kind = SnippetSet::Kind::regularExpressions;
     }
