@@ -11,9 +11,9 @@ EditError cantAdd()
 
 // The text with the item's lines after the last item, when it reads back
 // as the draft and the other items as they were.
-std::expected<MatchFileEditor::NewItem, EditError> appended(const MatchDraft& draft, const QStringList& lines,
-                                                            const ParsedMatchFile& old, TextLines text, bool terminate,
-                                                            const QString& path)
+std::expected<MatchFileEditor::ParsedNewItem, EditError> appended(const MatchDraft& draft, const QStringList& lines,
+                                                                  const ParsedMatchFile& old, TextLines text,
+                                                                  bool terminate, const QString& path)
 {
     if (!MatchFileEditor::appendToList(lines, old, text, terminate))
         return std::unexpected(cantAdd());
@@ -32,7 +32,7 @@ std::expected<MatchFileEditor::NewItem, EditError> appended(const MatchDraft& dr
     // The item that ended a file without a final line break gains one.
     if (std::expected<void, EditError> others = MatchFileEditor::verifyOtherItemsReadBack(old, -1, *changed, index); !others)
         return std::unexpected(others.error());
-    return MatchFileEditor::NewItem {text.data(), index};
+    return MatchFileEditor::ParsedNewItem {{text.data(), index}, *std::move(changed)};
 }
 
 } // namespace
@@ -40,14 +40,27 @@ std::expected<MatchFileEditor::NewItem, EditError> appended(const MatchDraft& dr
 std::expected<MatchFileEditor::NewItem, EditError> MatchFileEditor::addItem(const MatchDraft& draft, const QByteArray& bytes,
                                                                             const QString& path)
 {
+    std::expected<ParsedNewItem, EditError> added = appendItem(draft, bytes, path);
+    if (!added)
+        return std::unexpected(added.error());
+    return std::move(added->item);
+}
+
+std::expected<MatchFileEditor::ParsedNewItem, EditError> MatchFileEditor::appendItem(const MatchDraft& draft,
+                                                                                   const QByteArray& bytes,
+                                                                                   const QString& path,
+                                                                                   const ParsedMatchFile* parsed)
+{
     if (const std::optional<QString> problem = draft.problem())
         return std::unexpected(EditError::invalidDraft(*problem));
-    std::expected<EditableFile, EditError> file = decodeForEdit(bytes, path);
-    if (!file)
-        return std::unexpected(file.error());
-    const ParsedMatchFile& old = file->parsed;
+    const std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
+    if (!text)
+        return std::unexpected(text.error());
+    const std::expected<ParsedMatchFile, EditError> old = parsed ? *parsed : loadForEdit(*text, path);
+    if (!old)
+        return std::unexpected(old.error());
 
-    const std::optional<int> indent = appendedItemIndent(old, file->text);
+    const std::optional<int> indent = appendedItemIndent(*old, *text);
     if (!indent)
         return std::unexpected(cantAdd());
     std::expected<QStringList, EditError> lines = itemLines(draft, *indent);
@@ -58,8 +71,8 @@ std::expected<MatchFileEditor::NewItem, EditError> MatchFileEditor::addItem(cons
     // break after it, so the item may need one.
     std::optional<EditError> refusal;
     for (const bool terminate : {false, true}) {
-        std::expected<NewItem, EditError> added = appended(draft, *lines, old, file->text, terminate, path);
-        if (added || file->text.endings.isEmpty() || !file->text.endings.last().isEmpty())
+        std::expected<ParsedNewItem, EditError> added = appended(draft, *lines, *old, *text, terminate, path);
+        if (added || text->endings.isEmpty() || !text->endings.last().isEmpty())
             return added;
         refusal = added.error();
     }

@@ -70,6 +70,12 @@ public:
         bool operator==(const NewItem&) const = default;
     };
 
+    // A new item's file with the parse the edit made to verify its bytes.
+    struct ParsedNewItem {
+        NewItem item;
+        ParsedMatchFile parsed;
+    };
+
     // The edit protocol shared by every operation.
 
     // Where a key an item does not have yet goes among the keys it has; a
@@ -139,6 +145,11 @@ public:
 
     // The file with the draft written as a new item at the end of the list.
     static std::expected<NewItem, EditError> addItem(const MatchDraft& draft, const QByteArray& bytes, const QString& path);
+    // addItem with the new bytes' parse, so that the caller need not parse
+    // them again. `parsed`, when given, is the old bytes' parse (a cached
+    // one), which spares parsing them again.
+    static std::expected<ParsedNewItem, EditError> appendItem(const MatchDraft& draft, const QByteArray& bytes,
+                                                              const QString& path, const ParsedMatchFile* parsed = nullptr);
     // The target file with the source's item, and the comments above it,
     // copied to the end of its list. The source is never changed: a move is
     // this copy followed by removeItem on the source.

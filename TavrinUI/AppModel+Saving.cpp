@@ -107,11 +107,14 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
     std::optional<ParsedMatchFile> written;
     int newIndex = index;
     if (isNew) {
-        std::expected<MatchFileEditor::NewItem, EditError> added = MatchFileEditor::addItem(draft, *old, file);
+        previous = cachedParse(*m_matchFileCache, setContaining(file), file, *old);
+        std::expected<MatchFileEditor::ParsedNewItem, EditError> added
+            = MatchFileEditor::appendItem(draft, *old, file, previous ? &*previous : nullptr);
         if (!added)
             return saveFailed(added.error());
-        bytes = std::move(added->bytes);
-        newIndex = added->index;
+        bytes = std::move(added->item.bytes);
+        newIndex = added->item.index;
+        written = std::move(added->parsed);
     } else {
         // Unless the user chose to keep their version, the item must still
         // be the one the edit began from: an item that is gone, or a file

@@ -162,35 +162,53 @@ TEST_F(SavingItems, ASaveReusesTheParsesOfTheLastLoadAndSave)
 // In a large file a one-item save parses only the bytes it wrote, and once:
 // the old bytes come parsed from the last load, and the edit's own check of
 // the new ones is the parse the model takes and the next reload finds. What
-// the model holds then is what a load of the file reads.
+// the model holds then is what a load of the file reads. So for an edited
+// item and for a new one.
 TEST_F(SavingItems, AOneItemSaveInALargeFileParsesTheWrittenBytesOnceAndNothingElse)
 {
-    QStringList triggers;
-    for (int i = 0; i < 500; ++i)
-        triggers << QStringLiteral(":t%1").arg(i);
-    parts.write("match/base.yml", plainItems(triggers));
-    model->reload();
-    select(base, 250);
-    ASSERT_EQ(model->editingID(), (Snippet::ID {base, 250}));
-    const MatchFileCache& cache = *model->matchFileCache();
-    const qint64 parsed = MatchFileParser::parseCount();
-    const int stored = cache.parses();
+    struct Case {
+        const char* name;
+        bool isNew;
+        Snippet::ID saved;
+    };
+    const Case cases[] = {
+        {"an edited item", false, {base, 250}},
+        {"a new item", true, {base, 500}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QStringList triggers;
+        for (int i = 0; i < 500; ++i)
+            triggers << QStringLiteral(":t%1").arg(i);
+        parts.write("match/base.yml", plainItems(triggers));
+        model->reload();
+        if (test.isNew) {
+            model->beginNewItem();
+            model->setAbbreviation(QStringLiteral(":new"));
+        } else {
+            select(base, 250);
+        }
+        const MatchFileCache& cache = *model->matchFileCache();
+        const qint64 parsed = MatchFileParser::parseCount();
+        const int stored = cache.parses();
 
-    typeExpansion(QStringLiteral("edited"));
-    ASSERT_TRUE(model->saveNow());
-    EXPECT_EQ(MatchFileParser::parseCount(), parsed + 1);
-    EXPECT_EQ(cache.parses(), stored + 1);
+        typeExpansion(QStringLiteral("edited"));
+        ASSERT_TRUE(model->saveNow());
+        EXPECT_EQ(MatchFileParser::parseCount(), parsed + 1);
+        EXPECT_EQ(cache.parses(), stored + 1);
 
-    const std::optional<ParsedMatchFile> read = parseLeniently(parts.read("match/base.yml"), base);
-    ASSERT_TRUE(read);
-    ASSERT_TRUE(model->setContaining(base));
-    EXPECT_EQ(model->setContaining(base)->snippets, read->snippets);
-    EXPECT_EQ(model->snippet(Snippet::ID {base, 250})->expansion.payload, QStringLiteral("edited"));
-    const QList<SnippetSet> saved = model->sets();
-    const qint64 afterSave = MatchFileParser::parseCount();
-    model->reload();
-    EXPECT_EQ(MatchFileParser::parseCount(), afterSave);
-    EXPECT_EQ(model->sets(), saved);
+        const std::optional<ParsedMatchFile> read = parseLeniently(parts.read("match/base.yml"), base);
+        ASSERT_TRUE(read);
+        ASSERT_TRUE(model->setContaining(base));
+        EXPECT_EQ(model->setContaining(base)->snippets, read->snippets);
+        EXPECT_EQ(model->editingID(), test.saved);
+        EXPECT_EQ(model->snippet(test.saved)->expansion.payload, QStringLiteral("edited"));
+        const QList<SnippetSet> saved = model->sets();
+        const qint64 afterSave = MatchFileParser::parseCount();
+        model->reload();
+        EXPECT_EQ(MatchFileParser::parseCount(), afterSave);
+        EXPECT_EQ(model->sets(), saved);
+    }
 }
 
 // The duplicate marks follow every save, whether it changed the triggers
