@@ -49,13 +49,19 @@ void ParallelLoop::run(qsizetype count, const std::function<void(qsizetype index
     progress->count = count;
     progress->work = &work;
     QThreadPool& pool = loadPool();
-    const qsizetype helpers = std::min<qsizetype>(count - 1, pool.maxThreadCount());
+    const qsizetype helpers = std::min<qsizetype>(count - 1, idleThreads());
     for (qsizetype helper = 0; helper < helpers; ++helper)
         pool.start([progress] { progress->takeWork(); });
     progress->takeWork();
     // Every index is taken; wait for those that helpers are still working on.
     for (qsizetype done = progress->done; done < count; done = progress->done)
         progress->done.wait(done);
+}
+
+int ParallelLoop::idleThreads()
+{
+    const QThreadPool& pool = loadPool();
+    return std::max(0, pool.maxThreadCount() - pool.activeThreadCount());
 }
 
 } // namespace tavrin
