@@ -7,6 +7,7 @@
 #include "ConfigStore/YamlTag.h"
 
 #include <algorithm>
+#include <map>
 
 namespace tavrin {
 
@@ -152,18 +153,26 @@ std::optional<MatchFileChunks> MatchFileChunks::split(const QString& text, const
 {
     const int lineCount = static_cast<int>(lines.size());
     MatchFileChunks split;
-    for (int line = 1; line <= lineCount && !split.matchesLine; ++line) {
-        if (isListKeyLine(lines[line - 1]))
-            split.matchesLine = line;
-    }
-    if (!split.matchesLine)
+    // Where the line looked at begins in the text, moved on line by line.
+    int line = 1;
+    qsizetype offset = 0;
+    const auto nextLine = [&] {
+        const qsizetype end = offset + lines[line - 1].size();
+        offset = end == text.size() ? end : end + (text[end] == u'\r' ? 2 : 1);
+        ++line;
+    };
+    while (line <= lineCount && !isListKeyLine(lines[line - 1]))
+        nextLine();
+    if (line > lineCount)
         return std::nullopt;
+    split.matchesLine = line;
+    nextLine();
+    const qsizetype listStart = offset;
 
     // The first line of something after the key must be an entry; its
     // indentation is the list's.
-    int line = split.matchesLine + 1;
     while (line <= lineCount && YamlLine::isBlankOrComment(lines[line - 1]))
-        ++line;
+        nextLine();
     if (line > lineCount)
         return std::nullopt;
     const qsizetype indentation = YamlLine::leadingSpaces(lines[line - 1]);
@@ -172,8 +181,9 @@ std::optional<MatchFileChunks> MatchFileChunks::split(const QString& text, const
     split.entryIndentation = static_cast<int>(indentation);
     // The list ends at the first line of something indented less than its
     // entries, or as deep without being an entry.
+    std::vector<qsizetype> entryStarts;
     split.tailLine = lineCount + 1;
-    for (; line <= lineCount; ++line) {
+    for (; line <= lineCount; nextLine()) {
         const QString& text = lines[line - 1];
         if (YamlLine::isBlankOrComment(text))
             continue;
@@ -182,11 +192,13 @@ std::optional<MatchFileChunks> MatchFileChunks::split(const QString& text, const
             continue;
         if (spaces == indentation && isEntryLine(text, indentation)) {
             split.entryLines.push_back(line);
+            entryStarts.push_back(offset);
             continue;
         }
         split.tailLine = line;
         break;
     }
+    const qsizetype listEnd = offset;
     // What follows the list must begin at the line's start with a character
     // that begins a token there, and not a new document or a directive.
     if (split.tailLine <= lineCount) {
@@ -197,27 +209,16 @@ std::optional<MatchFileChunks> MatchFileChunks::split(const QString& text, const
             return std::nullopt;
     }
 
-    // The offset of each line's start, and past the last line its end.
-    std::vector<qsizetype> starts(size_t(lineCount) + 1, 0);
-    for (int i = 0; i < lineCount; ++i) {
-        const qsizetype end = starts[size_t(i)] + lines[i].size();
-        starts[size_t(i) + 1] = end == text.size() ? end : end + (text[end] == u'\r' ? 2 : 1);
-    }
-    const auto startOf = [&](int line) { return starts[size_t(line) - 1]; };
-
     // Chunks of about equal length, each beginning at an entry's line, the
     // first at the line after the key.
-    const qsizetype listStart = startOf(split.matchesLine + 1);
-    const qsizetype listEnd = startOf(split.tailLine);
     const qsizetype target = std::max<qsizetype>(1, (listEnd - listStart) / std::max(1, count));
     Chunk chunk {split.matchesLine + 1, 0, 0, 0, listStart, 0};
     for (size_t entry = 0; entry < split.entryLines.size(); ++entry) {
-        const int entryLine = split.entryLines[entry];
-        if (entry > 0 && startOf(entryLine) - chunk.start >= target && int(split.chunks.size()) + 1 < count) {
-            chunk.lastLine = entryLine - 1;
-            chunk.end = startOf(entryLine);
+        if (entry > 0 && entryStarts[entry] - chunk.start >= target && int(split.chunks.size()) + 1 < count) {
+            chunk.lastLine = split.entryLines[entry] - 1;
+            chunk.end = entryStarts[entry];
             split.chunks.push_back(chunk);
-            chunk = {entryLine, 0, int(entry), 0, startOf(entryLine), 0};
+            chunk = {split.entryLines[entry], 0, int(entry), 0, entryStarts[entry], 0};
         }
         ++chunk.entryCount;
     }
@@ -279,14 +280,17 @@ std::optional<ParsedMatchFile> MatchFileChunks::parse(const QString& text, const
         snippets += read->items.snippets.size();
     result.snippets.reserve(snippets);
     result.layouts.reserve(result.itemCount);
+    // The chunks' ranges come in index order: their nodes are moved to the
+    // end of one map, which allocates nothing.
+    std::map<int, LineRange> itemRanges;
     for (size_t at = 0; at < reads.size(); ++at) {
         ParsedMatchFile& items = reads[at]->items;
         result.snippets.append(std::move(items.snippets));
         result.problems.append(std::move(items.problems));
-        for (auto range = items.itemRanges.cbegin(); range != items.itemRanges.cend(); ++range)
-            result.itemRanges.insert(result.itemRanges.cend(), range.key(), range.value());
-        for (auto layout = items.layouts.begin(); layout != items.layouts.end(); ++layout)
-            result.layouts.insert(layout.key(), layout.value());
+        std::map<int, LineRange> ranges = std::move(items.itemRanges).toStdMap();
+        while (!ranges.empty())
+            itemRanges.insert(itemRanges.end(), ranges.extract(ranges.begin()));
+        result.layouts.append(std::move(items.layouts));
         // The comment block above a chunk's first entry is the one the chunk
         // before worked out (none where the chunk found none even uncut).
         const int firstEntry = split->chunks[at].firstEntry;
@@ -297,6 +301,7 @@ std::optional<ParsedMatchFile> MatchFileChunks::parse(const QString& text, const
                 result.leadingComments.insert(firstEntry, LineRange {*start, reads[at]->firstDash - 1});
         }
     }
+    result.itemRanges = QMap<int, LineRange>(std::move(itemRanges));
     result.layouts.squeeze();
     result.leadingComments.squeeze();
     return result;

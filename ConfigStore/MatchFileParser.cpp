@@ -26,9 +26,7 @@ template<typename Take>
 void forEachLine(QStringView text, Take take)
 {
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\n')
-            continue;
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', start)) {
         const qsizetype end = i > start && text[i - 1] == u'\r' ? i - 1 : i;
         take(start, end - start);
         start = i + 1;
@@ -43,6 +41,7 @@ void forEachLine(QStringView text, Take take)
 QStringList lineViews(const QString& text)
 {
     QStringList lines;
+    lines.reserve(text.count(u'\n') + 1);
     forEachLine(text, [&](qsizetype start, qsizetype length) {
         lines.append(QString::fromRawData(text.constData() + start, length));
     });
