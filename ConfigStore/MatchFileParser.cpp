@@ -41,7 +41,6 @@ void forEachLine(QStringView text, Take take)
 QStringList lineViews(const QString& text)
 {
     QStringList lines;
-    lines.reserve(text.count(u'\n') + 1);
     forEachLine(text, [&](qsizetype start, qsizetype length) {
         lines.append(QString::fromRawData(text.constData() + start, length));
     });

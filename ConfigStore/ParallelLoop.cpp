@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -61,7 +62,8 @@ void ParallelLoop::run(qsizetype count, const std::function<void(qsizetype index
 int ParallelLoop::idleThreads()
 {
     const QThreadPool& pool = loadPool();
-    return std::max(0, pool.maxThreadCount() - pool.activeThreadCount());
+    // On one core the pool's one thread can't work beside the caller.
+    return std::clamp(pool.maxThreadCount() - pool.activeThreadCount(), 0, QThread::idealThreadCount() - 1);
 }
 
 } // namespace tavrin
