@@ -63,7 +63,7 @@ int ParallelLoop::idleThreads()
 {
     const QThreadPool& pool = loadPool();
     // On one core the pool's one thread can't work beside the caller.
-    return std::clamp(pool.maxThreadCount() - pool.activeThreadCount(), 0, QThread::idealThreadCount() - 1);
+    return std::max(0, std::min(pool.maxThreadCount() - pool.activeThreadCount(), QThread::idealThreadCount() - 1));
 }
 
 } // namespace tavrin
