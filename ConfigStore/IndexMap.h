@@ -67,6 +67,17 @@ public:
         else
             m_entries.insert(position, {key, value});
     }
+    // Takes the entries of another map; those of a map whose keys all lie
+    // above this one's are moved, not copied.
+    void append(IndexMap&& other)
+    {
+        if (!isEmpty() && !other.isEmpty() && other.m_entries.constFirst().first <= m_entries.constLast().first) {
+            for (const Entry& entry : std::as_const(other.m_entries))
+                insert(entry.first, entry.second);
+            return;
+        }
+        m_entries.append(std::move(other.m_entries));
+    }
     void reserve(qsizetype size) { m_entries.reserve(size); }
     void squeeze() { m_entries.squeeze(); }
 

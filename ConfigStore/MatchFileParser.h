@@ -28,6 +28,14 @@ public:
     // as a match file at all; an element of "matches:" that is not a match
     // becomes a skipped problem and keeps its position.
     static std::expected<ParsedMatchFile, MatchFileError> parse(const QString& text, const QString& path);
+    // What parse() gives, always from the whole text composed on this thread,
+    // as parse() reads small files and every text it can't read in chunks
+    // (see MatchFileChunks). Not counted by parseCount().
+    static std::expected<ParsedMatchFile, MatchFileError> parseWhole(const QString& text, const QString& path);
+    // What parse() gives for a large file with idle threads: the text read
+    // in about `chunks` chunks on the load pool; none where it must be
+    // composed whole. Not counted by parseCount().
+    static std::optional<ParsedMatchFile> parseInChunks(const QString& text, const QString& path, int chunks);
     // How many texts parse() has been given in this process, so that tests
     // can show how often a road parses.
     static qint64 parseCount();

@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -49,13 +50,20 @@ void ParallelLoop::run(qsizetype count, const std::function<void(qsizetype index
     progress->count = count;
     progress->work = &work;
     QThreadPool& pool = loadPool();
-    const qsizetype helpers = std::min<qsizetype>(count - 1, pool.maxThreadCount());
+    const qsizetype helpers = std::min<qsizetype>(count - 1, idleThreads());
     for (qsizetype helper = 0; helper < helpers; ++helper)
         pool.start([progress] { progress->takeWork(); });
     progress->takeWork();
     // Every index is taken; wait for those that helpers are still working on.
     for (qsizetype done = progress->done; done < count; done = progress->done)
         progress->done.wait(done);
+}
+
+int ParallelLoop::idleThreads()
+{
+    const QThreadPool& pool = loadPool();
+    // On one core the pool's one thread can't work beside the caller.
+    return std::max(0, std::min(pool.maxThreadCount() - pool.activeThreadCount(), QThread::idealThreadCount() - 1));
 }
 
 } // namespace tavrin

@@ -23,7 +23,7 @@ YamlDocument::~YamlDocument() = default;
 // can make it recurse.
 class YamlComposer {
 public:
-    explicit YamlComposer(const QString& text);
+    YamlComposer(QStringView text, const YamlDocument::Place& place);
     YamlComposer(const YamlComposer&) = delete;
     YamlComposer& operator=(const YamlComposer&) = delete;
     ~YamlComposer() { yaml_parser_delete(&m_parser); }
@@ -70,6 +70,7 @@ private:
     YamlMark mark(const yaml_mark_t& at) const;
 
     QByteArray m_utf8;
+    YamlDocument::Place m_place;
     std::vector<qint64> m_lineStarts; // code-point offset of each line's first character
     mutable size_t m_lastMarkLine = 0; // where mark() found the last mark, 0-based
     yaml_parser_t m_parser;
@@ -151,8 +152,9 @@ QString keyForMessage(const YamlNode& key)
 
 } // namespace
 
-YamlComposer::YamlComposer(const QString& text)
+YamlComposer::YamlComposer(QStringView text, const YamlDocument::Place& place)
     : m_utf8(text.toUtf8())
+    , m_place(place)
 {
     m_lineStarts.push_back(0);
     // Without a character beyond the 16-bit range (a four-byte sequence in
@@ -191,6 +193,8 @@ std::expected<YamlDocument, YamlError> YamlComposer::run()
         if (error)
             return std::unexpected(std::move(*error));
     }
+    m_document.m_nodeCount = m_nodeCount;
+    m_document.m_hasAnchors = !m_anchors.isEmpty();
     return std::move(m_document);
 }
 
@@ -222,7 +226,7 @@ std::optional<YamlError> YamlComposer::countNodes(qint64 count, int height, cons
                           QStringLiteral("The file uses YAML aliases that expand to more than Tavrin reads."),
                           {}, std::nullopt};
     }
-    if (static_cast<qint64>(m_open.size()) + height > YamlDocument::maxDepth) {
+    if (static_cast<qint64>(m_open.size()) + m_place.enclosingCollections + height > YamlDocument::maxDepth) {
         return composerError(QStringLiteral("Lists and mappings are nested more than %1 levels deep.")
                                  .arg(YamlDocument::maxDepth),
                              at);
@@ -361,6 +365,7 @@ const YamlComposer::SharedKey* YamlComposer::sharedKey(const yaml_event_t& event
 
 std::optional<YamlError> YamlComposer::addAlias(const yaml_event_t& event)
 {
+    m_document.m_hasAliases = true;
     const QString name = fromUtf8(event.data.alias.anchor);
     if (m_openAnchors.value(name) > 0) {
         return composerError(QStringLiteral("The alias *%1 stands inside the node it refers to.").arg(name),
@@ -500,12 +505,20 @@ YamlMark YamlComposer::mark(const yaml_mark_t& at) const
                                        - m_lineStarts.begin()) - 1;
     }
     m_lastMarkLine = line;
-    return {static_cast<int>(line) + 1, static_cast<int>(index - m_lineStarts[line]) + 1};
+    int wholeLine = static_cast<int>(line) + m_place.firstLine;
+    if (m_place.gapAfterLine > 0 && static_cast<int>(line) + 1 > m_place.gapAfterLine)
+        wholeLine += m_place.gapLines;
+    return {wholeLine, static_cast<int>(index - m_lineStarts[line]) + 1};
 }
 
 std::expected<YamlDocument, YamlError> YamlDocument::compose(const QString& text)
 {
-    return YamlComposer(text).run();
+    return YamlComposer(text, Place {}).run();
+}
+
+std::expected<YamlDocument, YamlError> YamlDocument::compose(QStringView text, const Place& place)
+{
+    return YamlComposer(text, place).run();
 }
 
 } // namespace tavrin

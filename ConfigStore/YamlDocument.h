@@ -4,6 +4,7 @@
 #include "ConfigStore/YamlNode.h"
 
 #include <QString>
+#include <QStringView>
 #include <expected>
 #include <vector>
 
@@ -23,6 +24,25 @@ public:
 
     static std::expected<YamlDocument, YamlError> compose(const QString& text);
 
+    // Where a piece of a larger text stands in that text. A piece composed on
+    // its own then gets the places it has in the whole text, and the limits
+    // count the collections that hold it there.
+    struct Place {
+        int firstLine = 1; // the whole text's line of the piece's first line
+        // The piece's lines below this one stand gapLines further down in the
+        // whole text (the piece left out the lines between); 0 for none.
+        int gapAfterLine = 0;
+        int gapLines = 0;
+        int enclosingCollections = 0;
+    };
+    static std::expected<YamlDocument, YamlError> compose(QStringView text, const Place& place);
+
+    // What composing counted: the nodes (an alias as every node it stands
+    // for), and whether the text has an anchor or an alias.
+    qint64 nodeCount() const { return m_nodeCount; }
+    bool hasAnchors() const { return m_hasAnchors; }
+    bool hasAliases() const { return m_hasAliases; }
+
     // None for a text without a document (empty, or only comments).
     const YamlNode* root() const { return m_root; }
 
@@ -40,6 +60,9 @@ private:
     static constexpr size_t nodesPerBlock = 512; // the most a block holds
     std::vector<std::vector<YamlNode>> m_nodes;
     const YamlNode* m_root = nullptr;
+    qint64 m_nodeCount = 0;
+    bool m_hasAnchors = false;
+    bool m_hasAliases = false;
 };
 
 } // namespace tavrin

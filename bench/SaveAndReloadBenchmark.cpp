@@ -3,8 +3,8 @@
 //   saveNow of one item in a file of 10,000 items / raw parse of that file
 //   reload after one changed file, at 20,000 and 200,000 items / raw parse
 //     of that file
-//   parse of a file of 10,000 items, by the parser every road uses / raw
-//     parse of that file
+//   parse of a file of 100 items (as the reload writes) and of 10,000 items,
+//     by the parser every road uses / raw parse of that file
 //   cold load of 20,000 items in 200 files, wall time and CPU time of the
 //     whole process / raw parse of every file on one thread
 //   peak memory of loading 200,000 items, in bytes per item and per YAML byte
@@ -152,16 +152,17 @@ void BM_SaveNowOfOneItemIn10000(benchmark::State& state)
 
 // The parser every road uses, from decoded text to items, against the raw
 // parse of the same bytes.
-void BM_ParseOf10000(benchmark::State& state)
+void parseAgainstRawParse(benchmark::State& state, const QByteArray& bytes)
 {
-    const QByteArray bytes = bench::generatedMatchFile(10'000);
     const QString path = QStringLiteral("match/big.yml");
     double ours = 0;
     double parses = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        benchmark::DoNotOptimize(MatchFileParser::parse(*RegularFile::decodedText(bytes), path));
+        // Kept past the measurement, as the cold load keeps its picture.
+        const std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(*RegularFile::decodedText(bytes), path);
         const double parse = since(start);
+        benchmark::DoNotOptimize(parsed);
         ours += parse;
         state.SetIterationTime(parse);
         start = Clock::now();
@@ -169,6 +170,17 @@ void BM_ParseOf10000(benchmark::State& state)
         parses += since(start);
     }
     state.counters["vs_raw_parse"] = ours / parses;
+}
+
+// A file as the reload benchmark rewrites it.
+void BM_ParseOf100(benchmark::State& state)
+{
+    parseAgainstRawParse(state, setFile(0, 1));
+}
+
+void BM_ParseOf10000(benchmark::State& state)
+{
+    parseAgainstRawParse(state, bench::generatedMatchFile(10'000));
 }
 
 // Each iteration rewrites one file of the folder as another program would;
@@ -267,6 +279,7 @@ void BM_PeakMemoryOfLoading200000(benchmark::State& state)
 }
 
 BENCHMARK(BM_SaveNowOfOneItemIn10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOf100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOf10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdLoadOf20000)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -66,4 +66,29 @@ TEST(IndexMap, EqualOnlyWithTheSameKeysAndValues)
     EXPECT_EQ(map.value(2), lines(5, 6));
 }
 
+// Appended, a map reads as if its entries were inserted one by one, whether
+// its keys lie above the other's or among them.
+TEST(IndexMap, AppendingAMapInsertsItsEntries)
+{
+    const QList<std::pair<int, LineRange>> firsts = {{0, lines(1, 1)}, {3, lines(4, 4)}};
+    const QList<std::pair<int, LineRange>> seconds[] = {{}, {{4, lines(5, 5)}, {7, lines(8, 8)}}, {{2, lines(3, 3)}, {3, lines(9, 9)}, {5, lines(6, 6)}}};
+    for (const auto& second : seconds) {
+        for (const bool firstIsEmpty : {false, true}) {
+            IndexMap<LineRange> map;
+            IndexMap<LineRange> other;
+            QMap<int, LineRange> expected;
+            for (const auto& [key, range] : firstIsEmpty ? QList<std::pair<int, LineRange>> {} : firsts) {
+                map.insert(key, range);
+                expected.insert(key, range);
+            }
+            for (const auto& [key, range] : second) {
+                other.insert(key, range);
+                expected.insert(key, range);
+            }
+            map.append(std::move(other));
+            EXPECT_EQ(map, expected) << second.size() << firstIsEmpty;
+        }
+    }
+}
+
 } // namespace

@@ -31,4 +31,12 @@ TEST(ParallelLoop, LoadsOnSeveralThreadsShareThePoolWithoutWaitingForEachOther)
     EXPECT_EQ(total, 4 * (499 * 500 / 2));
 }
 
+// A file parsed in chunks during a load shares the pool the load keeps busy.
+TEST(ParallelLoop, WorkThatRunsALoopOfItsOwnFinishes)
+{
+    std::atomic<qsizetype> total = 0;
+    ParallelLoop::run(40, [&](qsizetype) { ParallelLoop::run(40, [&](qsizetype index) { total += index; }); });
+    EXPECT_EQ(total, 40 * (39 * 40 / 2));
+}
+
 } // namespace

@@ -1,0 +1,310 @@
+#include "ConfigStore/MatchFileChunks.h"
+
+#include "ConfigStore/MatchFileReading.h"
+#include "ConfigStore/ParallelLoop.h"
+#include "ConfigStore/YamlDocument.h"
+#include "ConfigStore/YamlLine.h"
+#include "ConfigStore/YamlTag.h"
+
+#include <algorithm>
+#include <map>
+
+namespace tavrin {
+
+namespace {
+
+// A chunk shorter than this costs more to hand to a thread than to compose.
+constexpr qsizetype minimumChunkLength = 1024;
+
+// "matches:" at the line's start with nothing but blanks and a comment after
+// it, so that its value begins on a later line.
+bool isListKeyLine(QStringView line)
+{
+    constexpr QStringView key = u"matches:";
+    if (!line.startsWith(key))
+        return false;
+    const QStringView after = line.sliced(key.size());
+    return after.isEmpty() || ((after[0] == u' ' || after[0] == u'\t') && YamlLine::isBlankOrComment(after));
+}
+
+bool isEntryLine(QStringView line, qsizetype indentation)
+{
+    return YamlLine::leadingSpaces(line) == indentation && indentation < line.size() && line[indentation] == u'-'
+        && (indentation + 1 == line.size() || line[indentation + 1] == u' ' || line[indentation + 1] == u'\t');
+}
+
+// A character after which the YAML library begins a line that the lines cut
+// at line feeds don't (a carriage return alone, the Unicode line breaks), or
+// a byte order mark, which it skips at a line's start: the cut would not see
+// the lines the library sees.
+bool hasOtherLineBreaks(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'\r' || (c > u'\r' && c < 0x85))
+            continue;
+        if ((c == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) || c == 0x85 || c == 0x2028 || c == 0x2029
+            || c == 0xFEFF)
+            return true;
+    }
+    return false;
+}
+
+// What a chunk read on its own gives, with what the stitch checks it by.
+struct ChunkRead {
+    qint64 nodes = 0;
+    bool hasAnchors = false;
+    int firstDash = 0;
+    int lastDash = 0;
+    // The comment block above the next chunk's first entry, which only the
+    // text of this chunk's last element can cut short.
+    std::optional<int> nextCommentStart;
+    ParsedMatchFile items;
+};
+
+// The chunk's entries, composed as a list of their own with the places and
+// depths they have in the whole text, and read. The end of its last item is
+// worked out as if the next chunk's first element has its "-" on that
+// entry's line, and, for the last chunk, as if the first top-level key after
+// the list stands on the line after it; the stitch checks both.
+std::optional<ChunkRead> readChunk(const QString& text, const QString& path, const QStringList& lines,
+                                   const MatchFileChunks& split, size_t at)
+{
+    const MatchFileChunks::Chunk& chunk = split.chunks[at];
+    const QStringView piece = QStringView(text).sliced(chunk.start, chunk.end - chunk.start);
+    if (hasOtherLineBreaks(piece))
+        return std::nullopt;
+    // The list stands in the top-level mapping.
+    const std::expected<YamlDocument, YamlError> document = YamlDocument::compose(piece, {chunk.firstLine, 0, 0, 1});
+    if (!document)
+        return std::nullopt;
+    const YamlNode* list = document->root();
+    if (!list || !list->isSequence() || list->isFlow() || list->elements().size() != size_t(chunk.entryCount))
+        return std::nullopt;
+    const std::vector<MatchFileReading::Element> elements = MatchFileReading::elementsOf(*list);
+    const MatchFileReading::Located located = MatchFileReading::locate(elements, split.matchesLine, lines);
+    if (!located.complete)
+        return std::nullopt;
+
+    ChunkRead read;
+    read.nodes = document->nodeCount();
+    read.hasAnchors = document->hasAnchors();
+    read.firstDash = located.dashes.front();
+    read.lastDash = located.dashes.back();
+    int lastRawEnd = split.tailLine - 1;
+    if (at + 1 < split.chunks.size()) {
+        const int nextDash = split.entryLines[size_t(split.chunks[at + 1].firstEntry)];
+        read.nextCommentStart = MatchFileReading::commentStart(nextDash, located.textEnds.back(), lines);
+        lastRawEnd = read.nextCommentStart.value_or(nextDash) - 1;
+    }
+    read.items.snippets.reserve(chunk.entryCount);
+    read.items.layouts.reserve(chunk.entryCount);
+    MatchFileReading::readRun(elements, chunk.firstEntry, located, std::nullopt, lastRawEnd, path, lines, read.items);
+    return read;
+}
+
+// The text without the list's lines: what the list's entries leave of the
+// top-level mapping, with "matches:" holding nothing.
+std::expected<YamlDocument, YamlError> composeRest(const QString& text, const MatchFileChunks& split)
+{
+    const qsizetype listStart = split.chunks.front().start;
+    const qsizetype listEnd = split.chunks.back().end;
+    const QStringView head = QStringView(text).first(listStart);
+    if (listEnd == text.size())
+        return YamlDocument::compose(head, {});
+    QString rest;
+    rest.reserve(listStart + text.size() - listEnd);
+    rest.append(head).append(QStringView(text).sliced(listEnd));
+    return YamlDocument::compose(rest, {1, split.matchesLine, split.tailLine - split.matchesLine - 1, 0});
+}
+
+// The rest's root is the block mapping whose key on the list's line is a
+// plain "matches" holding the empty value left where the list was: then the
+// rest's text read the same up to the list, and after it goes on as it does
+// after the list.
+bool holdsTheListsPlace(const YamlNode* root, int matchesLine)
+{
+    if (!root || !root->isMapping() || root->isFlow())
+        return false;
+    for (const YamlNode::Pair& pair : root->pairs()) {
+        if (pair.key->start() != YamlMark {matchesLine, 1})
+            continue;
+        const YamlNode& key = *pair.key;
+        const YamlNode& value = *pair.value;
+        return key.isScalar() && key.style() == YamlNode::Style::plain && key.text() == u"matches" && value.isScalar()
+            && value.style() == YamlNode::Style::plain && value.text().isEmpty() && value.anchor().isEmpty()
+            && value.tag() == YamlTag::null;
+    }
+    return false;
+}
+
+} // namespace
+
+int MatchFileChunks::chunkCount(qsizetype length, int idleThreads)
+{
+    if (idleThreads <= 0)
+        return 1;
+    // A few chunks per thread, so that a thread that starts late or meets
+    // long entries leaves its share to the others.
+    return static_cast<int>(std::clamp<qsizetype>(length / minimumChunkLength, 1, 4 * (qsizetype(idleThreads) + 1)));
+}
+
+std::optional<MatchFileChunks> MatchFileChunks::split(const QString& text, const QStringList& lines, int count)
+{
+    const int lineCount = static_cast<int>(lines.size());
+    MatchFileChunks split;
+    // Where the line looked at begins in the text, moved on line by line.
+    int line = 1;
+    qsizetype offset = 0;
+    const auto nextLine = [&] {
+        const qsizetype end = offset + lines[line - 1].size();
+        offset = end == text.size() ? end : end + (text[end] == u'\r' ? 2 : 1);
+        ++line;
+    };
+    while (line <= lineCount && !isListKeyLine(lines[line - 1]))
+        nextLine();
+    if (line > lineCount)
+        return std::nullopt;
+    split.matchesLine = line;
+    nextLine();
+    const qsizetype listStart = offset;
+
+    // The first line of something after the key must be an entry; its
+    // indentation is the list's.
+    while (line <= lineCount && YamlLine::isBlankOrComment(lines[line - 1]))
+        nextLine();
+    if (line > lineCount)
+        return std::nullopt;
+    const qsizetype indentation = YamlLine::leadingSpaces(lines[line - 1]);
+    if (!isEntryLine(lines[line - 1], indentation))
+        return std::nullopt;
+    split.entryIndentation = static_cast<int>(indentation);
+    // The list ends at the first line of something indented less than its
+    // entries, or as deep without being an entry.
+    std::vector<qsizetype> entryStarts;
+    split.tailLine = lineCount + 1;
+    for (; line <= lineCount; nextLine()) {
+        const QString& text = lines[line - 1];
+        if (YamlLine::isBlankOrComment(text))
+            continue;
+        const qsizetype spaces = YamlLine::leadingSpaces(text);
+        if (spaces > indentation)
+            continue;
+        if (spaces == indentation && isEntryLine(text, indentation)) {
+            split.entryLines.push_back(line);
+            entryStarts.push_back(offset);
+            continue;
+        }
+        split.tailLine = line;
+        break;
+    }
+    const qsizetype listEnd = offset;
+    // What follows the list must begin at the line's start with a character
+    // that begins a token there, and not a new document or a directive.
+    if (split.tailLine <= lineCount) {
+        const QString& tail = lines[split.tailLine - 1];
+        const char16_t first = tail[0].unicode();
+        if (first <= u' ' || first > u'~' || first == u'#' || first == u'%' || tail.startsWith(u"---")
+            || tail.startsWith(u"..."))
+            return std::nullopt;
+    }
+
+    // Chunks of about equal length, each beginning at an entry's line, the
+    // first at the line after the key.
+    const qsizetype target = std::max<qsizetype>(1, (listEnd - listStart) / std::max(1, count));
+    Chunk chunk {split.matchesLine + 1, 0, 0, 0, listStart, 0};
+    for (size_t entry = 0; entry < split.entryLines.size(); ++entry) {
+        if (entry > 0 && entryStarts[entry] - chunk.start >= target && int(split.chunks.size()) + 1 < count) {
+            chunk.lastLine = split.entryLines[entry] - 1;
+            chunk.end = entryStarts[entry];
+            split.chunks.push_back(chunk);
+            chunk = {split.entryLines[entry], 0, int(entry), 0, entryStarts[entry], 0};
+        }
+        ++chunk.entryCount;
+    }
+    chunk.lastLine = split.tailLine - 1;
+    chunk.end = listEnd;
+    split.chunks.push_back(chunk);
+    return split;
+}
+
+std::optional<ParsedMatchFile> MatchFileChunks::parse(const QString& text, const QString& path, const QStringList& lines,
+                                                      int count)
+{
+    const std::optional<MatchFileChunks> split = MatchFileChunks::split(text, lines, count);
+    if (!split)
+        return std::nullopt;
+    std::optional<std::expected<YamlDocument, YamlError>> rest;
+    std::vector<std::optional<ChunkRead>> reads(split->chunks.size());
+    // The rest first: the caller takes it while the helpers wake up.
+    ParallelLoop::run(qsizetype(reads.size()) + 1, [&](qsizetype index) {
+        if (index == 0)
+            rest = composeRest(text, *split);
+        else
+            reads[size_t(index) - 1] = readChunk(text, path, lines, *split, size_t(index) - 1);
+    });
+
+    if (!*rest || !holdsTheListsPlace((*rest)->root(), split->matchesLine))
+        return std::nullopt;
+    // The list takes the place of the rest's empty value, and each chunk's
+    // own list counts once for all.
+    qint64 nodes = (*rest)->nodeCount();
+    bool chunksHaveAnchors = false;
+    for (size_t at = 0; at < reads.size(); ++at) {
+        if (!reads[at])
+            return std::nullopt;
+        nodes += reads[at]->nodes - 1;
+        chunksHaveAnchors = chunksHaveAnchors || reads[at]->hasAnchors;
+        // Each chunk found its first element's "-" where the one before
+        // expected it.
+        if (at > 0
+            && (reads[at]->firstDash != split->entryLines[size_t(split->chunks[at].firstEntry)]
+                || reads[at - 1]->lastDash >= reads[at]->firstDash))
+            return std::nullopt;
+    }
+    // An alias after the list may stand for an anchor in the list, which the
+    // rest on its own would not see. The limit is refused by the whole text's
+    // own error.
+    if (nodes > YamlDocument::maxNodes || (chunksHaveAnchors && (*rest)->hasAliases()))
+        return std::nullopt;
+
+    ParsedMatchFile result;
+    QList<int> keyLines;
+    MatchFileReading::readTopLevel(*(*rest)->root(), keyLines, result);
+    if (MatchFileReading::endLimit(reads.back()->lastDash, keyLines, lines) != split->tailLine - 1)
+        return std::nullopt;
+
+    result.itemCount = static_cast<int>(split->entryLines.size());
+    qsizetype snippets = 0;
+    for (const std::optional<ChunkRead>& read : reads)
+        snippets += read->items.snippets.size();
+    result.snippets.reserve(snippets);
+    result.layouts.reserve(result.itemCount);
+    // The chunks' ranges come in index order: their nodes are moved to the
+    // end of one map, which allocates nothing.
+    std::map<int, LineRange> itemRanges;
+    for (size_t at = 0; at < reads.size(); ++at) {
+        ParsedMatchFile& items = reads[at]->items;
+        result.snippets.append(std::move(items.snippets));
+        result.problems.append(std::move(items.problems));
+        std::map<int, LineRange> ranges = std::move(items.itemRanges).toStdMap();
+        while (!ranges.empty())
+            itemRanges.insert(itemRanges.end(), ranges.extract(ranges.begin()));
+        result.layouts.append(std::move(items.layouts));
+        // The comment block above a chunk's first entry is the one the chunk
+        // before worked out (none where the chunk found none even uncut).
+        const int firstEntry = split->chunks[at].firstEntry;
+        for (auto comment = items.leadingComments.begin(); comment != items.leadingComments.end(); ++comment) {
+            if (at == 0 || comment.key() != firstEntry)
+                result.leadingComments.insert(comment.key(), comment.value());
+            else if (const std::optional<int> start = reads[at - 1]->nextCommentStart)
+                result.leadingComments.insert(firstEntry, LineRange {*start, reads[at]->firstDash - 1});
+        }
+    }
+    result.itemRanges = QMap<int, LineRange>(std::move(itemRanges));
+    result.layouts.squeeze();
+    result.leadingComments.squeeze();
+    return result;
+}
+
+} // namespace tavrin
