@@ -2,7 +2,8 @@
 // ratio to libyaml's raw event parse of the same bytes in the same run:
 //   saveNow of one item in a file of 10,000 items / raw parse of that file
 //   reload after one changed file, at 20,000 and 200,000 items / raw parse
-//     of that file
+//     of that file, by the model up to the picture applied and by the
+//     loader alone
 //   parse of a file of 10,000 items, by the parser every road uses / raw
 //     parse of that file
 //   cold load of 20,000 items in 200 files, wall time and CPU time of the
@@ -203,6 +204,36 @@ void BM_ReloadAfterOneChangedFile(benchmark::State& state)
     state.counters["vs_raw_parse"] = reloads / parses;
 }
 
+// The loader's part of the reload above alone: the same rewrite reported,
+// read into a new picture from the previous one, without the model that
+// applies it. The baseline is the raw parse of that file.
+void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
+{
+    Folder& folder = folderOf(int(state.range(0)));
+    const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
+    ConfigSnapshot picture = loader.load();
+    const QByteArray variants[] = {setFile(0, 1), setFile(0)};
+    double reloads = 0;
+    double parses = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QByteArray& bytes = variants[round++ % 2];
+        folder.scratch.write(setPath(0), bytes);
+        FolderChanges reported;
+        reported.add(setPath(0));
+        auto start = Clock::now();
+        picture = loader.reload(picture, reported);
+        const double reload = since(start);
+        reloads += reload;
+        state.SetIterationTime(reload);
+        start = Clock::now();
+        bench::rawEventParse(bytes);
+        parses += since(start);
+    }
+    folder.scratch.write(setPath(0), folder.contents[0]);
+    state.counters["vs_raw_parse"] = reloads / parses;
+}
+
 // A load with an empty cache; the baseline parses every file on this thread.
 void BM_ColdLoadOf20000(benchmark::State& state)
 {
@@ -269,6 +300,7 @@ void BM_PeakMemoryOfLoading200000(benchmark::State& state)
 BENCHMARK(BM_SaveNowOfOneItemIn10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOf10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdLoadOf20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfLoading200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
