@@ -52,6 +52,7 @@ QByteArray setFile(int file, unsigned variant = 0)
 }
 
 // A config folder of itemCount items in files of 100 each, and its bytes.
+// Its folders have stood as they are for a while, as a user's do.
 struct Folder {
     test::ScratchFolder scratch;
     QList<QByteArray> contents;
@@ -63,6 +64,8 @@ struct Folder {
             contents << setFile(file);
             scratch.write(setPath(file), contents.last());
         }
+        for (const char* folder : {"", "config", "match"})
+            scratch.setModifiedAgo(QString::fromLatin1(folder), std::chrono::hours(1));
     }
 
     qint64 bytes() const
@@ -222,8 +225,11 @@ void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
         FolderChanges reported;
         reported.add(setPath(0));
         auto start = Clock::now();
-        picture = loader.reload(picture, reported);
+        // The previous picture is freed after the measurement, as the model
+        // frees it on a worker thread.
+        ConfigSnapshot reloaded = loader.reload(picture, reported);
         const double reload = since(start);
+        std::swap(picture, reloaded);
         reloads += reload;
         state.SetIterationTime(reload);
         start = Clock::now();
