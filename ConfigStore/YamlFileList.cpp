@@ -61,7 +61,7 @@ YamlFileList YamlFileList::of(FileSystem& files, const QString& folder, const QS
     while (!pending.isEmpty()) {
         const Pending current = pending.takeLast();
         const FileResult<FileStatus> status = files.stat(current.location);
-        if (status && status->modifiedNanoseconds < settledBefore && status->statusChangedNanoseconds < settledBefore)
+        if (status && status->modifiedNanoseconds < settledBefore)
             list.folders.append({current.location, *status});
         else
             list.isSettled = false;

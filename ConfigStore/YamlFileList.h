@@ -32,10 +32,11 @@ struct YamlFileList {
     };
     QList<ListedFolder> folders;
     // Whether the list holds for as long as every folder's status stays as
-    // listed: each status was taken, none of the folders had changed within
-    // the last `settlingTime` (a change within the same tick of the file
-    // system's clock leaves its time as it was), nothing failed and no link
-    // was followed (a link's target can change without its folder changing).
+    // listed: each status was taken, no entry of the folders had come or
+    // gone within the last `settlingNanoseconds` by their modification
+    // times (an entry that comes within the same tick of the file system's
+    // clock leaves that time as it was), nothing failed and no link was
+    // followed (a link's target can change without its folder changing).
     bool isSettled = false;
 
     // The coarsest clock of a file system a config folder may lie on
