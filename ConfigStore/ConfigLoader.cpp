@@ -315,17 +315,29 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
                                       before ? &before->matchListing : nullptr, matchChanges);
     const YamlFileList& matchFiles = record.matchListing;
     snapshot.problems += matchFiles.problems;
-    std::vector<MatchEntry> entries;
-    entries.reserve(size_t(matchFiles.paths.size()));
-    for (const QString& relative : matchFiles.paths) {
-        MatchEntry entry {relative, {}};
-        if (relative.startsWith(u"packages/")) {
-            const qsizetype end = relative.indexOf(u'/', 9);
-            if (end > 0)
-                entry.package = relative.sliced(9, end - 9);
-        }
-        entries.push_back(std::move(entry));
+    // The files of packages lie below "packages/": one run of the list,
+    // which is in code-point order, so the other files are not looked at
+    // one by one here.
+    const QStringList& paths = matchFiles.paths;
+    const size_t fileCount = size_t(paths.size());
+    const auto inScalarOrder = [](QStringView a, QStringView b) { return UnicodeText::compareCodePoints(a, b) < 0; };
+    const size_t packagesFrom = size_t(std::lower_bound(paths.begin(), paths.end(), u"packages/", inScalarOrder) - paths.begin());
+    const size_t packagesTo = size_t(std::lower_bound(paths.begin() + qsizetype(packagesFrom), paths.end(), u"packages0", inScalarOrder) - paths.begin());
+    std::vector<MatchEntry> packageRun;
+    for (size_t index = packagesFrom; index < packagesTo; ++index) {
+        MatchEntry entry {paths[qsizetype(index)], {}};
+        const qsizetype end = entry.relative.indexOf(u'/', 9);
+        if (end > 0)
+            entry.package = entry.relative.sliced(9, end - 9);
+        packageRun.push_back(std::move(entry));
     }
+    const auto entryAt = [&](size_t index) {
+        return index >= packagesFrom && index < packagesTo ? packageRun[index - packagesFrom]
+                                                           : MatchEntry {paths[qsizetype(index)], {}};
+    };
+    const auto isPackageFile = [&](size_t index) {
+        return index >= packagesFrom && index < packagesTo && packageRun[index - packagesFrom].isPackageFile();
+    };
     const QString matchPrefix = matchFolder() + u'/';
 
     // How each file stood when the previous picture read it: by place when
@@ -342,7 +354,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             return nullptr;
         if (sameFiles)
             return &before->matchFiles[qsizetype(index)];
-        const auto found = placesBefore.constFind(entries[index].relative);
+        const auto found = placesBefore.constFind(paths[qsizetype(index)]);
         return found == placesBefore.constEnd() ? nullptr : &before->matchFiles[*found];
     };
 
@@ -377,18 +389,20 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         // Where the set of the same id stood in the previous picture (-1:
         // nowhere); without a set of its own, that set is taken over untouched.
         qsizetype place = -1;
-        std::optional<ParsedMatchFile> packageFile;
-        std::optional<SnippetSet> set;
+        // Held apart, so that the reads of a folder of many files, which
+        // mostly have neither, stay small.
+        std::unique_ptr<ParsedMatchFile> packageFile;
+        std::unique_ptr<SnippetSet> set;
         QByteArray nameKey;
     };
-    std::vector<Read> reads(entries.size());
+    std::vector<Read> reads(fileCount);
     const auto readFile = [&](const MatchEntry& entry, const QString& url, Read& result) {
         MatchFileRead matchFile = readMatchFileAt(url, entry.path());
         result.wasRead = matchFile.wasRead;
         return std::move(matchFile.parsed);
     };
     const auto lookAt = [&](qsizetype index) {
-        const MatchEntry& entry = entries[size_t(index)];
+        const MatchEntry entry = entryAt(size_t(index));
         Read& result = reads[size_t(index)];
         const QString url = entry.url(matchPrefix);
         result.status = statusOf(*m_files, url);
@@ -397,15 +411,15 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             || !isSameRead(**known, *result.status);
         if (entry.isPackageFile()) {
             if (result.isChanged && entry.isMatchFile())
-                result.packageFile = readFile(entry, url, result);
+                result.packageFile = std::make_unique<ParsedMatchFile>(readFile(entry, url, result));
             return;
         }
         result.place = previousPosition(entry.relative);
         if (result.isChanged || result.place < 0) {
             result.isChanged = true;
-            result.set = matchFileSet(entry, url, readFile(entry, url, result), snapshot.sidecar);
+            result.set = std::make_unique<SnippetSet>(matchFileSet(entry, url, readFile(entry, url, result), snapshot.sidecar));
         } else if (notesChanged) {
-            result.set = previous->sets[result.place];
+            result.set = std::make_unique<SnippetSet>(previous->sets[result.place]);
             takeNotes(*result.set, entry, snapshot.sidecar);
         } else {
             keptSets[result.place] = previous->sets[result.place];
@@ -415,15 +429,31 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         if (result.set)
             result.nameKey = keyOf(result.set->name);
     };
-    ParallelLoop::run(qsizetype(entries.size()), lookAt);
+    // Reported files first: reading them is most of the work, and the
+    // others are only looked at meanwhile.
+    std::vector<qsizetype> order;
+    order.reserve(fileCount);
+    std::vector<bool> isReported(fileCount);
+    for (const QString& path : matchChanges.paths()) {
+        const auto found = std::lower_bound(paths.begin(), paths.end(), path, inScalarOrder);
+        if (found != paths.end() && *found == path) {
+            isReported[size_t(found - paths.begin())] = true;
+            order.push_back(found - paths.begin());
+        }
+    }
+    for (size_t index = 0; index < fileCount; ++index) {
+        if (!isReported[index])
+            order.push_back(qsizetype(index));
+    }
+    ParallelLoop::run(qsizetype(fileCount), [&](qsizetype position) { lookAt(order[size_t(position)]); });
 
     // A package is built again when one of its files changed, came or went.
     QHash<QString, std::vector<size_t>> packageFiles;
     QStringList packageOrder;
-    for (size_t index = 0; index < entries.size(); ++index) {
-        if (!entries[index].isPackageFile())
+    for (size_t index = packagesFrom; index < packagesTo; ++index) {
+        if (!isPackageFile(index))
             continue;
-        const QString id = QStringLiteral("packages/") + entries[index].package;
+        const QString id = QStringLiteral("packages/") + packageRun[index - packagesFrom].package;
         auto found = packageFiles.find(id);
         if (found == packageFiles.end()) {
             found = packageFiles.insert(id, {});
@@ -443,20 +473,21 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             continue;
         rebuiltPackages.insert(id);
         for (size_t index : files) {
-            if (entries[index].isMatchFile() && !reads[index].packageFile)
+            if (packageRun[index - packagesFrom].isMatchFile() && !reads[index].packageFile)
                 stillToRead.push_back(index);
         }
     }
     ParallelLoop::run(qsizetype(stillToRead.size()), [&](qsizetype position) {
         const size_t index = stillToRead[size_t(position)];
-        reads[index].packageFile = readFile(entries[index], entries[index].url(matchPrefix), reads[index]);
+        const MatchEntry& entry = packageRun[index - packagesFrom];
+        reads[index].packageFile = std::make_unique<ParsedMatchFile>(readFile(entry, entry.url(matchPrefix), reads[index]));
     });
 
     // The sets in listing order: packages after the match-file sets.
     std::vector<Read*> listed;
-    listed.reserve(entries.size());
-    for (size_t index = 0; index < entries.size(); ++index) {
-        if (!entries[index].isPackageFile())
+    listed.reserve(fileCount);
+    for (size_t index = 0; index < fileCount; ++index) {
+        if (!isPackageFile(index))
             listed.push_back(&reads[index]);
     }
     std::vector<Read> packages(size_t(packageOrder.size()));
@@ -466,11 +497,11 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         package.place = previousPosition(id);
         if (rebuiltPackages.contains(id)) {
             const QString name = id.sliced(QStringLiteral("packages/").size());
-            package.set = SnippetSet::make(id, name, SnippetSet::Kind::package, true, {}, {}, {}, std::nullopt);
+            package.set = std::make_unique<SnippetSet>(
+                SnippetSet::make(id, name, SnippetSet::Kind::package, true, {}, {}, {}, std::nullopt));
             for (size_t file : packageFiles[id]) {
-                const Read& read = reads[file];
-                addPackageFile(*package.set, entries[file], entries[file].url(matchPrefix),
-                               read.packageFile ? &*read.packageFile : nullptr, *m_files);
+                const MatchEntry& entry = packageRun[file - packagesFrom];
+                addPackageFile(*package.set, entry, entry.url(matchPrefix), reads[file].packageFile.get(), *m_files);
             }
             package.nameKey = keyOf(package.set->name);
         } else {
@@ -480,10 +511,11 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     }
 
     // How each file stood: a file read again whose read failed has no status.
-    record.matchFiles.resize(qsizetype(entries.size()));
-    for (size_t index = 0; index < entries.size(); ++index) {
+    record.matchFiles.resize(qsizetype(fileCount));
+    for (size_t index = 0; index < fileCount; ++index) {
         const Read& file = reads[index];
-        const bool failed = entries[index].isMatchFile() && file.isChanged && !file.wasRead;
+        const bool isMatchFile = !isPackageFile(index) || packageRun[index - packagesFrom].isMatchFile();
+        const bool failed = isMatchFile && file.isChanged && !file.wasRead;
         if (file.status && !failed)
             record.matchFiles[qsizetype(index)] = file.status;
     }
@@ -493,7 +525,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     if (keepsOrder(listed, previous)) {
         for (Read* read : listed) {
             if (read->set)
-                keptSets[read->place] = *std::move(read->set);
+                keptSets[read->place] = std::move(*read->set);
         }
         snapshot.sets = std::move(kept);
         record.nameKeys = before->nameKeys;
@@ -504,7 +536,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         std::vector<QByteArray> nameKeys;
         nameKeys.reserve(listed.size());
         for (Read* read : listed) {
-            sets.append(read->set ? *std::move(read->set) : std::move(keptSets[read->place]));
+            sets.append(read->set ? std::move(*read->set) : std::move(keptSets[read->place]));
             nameKeys.push_back(read->nameKey.isNull() ? keyOf(sets.last().name) : read->nameKey);
             record.nameKeys.insert(sets.last().name, nameKeys.back());
         }
