@@ -199,6 +199,9 @@ void BM_ReloadAfterOneChangedFile(benchmark::State& state)
         const double reload = since(start);
         reloads += reload;
         state.SetIterationTime(reload);
+        // What the reload left to worker threads (freeing the picture it
+        // replaced) must not slow the baseline or the next reload.
+        QThreadPool::globalInstance()->waitForDone();
         start = Clock::now();
         bench::rawEventParse(bytes);
         parses += since(start);

@@ -239,6 +239,36 @@ TEST(ConfigLoaderReload, ASettledFolderIsListedAgainOnlyWhenOneOfItsFoldersChang
     }
 }
 
+TEST(ConfigLoaderReload, AStatusThatCantBeReadHasTheFileReadOrTheFolderListedAgain)
+{
+    struct Case {
+        const char* name;
+        const char* failing; // the path whose first status read fails
+        QStringList read;
+        QStringList listed;
+    };
+    const QStringList matchFolders {"match", "match/packages", "match/packages/greek", "match/work"};
+    const Case cases[] = {
+        {"a file's", "match/work/mail.yml", {"match/work/mail.yml"}, {}},
+        {"a folder's", "match/packages/greek", {}, matchFolders},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadFolder read(true);
+        read.files->fail(Call::stat, EIO, read.folder.pathOf(QString::fromLatin1(c.failing)));
+        const ConfigSnapshot reloaded = read.loader().reload(read.previous, {});
+        EXPECT_EQ(reloaded, read.fullLoad());
+        EXPECT_EQ(read.filesRead(), c.read);
+        EXPECT_EQ(read.foldersListed(), c.listed);
+        // A file whose status was missing has none on record either: the
+        // next reload reads it once more, and the one after that nothing.
+        const ConfigSnapshot again = read.loader().reload(reloaded, {});
+        EXPECT_EQ(read.filesRead(), c.read);
+        EXPECT_EQ(read.loader().reload(again, {}), read.fullLoad());
+        EXPECT_EQ(read.filesRead(), QStringList());
+    }
+}
+
 TEST(ConfigLoaderReload, APictureOfAnotherFolderOrNoLoaderOrAReportOfAnythingReadsEverything)
 {
     ReadFolder read;
