@@ -117,6 +117,12 @@ QStringList goneMatchFiles(const QStringList& before, const QSet<QString>& now, 
     return gone;
 }
 
+// The order of YamlFileList's paths.
+bool inScalarOrder(QStringView a, QStringView b)
+{
+    return UnicodeText::compareCodePoints(a, b) < 0;
+}
+
 // The YAML files of match/ or config/ listed again: the earlier list while
 // its folders are as they were and the watch reported no path below the
 // folder (`reported`) that it does not hold (a file that came, a folder),
@@ -127,7 +133,6 @@ YamlFileList listedAgain(FileSystem& files, const QString& folder, const QString
     if (!earlier || reported.coversAnything())
         return YamlFileList::of(files, folder, folderPath, recursive);
     const QStringList& listed = earlier->paths;
-    const auto inScalarOrder = [](const QString& a, const QString& b) { return UnicodeText::compareCodePoints(a, b) < 0; };
     const bool holdsReported = std::all_of(reported.paths().begin(), reported.paths().end(), [&](const QString& path) {
         return std::binary_search(listed.begin(), listed.end(), path, inScalarOrder);
     });
@@ -316,13 +321,15 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     const YamlFileList& matchFiles = record.matchListing;
     snapshot.problems += matchFiles.problems;
     // The files of packages lie below "packages/": one run of the list,
-    // which is in code-point order, so the other files are not looked at
-    // one by one here.
+    // which is in code-point order ("0" is the code point after "/"), so
+    // the other files are not looked at one by one here.
     const QStringList& paths = matchFiles.paths;
     const size_t fileCount = size_t(paths.size());
-    const auto inScalarOrder = [](QStringView a, QStringView b) { return UnicodeText::compareCodePoints(a, b) < 0; };
-    const size_t packagesFrom = size_t(std::lower_bound(paths.begin(), paths.end(), u"packages/", inScalarOrder) - paths.begin());
-    const size_t packagesTo = size_t(std::lower_bound(paths.begin() + qsizetype(packagesFrom), paths.end(), u"packages0", inScalarOrder) - paths.begin());
+    const auto placeOf = [&](QStringView path) {
+        return size_t(std::lower_bound(paths.begin(), paths.end(), path, inScalarOrder) - paths.begin());
+    };
+    const size_t packagesFrom = placeOf(u"packages/");
+    const size_t packagesTo = placeOf(u"packages0");
     std::vector<MatchEntry> packageRun;
     for (size_t index = packagesFrom; index < packagesTo; ++index) {
         MatchEntry entry {paths[qsizetype(index)], {}};
@@ -435,10 +442,10 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     order.reserve(fileCount);
     std::vector<bool> isReported(fileCount);
     for (const QString& path : matchChanges.paths()) {
-        const auto found = std::lower_bound(paths.begin(), paths.end(), path, inScalarOrder);
-        if (found != paths.end() && *found == path) {
-            isReported[size_t(found - paths.begin())] = true;
-            order.push_back(found - paths.begin());
+        const size_t place = placeOf(path);
+        if (place < fileCount && paths[qsizetype(place)] == path) {
+            isReported[place] = true;
+            order.push_back(qsizetype(place));
         }
     }
     for (size_t index = 0; index < fileCount; ++index) {
