@@ -175,6 +175,33 @@ void BM_ParseOf10000(benchmark::State& state)
     state.counters["vs_raw_parse"] = ours / parses;
 }
 
+// Rewrites the folder's first file to one of two versions before each
+// iteration, and times `reload` (which gives the seconds it measured)
+// against the raw parse of the bytes written.
+template<typename Reload>
+void timeReloadsOfTheFirstFile(benchmark::State& state, Folder& folder, Reload&& reload)
+{
+    const QByteArray variants[] = {setFile(0, 1), setFile(0)};
+    double reloads = 0;
+    double parses = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QByteArray& bytes = variants[round++ % 2];
+        folder.scratch.write(setPath(0), bytes);
+        const double seconds = reload();
+        reloads += seconds;
+        state.SetIterationTime(seconds);
+        // What the reload left to worker threads (freeing the picture it
+        // replaced) must not slow the baseline or the next reload.
+        QThreadPool::globalInstance()->waitForDone();
+        const auto start = Clock::now();
+        bench::rawEventParse(bytes);
+        parses += since(start);
+    }
+    folder.scratch.write(setPath(0), folder.contents[0]);
+    state.counters["vs_raw_parse"] = reloads / parses;
+}
+
 // Each iteration rewrites one file of the folder as another program would;
 // the watch reports its path and the model reloads off the GUI thread, up
 // to the picture applied. The baseline is the raw parse of that file.
@@ -183,64 +210,36 @@ void BM_ReloadAfterOneChangedFile(benchmark::State& state)
     Folder& folder = folderOf(int(state.range(0)));
     const FakeFolderWatch watch;
     const auto model = loadedModel(folder.scratch.path(), watch);
-    const QByteArray variants[] = {setFile(0, 1), setFile(0)};
     const QString changedPath = folder.scratch.pathOf(setPath(0));
     QEventLoop applied;
     QObject::connect(model.get(), &AppModel::duplicatesChanged, &applied, &QEventLoop::quit);
-    double reloads = 0;
-    double parses = 0;
-    int round = 0;
-    for (auto _ : state) {
-        const QByteArray& bytes = variants[round++ % 2];
-        folder.scratch.write(setPath(0), bytes);
-        auto start = Clock::now();
+    timeReloadsOfTheFirstFile(state, folder, [&] {
+        const auto start = Clock::now();
         watch.deliver({changedPath});
         applied.exec();
-        const double reload = since(start);
-        reloads += reload;
-        state.SetIterationTime(reload);
-        // What the reload left to worker threads (freeing the picture it
-        // replaced) must not slow the baseline or the next reload.
-        QThreadPool::globalInstance()->waitForDone();
-        start = Clock::now();
-        bench::rawEventParse(bytes);
-        parses += since(start);
-    }
-    folder.scratch.write(setPath(0), folder.contents[0]);
-    state.counters["vs_raw_parse"] = reloads / parses;
+        return since(start);
+    });
 }
 
 // The loader's part of the reload above alone: the same rewrite reported,
 // read into a new picture from the previous one, without the model that
-// applies it. The baseline is the raw parse of that file.
+// applies it.
 void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
 {
     Folder& folder = folderOf(int(state.range(0)));
     const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
     ConfigSnapshot picture = loader.load();
-    const QByteArray variants[] = {setFile(0, 1), setFile(0)};
-    double reloads = 0;
-    double parses = 0;
-    int round = 0;
-    for (auto _ : state) {
-        const QByteArray& bytes = variants[round++ % 2];
-        folder.scratch.write(setPath(0), bytes);
+    timeReloadsOfTheFirstFile(state, folder, [&] {
         FolderChanges reported;
         reported.add(setPath(0));
-        auto start = Clock::now();
+        const auto start = Clock::now();
+        ConfigSnapshot reloaded = loader.reload(picture, reported);
+        const double seconds = since(start);
         // The previous picture is freed after the measurement, as the model
         // frees it on a worker thread.
-        ConfigSnapshot reloaded = loader.reload(picture, reported);
-        const double reload = since(start);
         std::swap(picture, reloaded);
-        reloads += reload;
-        state.SetIterationTime(reload);
-        start = Clock::now();
-        bench::rawEventParse(bytes);
-        parses += since(start);
-    }
-    folder.scratch.write(setPath(0), folder.contents[0]);
-    state.counters["vs_raw_parse"] = reloads / parses;
+        return seconds;
+    });
 }
 
 // A load with an empty cache; the baseline parses every file on this thread.
