@@ -389,15 +389,17 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
 
     // Files are looked at, read and parsed on several threads; each result
     // has its place, so the snapshot does not depend on which thread was first.
+    // Each file's status goes straight to the record, and the per-file reads
+    // below stay small: their memory, for a folder of many files, is then
+    // taken from what the previous reload gave back.
+    record.matchFiles.resize(qsizetype(fileCount));
+    std::optional<FileStatus>* const statuses = record.matchFiles.data();
     struct Read {
-        std::optional<FileStatus> status;
         bool isChanged = true;
         bool wasRead = false; // its bytes were read
         // Where the set of the same id stood in the previous picture (-1:
         // nowhere); without a set of its own, that set is taken over untouched.
         qsizetype place = -1;
-        // Held apart, so that the reads of a folder of many files, which
-        // mostly have neither, stay small.
         std::unique_ptr<ParsedMatchFile> packageFile;
         std::unique_ptr<SnippetSet> set;
         QByteArray nameKey;
@@ -412,10 +414,11 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         const MatchEntry entry = entryAt(size_t(index));
         Read& result = reads[size_t(index)];
         const QString url = entry.url(matchPrefix);
-        result.status = statusOf(*m_files, url);
+        statuses[index] = statusOf(*m_files, url);
+        const std::optional<FileStatus>& status = statuses[index];
         const std::optional<FileStatus>* known = statusBefore(size_t(index));
-        result.isChanged = !known || !*known || !result.status || matchChanges.covers(entry.relative)
-            || !isSameRead(**known, *result.status);
+        result.isChanged = !known || !*known || !status || matchChanges.covers(entry.relative)
+            || !isSameRead(**known, *status);
         if (entry.isPackageFile()) {
             if (result.isChanged && entry.isMatchFile())
                 result.packageFile = std::make_unique<ParsedMatchFile>(readFile(entry, url, result));
@@ -517,14 +520,12 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         listed.push_back(&package);
     }
 
-    // How each file stood: a file read again whose read failed has no status.
-    record.matchFiles.resize(qsizetype(fileCount));
+    // A file read again whose read failed keeps no status.
     for (size_t index = 0; index < fileCount; ++index) {
         const Read& file = reads[index];
         const bool isMatchFile = !isPackageFile(index) || packageRun[index - packagesFrom].isMatchFile();
-        const bool failed = isMatchFile && file.isChanged && !file.wasRead;
-        if (file.status && !failed)
-            record.matchFiles[qsizetype(index)] = file.status;
+        if (isMatchFile && file.isChanged && !file.wasRead)
+            statuses[index].reset();
     }
 
     // Without a set that came, went or moved in the order, the order stays
