@@ -107,15 +107,37 @@ bool keepsOrder(const std::vector<Listed*>& listed, const ConfigSnapshot* previo
 
 // The cache keys of the match files the previous picture read that this
 // one no longer lists.
-QStringList goneMatchFiles(const ConfigSnapshot::ReadRecord& before, const ConfigSnapshot::ReadRecord& now,
-                           const QString& matchFolder)
+QStringList goneMatchFiles(const QStringList& before, const QSet<QString>& now, const QString& matchFolder)
 {
     QStringList gone;
-    for (auto file = before.matchFiles.constBegin(); file != before.matchFiles.constEnd(); ++file) {
-        if (!now.matchFiles.contains(file.key()))
-            gone.append(MatchFileCache::key(matchFolder + u'/' + file.key(), QStringLiteral("match/") + file.key()));
+    for (const QString& file : before) {
+        if (!now.contains(file))
+            gone.append(MatchFileCache::key(matchFolder + u'/' + file, QStringLiteral("match/") + file));
     }
     return gone;
+}
+
+// The order of YamlFileList's paths.
+bool inScalarOrder(QStringView a, QStringView b)
+{
+    return UnicodeText::compareCodePoints(a, b) < 0;
+}
+
+// The YAML files of match/ or config/ listed again: the earlier list while
+// its folders are as they were and the watch reported no path below the
+// folder (`reported`) that it does not hold (a file that came, a folder),
+// or the folder listed afresh.
+YamlFileList listedAgain(FileSystem& files, const QString& folder, const QString& folderPath, bool recursive,
+                         const YamlFileList* earlier, const FolderChanges& reported)
+{
+    if (!earlier || reported.coversAnything())
+        return YamlFileList::of(files, folder, folderPath, recursive);
+    const QStringList& listed = earlier->paths;
+    const bool holdsReported = std::all_of(reported.paths().begin(), reported.paths().end(), [&](const QString& path) {
+        return std::binary_search(listed.begin(), listed.end(), path, inScalarOrder);
+    });
+    return holdsReported ? YamlFileList::again(files, *earlier, folder, folderPath, recursive)
+                         : YamlFileList::of(files, folder, folderPath, recursive);
 }
 
 bool beginsWith(const QString& fileName, QStringView prefix)
@@ -125,10 +147,10 @@ bool beginsWith(const QString& fileName, QStringView prefix)
 
 // One listed file of match/: a set of its own, or a file of a package.
 struct MatchEntry {
-    QString url;
     QString relative; // below match/
     QString package;  // the package folder's name, or empty for a set of its own
 
+    QString url(const QString& matchPrefix) const { return matchPrefix + relative; }
     QString path() const { return QStringLiteral("match/") + relative; }
     QString fileName() const { return relative.sliced(relative.lastIndexOf(u'/') + 1); }
     bool isPackageFile() const { return !package.isEmpty(); }
@@ -154,10 +176,10 @@ void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes)
     set.info = std::move(info);
 }
 
-SnippetSet matchFileSet(const MatchEntry& entry, const ParsedMatchFile& parsed, const Sidecar& notes)
+SnippetSet matchFileSet(const MatchEntry& entry, const QString& url, const ParsedMatchFile& parsed, const Sidecar& notes)
 {
     SnippetSet set = SnippetSet::make(entry.relative, {}, SnippetSet::Kind::abbreviations, !entry.fileName().startsWith(u'_'),
-                                      {SetFile {entry.path(), entry.url}}, parsed.snippets, parsed.problems, std::nullopt);
+                                      {SetFile {entry.path(), url}}, parsed.snippets, parsed.problems, std::nullopt);
     takeNotes(set, entry, notes);
     set.globalVariables = parsed.globalVariables;
     set.globalVariableList = parsed.globalVariableList;
@@ -166,10 +188,11 @@ SnippetSet matchFileSet(const MatchEntry& entry, const ParsedMatchFile& parsed, 
 }
 
 // The package's manifest, source marker or one of its match files.
-void addPackageFile(SnippetSet& package, const MatchEntry& entry, const ParsedMatchFile* parsed, FileSystem& files)
+void addPackageFile(SnippetSet& package, const MatchEntry& entry, const QString& url, const ParsedMatchFile* parsed,
+                    FileSystem& files)
 {
     if (parsed) {
-        package.files.append(SetFile {entry.path(), entry.url});
+        package.files.append(SetFile {entry.path(), url});
         package.snippets += parsed->snippets;
         package.problems += parsed->problems;
         return;
@@ -177,13 +200,13 @@ void addPackageFile(SnippetSet& package, const MatchEntry& entry, const ParsedMa
     if (beginsWith(entry.fileName(), u"_manifest.")) {
         const std::optional<PackageInfo::Source> source
             = package.packageInfo ? std::optional(package.packageInfo->source) : std::nullopt;
-        package.packageInfo = PackageFiles::packageInfo(entry.url, entry.package, files);
+        package.packageInfo = PackageFiles::packageInfo(url, entry.package, files);
         if (source)
             package.packageInfo->source = *source;
         package.packageVersion = package.packageInfo->version.isEmpty() ? std::nullopt
                                                                         : std::optional(package.packageInfo->version);
     } else if (beginsWith(entry.fileName(), u"_pkgsource.")) {
-        const PackageInfo::Source source = PackageFiles::source(entry.url, files);
+        const PackageInfo::Source source = PackageFiles::source(url, files);
         if (!package.packageInfo) {
             package.packageInfo = PackageInfo();
             package.packageInfo->name = entry.package;
@@ -283,7 +306,6 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         return found == recorded->constEnd() || !isSameRead(*found, *status);
     };
     const QHash<QString, FileStatus>* otherBefore = before ? &before->otherFiles : nullptr;
-    const QHash<QString, FileStatus>* matchBefore = before ? &before->matchFiles : nullptr;
 
     const SidecarStore notesStore(m_root, m_files);
     const std::optional<FileStatus> notesStatus = statusOf(*m_files, notesStore.fileURL());
@@ -293,21 +315,55 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     if (notesStatus)
         record.otherFiles.insert(notesPath, *notesStatus);
 
-    const YamlFileList matchFiles = YamlFileList::of(*m_files, matchFolder(), QStringLiteral("match"), true);
-    snapshot.problems += matchFiles.problems;
-    std::vector<MatchEntry> entries;
-    entries.reserve(size_t(matchFiles.paths.size()));
-    const QString matchPrefix = matchFolder() + u'/';
-    for (const QString& relative : matchFiles.paths) {
-        MatchEntry entry {matchPrefix + relative, relative, {}};
-        if (relative.startsWith(u"packages/")) {
-            const qsizetype end = relative.indexOf(u'/', 9);
-            if (end > 0)
-                entry.package = relative.sliced(9, end - 9);
-        }
-        entries.push_back(std::move(entry));
-    }
     const FolderChanges matchChanges = reported.below(QStringLiteral("match"));
+    record.matchListing = listedAgain(*m_files, matchFolder(), QStringLiteral("match"), true,
+                                      before ? &before->matchListing : nullptr, matchChanges);
+    const YamlFileList& matchFiles = record.matchListing;
+    snapshot.problems += matchFiles.problems;
+    // The files of packages lie below "packages/": one run of the list,
+    // which is in code-point order ("0" is the code point after "/"), so
+    // the other files are not looked at one by one here.
+    const QStringList& paths = matchFiles.paths;
+    const size_t fileCount = size_t(paths.size());
+    const auto placeOf = [&](QStringView path) {
+        return size_t(std::lower_bound(paths.begin(), paths.end(), path, inScalarOrder) - paths.begin());
+    };
+    const size_t packagesFrom = placeOf(u"packages/");
+    const size_t packagesTo = placeOf(u"packages0");
+    std::vector<MatchEntry> packageRun;
+    for (size_t index = packagesFrom; index < packagesTo; ++index) {
+        MatchEntry entry {paths[qsizetype(index)], {}};
+        const qsizetype end = entry.relative.indexOf(u'/', 9);
+        if (end > 0)
+            entry.package = entry.relative.sliced(9, end - 9);
+        packageRun.push_back(std::move(entry));
+    }
+    const auto entryAt = [&](size_t index) {
+        return index >= packagesFrom && index < packagesTo ? packageRun[index - packagesFrom]
+                                                           : MatchEntry {paths[qsizetype(index)], {}};
+    };
+    const auto isPackageFile = [&](size_t index) {
+        return index >= packagesFrom && index < packagesTo && packageRun[index - packagesFrom].isPackageFile();
+    };
+    const QString matchPrefix = matchFolder() + u'/';
+
+    // How each file stood when the previous picture read it: by place when
+    // the same files are listed, as they mostly are, else by path.
+    const bool sameFiles = before && before->matchListing.paths == matchFiles.paths;
+    QHash<QString, qsizetype> placesBefore;
+    if (before && !sameFiles) {
+        placesBefore.reserve(before->matchListing.paths.size());
+        for (qsizetype index = 0; index < before->matchListing.paths.size(); ++index)
+            placesBefore.insert(before->matchListing.paths[index], index);
+    }
+    const auto statusBefore = [&](size_t index) -> const std::optional<FileStatus>* {
+        if (!before)
+            return nullptr;
+        if (sameFiles)
+            return &before->matchFiles[qsizetype(index)];
+        const auto found = placesBefore.constFind(paths[qsizetype(index)]);
+        return found == placesBefore.constEnd() ? nullptr : &before->matchFiles[*found];
+    };
 
     const auto previousPosition = [&](const QString& id) -> qsizetype {
         if (!before)
@@ -323,62 +379,91 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         return nameKey(name);
     };
 
+    // The sets taken over from the previous picture, each at its place
+    // there; copied here, on the threads that look at the files, since a
+    // folder of many sets makes the copy as long as the look.
+    QList<SnippetSet> kept;
+    if (previous)
+        kept.resize(previous->sets.size());
+    SnippetSet* const keptSets = kept.data();
+
     // Files are looked at, read and parsed on several threads; each result
     // has its place, so the snapshot does not depend on which thread was first.
+    // Each file's status goes straight to the record, and the per-file reads
+    // below stay small: their memory, for a folder of many files, is then
+    // taken from what the previous reload gave back.
+    record.matchFiles.resize(qsizetype(fileCount));
+    std::optional<FileStatus>* const statuses = record.matchFiles.data();
     struct Read {
-        std::optional<FileStatus> status;
         bool isChanged = true;
         bool wasRead = false; // its bytes were read
         // Where the set of the same id stood in the previous picture (-1:
         // nowhere); without a set of its own, that set is taken over untouched.
         qsizetype place = -1;
-        std::optional<ParsedMatchFile> packageFile;
-        std::optional<SnippetSet> set;
+        std::unique_ptr<ParsedMatchFile> packageFile;
+        std::unique_ptr<SnippetSet> set;
         QByteArray nameKey;
     };
-    std::vector<Read> reads(entries.size());
-    std::atomic<qsizetype> filesKnownBefore = 0;
-    const auto readFile = [&](const MatchEntry& entry, Read& result) {
-        MatchFileRead matchFile = readMatchFileAt(entry.url, entry.path());
+    std::vector<Read> reads(fileCount);
+    const auto readFile = [&](const MatchEntry& entry, const QString& url, Read& result) {
+        MatchFileRead matchFile = readMatchFileAt(url, entry.path());
         result.wasRead = matchFile.wasRead;
         return std::move(matchFile.parsed);
     };
     const auto lookAt = [&](qsizetype index) {
-        const MatchEntry& entry = entries[size_t(index)];
+        const MatchEntry entry = entryAt(size_t(index));
         Read& result = reads[size_t(index)];
-        result.status = statusOf(*m_files, entry.url);
-        const auto known = matchBefore ? matchBefore->constFind(entry.relative) : QHash<QString, FileStatus>::const_iterator();
-        if (matchBefore && known != matchBefore->constEnd())
-            ++filesKnownBefore;
-        result.isChanged = !matchBefore || known == matchBefore->constEnd() || !result.status
-            || matchChanges.covers(entry.relative) || !isSameRead(*known, *result.status);
+        const QString url = entry.url(matchPrefix);
+        statuses[index] = statusOf(*m_files, url);
+        const std::optional<FileStatus>& status = statuses[index];
+        const std::optional<FileStatus>* known = statusBefore(size_t(index));
+        result.isChanged = !known || !*known || !status || matchChanges.covers(entry.relative)
+            || !isSameRead(**known, *status);
         if (entry.isPackageFile()) {
             if (result.isChanged && entry.isMatchFile())
-                result.packageFile = readFile(entry, result);
+                result.packageFile = std::make_unique<ParsedMatchFile>(readFile(entry, url, result));
             return;
         }
         result.place = previousPosition(entry.relative);
         if (result.isChanged || result.place < 0) {
             result.isChanged = true;
-            result.set = matchFileSet(entry, readFile(entry, result), snapshot.sidecar);
+            result.set = std::make_unique<SnippetSet>(matchFileSet(entry, url, readFile(entry, url, result), snapshot.sidecar));
         } else if (notesChanged) {
-            result.set = previous->sets[result.place];
+            result.set = std::make_unique<SnippetSet>(previous->sets[result.place]);
             takeNotes(*result.set, entry, snapshot.sidecar);
+        } else {
+            keptSets[result.place] = previous->sets[result.place];
         }
         // A set taken over untouched keeps its place in the order unless
         // something else moves, and only then needs its key.
         if (result.set)
             result.nameKey = keyOf(result.set->name);
     };
-    ParallelLoop::run(qsizetype(entries.size()), lookAt);
+    // Reported files first: reading them is most of the work, and the
+    // others are only looked at meanwhile.
+    std::vector<qsizetype> order;
+    order.reserve(fileCount);
+    std::vector<bool> isReported(fileCount);
+    for (const QString& path : matchChanges.paths()) {
+        const size_t place = placeOf(path);
+        if (place < fileCount && paths[qsizetype(place)] == path) {
+            isReported[place] = true;
+            order.push_back(qsizetype(place));
+        }
+    }
+    for (size_t index = 0; index < fileCount; ++index) {
+        if (!isReported[index])
+            order.push_back(qsizetype(index));
+    }
+    ParallelLoop::run(qsizetype(fileCount), [&](qsizetype position) { lookAt(order[size_t(position)]); });
 
     // A package is built again when one of its files changed, came or went.
     QHash<QString, std::vector<size_t>> packageFiles;
     QStringList packageOrder;
-    for (size_t index = 0; index < entries.size(); ++index) {
-        if (!entries[index].isPackageFile())
+    for (size_t index = packagesFrom; index < packagesTo; ++index) {
+        if (!isPackageFile(index))
             continue;
-        const QString id = QStringLiteral("packages/") + entries[index].package;
+        const QString id = QStringLiteral("packages/") + packageRun[index - packagesFrom].package;
         auto found = packageFiles.find(id);
         if (found == packageFiles.end()) {
             found = packageFiles.insert(id, {});
@@ -398,20 +483,21 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             continue;
         rebuiltPackages.insert(id);
         for (size_t index : files) {
-            if (entries[index].isMatchFile() && !reads[index].packageFile)
+            if (packageRun[index - packagesFrom].isMatchFile() && !reads[index].packageFile)
                 stillToRead.push_back(index);
         }
     }
     ParallelLoop::run(qsizetype(stillToRead.size()), [&](qsizetype position) {
         const size_t index = stillToRead[size_t(position)];
-        reads[index].packageFile = readFile(entries[index], reads[index]);
+        const MatchEntry& entry = packageRun[index - packagesFrom];
+        reads[index].packageFile = std::make_unique<ParsedMatchFile>(readFile(entry, entry.url(matchPrefix), reads[index]));
     });
 
     // The sets in listing order: packages after the match-file sets.
     std::vector<Read*> listed;
-    listed.reserve(entries.size());
-    for (size_t index = 0; index < entries.size(); ++index) {
-        if (!entries[index].isPackageFile())
+    listed.reserve(fileCount);
+    for (size_t index = 0; index < fileCount; ++index) {
+        if (!isPackageFile(index))
             listed.push_back(&reads[index]);
     }
     std::vector<Read> packages(size_t(packageOrder.size()));
@@ -421,40 +507,35 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         package.place = previousPosition(id);
         if (rebuiltPackages.contains(id)) {
             const QString name = id.sliced(QStringLiteral("packages/").size());
-            package.set = SnippetSet::make(id, name, SnippetSet::Kind::package, true, {}, {}, {}, std::nullopt);
+            package.set = std::make_unique<SnippetSet>(
+                SnippetSet::make(id, name, SnippetSet::Kind::package, true, {}, {}, {}, std::nullopt));
             for (size_t file : packageFiles[id]) {
-                const Read& read = reads[file];
-                addPackageFile(*package.set, entries[file], read.packageFile ? &*read.packageFile : nullptr, *m_files);
+                const MatchEntry& entry = packageRun[file - packagesFrom];
+                addPackageFile(*package.set, entry, entry.url(matchPrefix), reads[file].packageFile.get(), *m_files);
             }
             package.nameKey = keyOf(package.set->name);
+        } else {
+            keptSets[package.place] = previous->sets[package.place];
         }
         listed.push_back(&package);
     }
 
-    // How each file stood: the previous record with the files read again,
-    // unless files went away.
-    const bool noneGone = before && filesKnownBefore == before->matchFiles.size();
-    if (noneGone)
-        record.matchFiles = before->matchFiles;
-    for (size_t index = 0; index < entries.size(); ++index) {
+    // A file read again whose read failed keeps no status.
+    for (size_t index = 0; index < fileCount; ++index) {
         const Read& file = reads[index];
-        if (noneGone && !file.isChanged)
-            continue;
-        const bool failed = entries[index].isMatchFile() && file.isChanged && !file.wasRead;
-        if (file.status && !failed)
-            record.matchFiles.insert(entries[index].relative, *file.status);
-        else
-            record.matchFiles.remove(entries[index].relative);
+        const bool isMatchFile = !isPackageFile(index) || packageRun[index - packagesFrom].isMatchFile();
+        if (isMatchFile && file.isChanged && !file.wasRead)
+            statuses[index].reset();
     }
 
     // Without a set that came, went or moved in the order, the order stays
     // and only the sets built or changed here take their places in it.
     if (keepsOrder(listed, previous)) {
-        snapshot.sets = previous->sets;
         for (Read* read : listed) {
             if (read->set)
-                snapshot.sets[read->place] = *std::move(read->set);
+                keptSets[read->place] = std::move(*read->set);
         }
+        snapshot.sets = std::move(kept);
         record.nameKeys = before->nameKeys;
         record.setPositions = before->setPositions;
     } else {
@@ -463,7 +544,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         std::vector<QByteArray> nameKeys;
         nameKeys.reserve(listed.size());
         for (Read* read : listed) {
-            sets.append(read->set ? *std::move(read->set) : previous->sets[read->place]);
+            sets.append(read->set ? std::move(*read->set) : std::move(keptSets[read->place]));
             nameKeys.push_back(read->nameKey.isNull() ? keyOf(sets.last().name) : read->nameKey);
             record.nameKeys.insert(sets.last().name, nameKeys.back());
         }
@@ -478,7 +559,9 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         for (const ConfigFile& file : previous->configFiles)
             previousConfigFiles.insert(file.path, &file);
     }
-    const YamlFileList configFiles = YamlFileList::of(*m_files, configFolder(), QStringLiteral("config"), false);
+    record.configListing = listedAgain(*m_files, configFolder(), QStringLiteral("config"), false,
+                                       before ? &before->configListing : nullptr, reported.below(QStringLiteral("config")));
+    const YamlFileList& configFiles = record.configListing;
     snapshot.problems += configFiles.problems;
     for (const QString& name : configFiles.paths) {
         const QString url = configFolder() + u'/' + name;
@@ -498,10 +581,12 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     }
 
     if (m_cache) {
-        if (!previous)
+        if (!previous) {
             m_cache->keepOnlyUsed();
-        else if (!noneGone)
-            m_cache->forget(goneMatchFiles(*before, record, matchFolder()));
+        } else if (!sameFiles) {
+            const QSet<QString> now(matchFiles.paths.begin(), matchFiles.paths.end());
+            m_cache->forget(goneMatchFiles(before->matchListing.paths, now, matchFolder()));
+        }
     }
     return snapshot;
 }

@@ -2,6 +2,7 @@
 
 #include "ConfigStore/ConfigFile.h"
 #include "ConfigStore/Sidecar.h"
+#include "ConfigStore/YamlFileList.h"
 #include "Platform/FileStatus.h"
 #include "SnippetModel/SnippetSet.h"
 
@@ -28,11 +29,14 @@ struct ConfigSnapshot {
     // reload reads again only what changed since. Bookkeeping of the read,
     // not part of the picture: snapshots compare and hash without it.
     struct ReadRecord {
-        // Every listed file of match/ that was read, by its path below
-        // match/, and the notes and config files, by their paths relative to
-        // the config folder. A file whose read failed has none, so it is
-        // read again next time.
-        QHash<QString, FileStatus> matchFiles;
+        // The YAML files listed in match/ and in config/.
+        YamlFileList matchListing;
+        YamlFileList configListing;
+        // The status of each file of matchListing as it was read, by its
+        // place in the list, and of the notes and config files, by their
+        // paths relative to the config folder. A file whose read failed has
+        // none, so it is read again next time.
+        QList<std::optional<FileStatus>> matchFiles;
         QHash<QString, FileStatus> otherFiles;
         // The files listed in each package folder, by the package's id.
         QHash<QString, qsizetype> packageEntries;

@@ -25,6 +25,8 @@ public:
     bool coversAnything() const { return m_anything; }
     // The path, or a folder it lies in, was reported.
     bool covers(const QString& relativePath) const;
+    // The paths reported, when not anything.
+    const QSet<QString>& paths() const { return m_paths; }
     // The changes below a folder ("match"), relative to it; the folder
     // itself or one it lies in reported is anything below it.
     FolderChanges below(const QString& folder) const;

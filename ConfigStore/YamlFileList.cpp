@@ -2,6 +2,7 @@
 
 #include "SnippetModel/UnicodeText.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <algorithm>
 #include <cerrno>
@@ -49,6 +50,8 @@ YamlFileList YamlFileList::of(FileSystem& files, const QString& folder, const QS
     }
     const QString base = *resolved;
     const QString basePrefix = base.endsWith(u'/') ? base : base + u'/';
+    const qint64 settledBefore = QDateTime::currentMSecsSinceEpoch() * 1'000'000 - settlingNanoseconds;
+    list.isSettled = true;
 
     struct Pending {
         QString location;
@@ -57,6 +60,11 @@ YamlFileList YamlFileList::of(FileSystem& files, const QString& folder, const QS
     QList<Pending> pending {{base, {}}};
     while (!pending.isEmpty()) {
         const Pending current = pending.takeLast();
+        const FileResult<FileStatus> status = files.stat(current.location);
+        if (status && status->modifiedNanoseconds < settledBefore)
+            list.folders.append({current.location, *status});
+        else
+            list.isSettled = false;
         const FileResult<QList<FileSystem::FolderEntry>> entries = files.listFolderEntries(current.location);
         if (!entries) {
             // A folder that went away since it was listed is simply gone.
@@ -100,6 +108,7 @@ YamlFileList YamlFileList::of(FileSystem& files, const QString& folder, const QS
             }
             if (*type != FileStatus::Type::symbolicLink)
                 continue;
+            list.isSettled = false;
             const FileResult<FileStatus> target = files.stat(location);
             if (!target || !target->isRegularFile())
                 continue;
@@ -115,7 +124,24 @@ YamlFileList YamlFileList::of(FileSystem& files, const QString& folder, const QS
     // loads of one folder are the same list.
     std::sort(list.problems.begin(), list.problems.end(),
               [&](const SetProblem& a, const SetProblem& b) { return inScalarOrder(a.file, b.file); });
+    list.isSettled = list.isSettled && list.problems.isEmpty();
     return list;
+}
+
+YamlFileList YamlFileList::again(FileSystem& files, const YamlFileList& earlier, const QString& folder,
+                                 const QString& folderPath, bool recursive)
+{
+    // The folder's own path may be a link: its status is that of the
+    // folder it leads to, which is the first one listed.
+    const auto isAsListed = [&](qsizetype index) {
+        const ListedFolder& listed = earlier.folders[index];
+        const FileResult<FileStatus> now = files.stat(index == 0 ? QDir::cleanPath(folder) : listed.location);
+        return now && *now == listed.status;
+    };
+    bool unchanged = earlier.isSettled && !earlier.folders.isEmpty();
+    for (qsizetype index = 0; unchanged && index < earlier.folders.size(); ++index)
+        unchanged = isAsListed(index);
+    return unchanged ? earlier : of(files, folder, folderPath, recursive);
 }
 
 } // namespace tavrin

@@ -23,9 +23,35 @@ struct YamlFileList {
     // type could not be read; the folder itself missing is none.
     QList<SetProblem> problems;
 
+    // Each folder listed, with its status taken just before it was listed.
+    struct ListedFolder {
+        QString location;
+        FileStatus status;
+
+        bool operator==(const ListedFolder&) const = default;
+    };
+    QList<ListedFolder> folders;
+    // Whether the list holds for as long as every folder's status stays as
+    // listed: each status was taken, no entry of the folders had come or
+    // gone within the last `settlingNanoseconds` by their modification
+    // times (an entry that comes within the same tick of the file system's
+    // clock leaves that time as it was), nothing failed and no link was
+    // followed (a link's target can change without its folder changing).
+    bool isSettled = false;
+
+    // The coarsest clock of a file system a config folder may lie on
+    // (FAT keeps times to two seconds).
+    static constexpr qint64 settlingNanoseconds = 2'000'000'000;
+
     // `folderPath` names the folder relative to the config folder (such as
     // "match"), for the problems.
     static YamlFileList of(FileSystem& files, const QString& folder, const QString& folderPath, bool recursive);
+    // The list of the folder again, given an earlier list of it: that list
+    // when it is settled and each of its folders still has the status it
+    // was listed with, so a folder of many files costs a status read per
+    // folder, not a listing; otherwise the folder listed afresh.
+    static YamlFileList again(FileSystem& files, const YamlFileList& earlier, const QString& folder,
+                              const QString& folderPath, bool recursive);
 
     // The lowercased extension is "yml" or "yaml".
     static bool hasYamlExtension(const QString& name);

@@ -17,6 +17,14 @@ bool inCodePointOrder(const QString& a, const QString& b)
     return UnicodeText::compareCodePoints(a, b) < 0;
 }
 
+// The same text, told by its shared data first: a set taken over from the
+// previous picture shares its strings, and a library of many sets is then
+// compared without reading each name.
+bool isSameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 // Where items are and which triggers they have is all the index reads of
 // them: an edit that keeps both, as most saves do, changes no use.
 bool haveSameUses(const QList<Snippet>& before, const QList<Snippet>& after)
@@ -145,9 +153,9 @@ void DuplicateIndex::update(const QList<SnippetSet>& sets)
     for (qsizetype position = 0; position < after.size(); ++position) {
         const SnippetSet& old = before[position];
         const SnippetSet& now = after[position];
-        if (old.id != now.id)
+        if (!isSameText(old.id, now.id))
             return rebuild();
-        if (old.name != now.name || old.isEnabled != now.isEnabled || !haveSameUses(old.snippets, now.snippets))
+        if (!isSameText(old.name, now.name) || old.isEnabled != now.isEnabled || !haveSameUses(old.snippets, now.snippets))
             changed.push_back(qint32(position));
     }
     if (changed.empty())

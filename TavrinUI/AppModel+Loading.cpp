@@ -1,6 +1,7 @@
 #include "TavrinUI/AppModel.h"
 
 #include "ConfigStore/ConfigLoader.h"
+#include "TavrinUI/BackgroundRelease.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -128,8 +129,12 @@ void AppModel::finishRead(const FolderRead& read, const ConfigSnapshot& snapshot
         return;
     }
     m_appliedReadTicket = read.ticket;
-    m_picture = snapshot;
+    // The picture and the sets it replaces are as large as the library:
+    // they are freed on a worker thread, not while the user waits.
+    ConfigSnapshot replaced = std::exchange(m_picture, snapshot);
+    QList<SnippetSet> shownSets = m_sets;
     applySnapshot(snapshot);
+    releaseInBackground(std::pair(std::move(replaced), std::move(shownSets)));
 }
 
 void AppModel::applySnapshot(const ConfigSnapshot& snapshot)

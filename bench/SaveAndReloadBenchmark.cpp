@@ -2,7 +2,8 @@
 // ratio to libyaml's raw event parse of the same bytes in the same run:
 //   saveNow of one item in a file of 10,000 items / raw parse of that file
 //   reload after one changed file, at 20,000 and 200,000 items / raw parse
-//     of that file
+//     of that file, by the model up to the picture applied and by the
+//     loader alone
 //   parse of a file of 100 items (as the reload writes) and of 10,000 items,
 //     by the parser every road uses / raw parse of that file
 //   cold load of 20,000 items in 200 files, wall time and CPU time of the
@@ -51,6 +52,7 @@ QByteArray setFile(int file, unsigned variant = 0)
 }
 
 // A config folder of itemCount items in files of 100 each, and its bytes.
+// Its folders have stood as they are for a while, as a user's do.
 struct Folder {
     test::ScratchFolder scratch;
     QList<QByteArray> contents;
@@ -62,6 +64,8 @@ struct Folder {
             contents << setFile(file);
             scratch.write(setPath(file), contents.last());
         }
+        for (const char* folder : {"", "config", "match"})
+            scratch.setModifiedAgo(QString::fromLatin1(folder), std::chrono::hours(1));
     }
 
     qint64 bytes() const
@@ -183,6 +187,33 @@ void BM_ParseOf10000(benchmark::State& state)
     parseAgainstRawParse(state, bench::generatedMatchFile(10'000));
 }
 
+// Rewrites the folder's first file to one of two versions before each
+// iteration, and times `reload` (which gives the seconds it measured)
+// against the raw parse of the bytes written.
+template<typename Reload>
+void timeReloadsOfTheFirstFile(benchmark::State& state, Folder& folder, Reload&& reload)
+{
+    const QByteArray variants[] = {setFile(0, 1), setFile(0)};
+    double reloads = 0;
+    double parses = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QByteArray& bytes = variants[round++ % 2];
+        folder.scratch.write(setPath(0), bytes);
+        const double seconds = reload();
+        reloads += seconds;
+        state.SetIterationTime(seconds);
+        // What the reload left to worker threads (freeing the picture it
+        // replaced) must not slow the baseline or the next reload.
+        QThreadPool::globalInstance()->waitForDone();
+        const auto start = Clock::now();
+        bench::rawEventParse(bytes);
+        parses += since(start);
+    }
+    folder.scratch.write(setPath(0), folder.contents[0]);
+    state.counters["vs_raw_parse"] = reloads / parses;
+}
+
 // Each iteration rewrites one file of the folder as another program would;
 // the watch reports its path and the model reloads off the GUI thread, up
 // to the picture applied. The baseline is the raw parse of that file.
@@ -191,28 +222,36 @@ void BM_ReloadAfterOneChangedFile(benchmark::State& state)
     Folder& folder = folderOf(int(state.range(0)));
     const FakeFolderWatch watch;
     const auto model = loadedModel(folder.scratch.path(), watch);
-    const QByteArray variants[] = {setFile(0, 1), setFile(0)};
     const QString changedPath = folder.scratch.pathOf(setPath(0));
     QEventLoop applied;
     QObject::connect(model.get(), &AppModel::duplicatesChanged, &applied, &QEventLoop::quit);
-    double reloads = 0;
-    double parses = 0;
-    int round = 0;
-    for (auto _ : state) {
-        const QByteArray& bytes = variants[round++ % 2];
-        folder.scratch.write(setPath(0), bytes);
-        auto start = Clock::now();
+    timeReloadsOfTheFirstFile(state, folder, [&] {
+        const auto start = Clock::now();
         watch.deliver({changedPath});
         applied.exec();
-        const double reload = since(start);
-        reloads += reload;
-        state.SetIterationTime(reload);
-        start = Clock::now();
-        bench::rawEventParse(bytes);
-        parses += since(start);
-    }
-    folder.scratch.write(setPath(0), folder.contents[0]);
-    state.counters["vs_raw_parse"] = reloads / parses;
+        return since(start);
+    });
+}
+
+// The loader's part of the reload above alone: the same rewrite reported,
+// read into a new picture from the previous one, without the model that
+// applies it.
+void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
+{
+    Folder& folder = folderOf(int(state.range(0)));
+    const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
+    ConfigSnapshot picture = loader.load();
+    timeReloadsOfTheFirstFile(state, folder, [&] {
+        FolderChanges reported;
+        reported.add(setPath(0));
+        const auto start = Clock::now();
+        ConfigSnapshot reloaded = loader.reload(picture, reported);
+        const double seconds = since(start);
+        // The previous picture is freed after the measurement, as the model
+        // frees it on a worker thread.
+        std::swap(picture, reloaded);
+        return seconds;
+    });
 }
 
 // A load with an empty cache; the baseline parses every file on this thread.
@@ -282,6 +321,7 @@ BENCHMARK(BM_SaveNowOfOneItemIn10000)->UseManualTime()->Unit(benchmark::kMillise
 BENCHMARK(BM_ParseOf100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOf10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdLoadOf20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfLoading200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

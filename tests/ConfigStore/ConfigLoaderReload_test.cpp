@@ -51,9 +51,11 @@ private:
 };
 
 // A folder of two sets, one in a subfolder, a package, a config file and
-// notes, read once into the first picture.
+// notes, read once into the first picture. A settled folder's folders were
+// last changed an hour ago, so a reload may keep their listings; a fresh
+// folder is listed again each time.
 struct ReadFolder {
-    ReadFolder()
+    explicit ReadFolder(bool settled = false)
     {
         folder.write("match/base.yml", itemsFile({":a", ":b"}));
         folder.write("match/work/mail.yml", itemsFile({":m"}));
@@ -65,25 +67,34 @@ struct ReadFolder {
         named.name = QStringLiteral("Work mail");
         notes.setInfo(named, "work/mail.yml");
         folder.write(".tavrin/metadata.json", notes.encodedData());
+        if (settled) {
+            for (const char* path : {"", "match", "match/work", "match/packages", "match/packages/greek", "config", ".tavrin"})
+                folder.setModifiedAgo(QString::fromLatin1(path), std::chrono::hours(1));
+        }
         previous = loader().load();
         callsBefore = files->calls().size();
+        listingsBefore = callsBefore;
     }
 
     ConfigLoader loader() const { return ConfigLoader(folder.path(), cache, files); }
     ConfigSnapshot fullLoad() const { return ConfigLoader(folder.path(), std::make_shared<MatchFileCache>()).load(); }
 
-    // The paths below the config folder opened since the last call.
-    QStringList filesRead()
+    // The paths below the config folder opened since the last call, and the
+    // folders listed.
+    QStringList filesRead() { return pathsSince(Call::open, callsBefore); }
+    QStringList foldersListed() { return pathsSince(Call::listFolder, listingsBefore); }
+
+    QStringList pathsSince(Call kind, qsizetype& since)
     {
-        QStringList read;
+        QStringList paths;
         const QList<FaultyFileSystem::Record> calls = files->calls();
-        for (const FaultyFileSystem::Record& call : calls.sliced(callsBefore)) {
-            if (call.call == Call::open && call.path.startsWith(folder.path() + u'/'))
-                read << call.path.sliced(folder.path().size() + 1);
+        for (const FaultyFileSystem::Record& call : calls.sliced(since)) {
+            if (call.call == kind && (call.path + u'/').startsWith(folder.path() + u'/'))
+                paths << call.path.sliced(std::min(call.path.size(), folder.path().size() + 1));
         }
-        callsBefore = calls.size();
-        read.sort();
-        return read;
+        since = calls.size();
+        paths.sort();
+        return paths;
     }
 
     ScratchFolder folder;
@@ -91,6 +102,7 @@ struct ReadFolder {
     std::shared_ptr<MatchFileCache> cache = std::make_shared<MatchFileCache>();
     ConfigSnapshot previous;
     qsizetype callsBefore = 0;
+    qsizetype listingsBefore = 0;
 };
 
 TEST(ConfigLoaderReload, AReloadReadsOnlyWhatChangedAndGivesWhatAFullLoadGives)
@@ -121,6 +133,23 @@ TEST(ConfigLoaderReload, AReloadReadsOnlyWhatChangedAndGivesWhatAFullLoadGives)
         {"a file removed",
          [](ScratchFolder& f, FrozenStatusFileSystem&) { QFile::remove(f.pathOf("match/base.yml")); }, {"match/base.yml"},
          {}},
+        {"a file added but not reported",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("match/work/added.yml", itemsFile({":n"})); }, {},
+         {"match/work/added.yml"}},
+        {"a file removed but not reported",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { QFile::remove(f.pathOf("match/work/mail.yml")); }, {}, {}},
+        {"a file replaced by a folder, reported",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             QFile::remove(f.pathOf("match/base.yml"));
+             f.write("match/base.yml/inner.yml", itemsFile({":i"}));
+         },
+         {"match/base.yml"}, {"match/base.yml/inner.yml"}},
+        {"a file replaced by a link to another, not reported",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             QFile::remove(f.pathOf("match/base.yml"));
+             f.makeLink("match/base.yml", f.pathOf("match/work/mail.yml"));
+         },
+         {}, {}},
         {"a file renamed",
          [](ScratchFolder& f, FrozenStatusFileSystem&) {
              QFile::rename(f.pathOf("match/base.yml"), f.pathOf("match/_base.yml"));
@@ -155,9 +184,10 @@ TEST(ConfigLoaderReload, AReloadReadsOnlyWhatChangedAndGivesWhatAFullLoadGives)
          {"match/base.yml", "match/packages/greek/_manifest.yml", "match/packages/greek/package.yml",
           "match/work/mail.yml"}},
     };
+    for (const bool settled : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ReadFolder read;
+        SCOPED_TRACE(testing::Message() << c.name << (settled ? ", settled folders" : ", fresh folders"));
+        ReadFolder read(settled);
         c.change(read.folder, *read.files);
         FolderChanges reported;
         for (const QString& path : c.reported)
@@ -172,6 +202,69 @@ TEST(ConfigLoaderReload, AReloadReadsOnlyWhatChangedAndGivesWhatAFullLoadGives)
 
         // A second reload without changes reads nothing and gives the same.
         EXPECT_EQ(read.loader().reload(reloaded, {}), full);
+        EXPECT_EQ(read.filesRead(), QStringList());
+    }
+}
+
+TEST(ConfigLoaderReload, ASettledFolderIsListedAgainOnlyWhenOneOfItsFoldersChangedOrAReportedPathIsNotInIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScratchFolder&)> change;
+        QStringList reported;
+        QStringList listed; // folders listed by the reload
+    };
+    const QStringList matchFolders {"match", "match/packages", "match/packages/greek", "match/work"};
+    const Case cases[] = {
+        {"nothing changed", [](ScratchFolder&) {}, {}, {}},
+        {"a file rewritten in place, reported", [](ScratchFolder& f) { f.write("match/base.yml", itemsFile({":z"})); },
+         {"match/base.yml"}, {}},
+        {"a file added to a subfolder, not reported",
+         [](ScratchFolder& f) { f.write("match/work/added.yml", itemsFile({":n"})); }, {}, matchFolders},
+        {"the mode of a subfolder changed", [](ScratchFolder& f) { f.makeFolder("match/work", 0700); }, {}, matchFolders},
+        {"a path reported that no listed file has", [](ScratchFolder&) {}, {"match/notes.txt"}, matchFolders},
+        {"a config file added", [](ScratchFolder& f) { f.write("config/editor.yml", "filter_class: code\n"); }, {},
+         {"config"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadFolder read(true);
+        c.change(read.folder);
+        FolderChanges reported;
+        for (const QString& path : c.reported)
+            reported.add(path);
+
+        EXPECT_EQ(read.loader().reload(read.previous, reported), read.fullLoad());
+        EXPECT_EQ(read.foldersListed(), c.listed);
+    }
+}
+
+TEST(ConfigLoaderReload, AStatusThatCantBeReadHasTheFileReadOrTheFolderListedAgain)
+{
+    struct Case {
+        const char* name;
+        const char* failing; // the path whose first status read fails
+        QStringList read;
+        QStringList listed;
+    };
+    const QStringList matchFolders {"match", "match/packages", "match/packages/greek", "match/work"};
+    const Case cases[] = {
+        {"a file's", "match/work/mail.yml", {"match/work/mail.yml"}, {}},
+        {"a folder's", "match/packages/greek", {}, matchFolders},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadFolder read(true);
+        read.files->fail(Call::stat, EIO, read.folder.pathOf(QString::fromLatin1(c.failing)));
+        const ConfigSnapshot reloaded = read.loader().reload(read.previous, {});
+        EXPECT_EQ(reloaded, read.fullLoad());
+        EXPECT_EQ(read.filesRead(), c.read);
+        EXPECT_EQ(read.foldersListed(), c.listed);
+        // A file whose status was missing has none on record either: the
+        // next reload reads it once more, and the one after that nothing.
+        const ConfigSnapshot again = read.loader().reload(reloaded, {});
+        EXPECT_EQ(read.filesRead(), c.read);
+        EXPECT_EQ(read.loader().reload(again, {}), read.fullLoad());
         EXPECT_EQ(read.filesRead(), QStringList());
     }
 }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +91,15 @@ qint64 ScratchFolder::modifiedNanoseconds(const QString& relativePath) const
     if (::stat(QFile::encodeName(pathOf(relativePath)).constData(), &info) != 0)
         return -1;
     return qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+void ScratchFolder::setModifiedAgo(const QString& relativePath, std::chrono::seconds ago) const
+{
+    timespec now {};
+    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
+    const timespec times[2] {{0, UTIME_OMIT}, {now.tv_sec - ago.count(), now.tv_nsec}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(pathOf(relativePath)).constData(), times, AT_SYMLINK_NOFOLLOW), 0)
+        << relativePath.toStdString();
 }
 
 QStringList ScratchFolder::entries(const QString& relativeFolder) const

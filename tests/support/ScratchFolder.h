@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
+
 namespace tavrin::test {
 
 // A temporary folder that tests fill with files, links and modes and read
@@ -28,6 +30,9 @@ public:
     bool isLink(const QString& relativePath) const;
     int mode(const QString& relativePath) const; // the permission bits, -1 when nothing is there
     qint64 modifiedNanoseconds(const QString& relativePath) const;
+    // Sets the modification time of a file or folder (the link itself for
+    // a link) that long before now.
+    void setModifiedAgo(const QString& relativePath, std::chrono::seconds ago) const;
     // The names of a folder's entries, hidden ones included, sorted.
     QStringList entries(const QString& relativeFolder = {}) const;
 
