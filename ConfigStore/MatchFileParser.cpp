@@ -165,6 +165,7 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
     result.itemCount = static_cast<int>(elements.size());
     result.snippets.reserve(result.itemCount);
     result.layouts.reserve(result.itemCount);
+    result.itemRanges.reserve(result.itemCount);
 
     std::vector<std::optional<int>> dashes;
     dashes.reserve(elements.size());
@@ -214,8 +215,7 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
             const int textEnd = std::clamp(textEnds[i], *dash, end);
             while (end > textEnd && (MatchFileParser::isBlank(end, lines) || MatchFileParser::isComment(end, lines)))
                 --end;
-            // Indices come in order: each entry goes at the end.
-            result.itemRanges.insert(result.itemRanges.cend(), index, LineRange {*dash, end});
+            result.itemRanges.insert(index, LineRange {*dash, end});
             if (commentStarts[i])
                 result.leadingComments.insert(index, LineRange {*commentStarts[i], *dash - 1});
         }
@@ -223,6 +223,7 @@ void readMatches(const YamlNode& list, const QList<int>& topLevelKeyLines, const
     }
     result.layouts.squeeze();
     result.leadingComments.squeeze();
+    result.itemRanges.squeeze();
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "SnippetModel/SetProblem.h"
 #include "SnippetModel/Snippet.h"
 
-#include <QMap>
 #include <optional>
 
 namespace tavrin {
@@ -27,7 +26,7 @@ struct ParsedMatchFile {
     // False when "global_vars" is not a list or holds an entry that is not a variable.
     bool globalVariablesAreComplete = true;
     QList<SetProblem> problems;
-    QMap<int, LineRange> itemRanges;
+    IndexMap<LineRange> itemRanges;
     IndexMap<MatchLayout> layouts;
     std::optional<int> matchesKeyLine;
     int itemCount = 0; // elements under "matches:", items and skipped ones together
