@@ -33,7 +33,7 @@ TEST(Snippet, DisplayTriggerAndAliases)
     snippet.triggers = {":a", ":b", ":c"};
     EXPECT_EQ(snippet.aliases(), (QStringList {":b", ":c"}));
 
-    snippet.regex = QStringLiteral(":d(?P<n>\\d)");
+    snippet.setRegex(QStringLiteral(":d(?P<n>\\d)"));
     EXPECT_TRUE(snippet.isRegex());
     EXPECT_EQ(snippet.displayTrigger(), QStringLiteral(":d(?P<n>\\d)"));
 }
@@ -54,25 +54,25 @@ TEST(Snippet, CursorFormScriptAndDynamicFlags)
     EXPECT_TRUE(item(Expansion::of(Expansion::Kind::image, QStringLiteral("a$|$b.png"))).isDynamic());
 
     Snippet formOnly = item();
-    formOnly.variables = {variable("f", "form")};
+    formOnly.setVariables({variable("f", "form")});
     EXPECT_TRUE(formOnly.hasForm());
     EXPECT_FALSE(formOnly.isDynamic());
-    formOnly.variables.append(variable("d", "date"));
+    formOnly.setVariables({variable("f", "form"), variable("d", "date")});
     EXPECT_TRUE(formOnly.isDynamic());
 
     Snippet capitalForm = item();
-    capitalForm.variables = {variable("f", "Form")};
+    capitalForm.setVariables({variable("f", "Form")});
     EXPECT_FALSE(capitalForm.hasForm());
     EXPECT_TRUE(capitalForm.isDynamic());
 
     EXPECT_TRUE(item(Expansion::of(Expansion::Kind::form, QStringLiteral("[[x]]"))).hasForm());
 
     Snippet script = item();
-    script.variables = {variable("s", "Shell")};
+    script.setVariables({variable("s", "Shell")});
     EXPECT_FALSE(script.runsScript());
-    script.variables = {variable("s", "shell")};
+    script.setVariables({variable("s", "shell")});
     EXPECT_TRUE(script.runsScript());
-    script.variables = {variable("s", "script")};
+    script.setVariables({variable("s", "script")});
     EXPECT_TRUE(script.runsScript());
 }
 
