@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ConfigStore/IndexMap.h"
-#include "ConfigStore/MatchLayout.h"
+#include "ConfigStore/MatchLayouts.h"
 #include "SnippetModel/GlobalVariable.h"
 #include "SnippetModel/LineRange.h"
 #include "SnippetModel/SetProblem.h"
@@ -27,7 +27,7 @@ struct ParsedMatchFile {
     bool globalVariablesAreComplete = true;
     QList<SetProblem> problems;
     IndexMap<LineRange> itemRanges;
-    IndexMap<MatchLayout> layouts;
+    MatchLayouts layouts;
     std::optional<int> matchesKeyLine;
     int itemCount = 0; // elements under "matches:", items and skipped ones together
 
