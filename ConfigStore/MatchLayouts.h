@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConfigStore/IndexMap.h"
 #include "ConfigStore/MatchLayout.h"
 
 #include <QList>
@@ -19,12 +20,12 @@ namespace tavrin {
 // A layout is put together again when it is read.
 class MatchLayouts {
     struct Item {
-        int index = 0;
         LineRange range;
         int indent = 0;
         int firstKey = 0;
         int keyCount = 0;
     };
+    using Items = IndexMap<Item>;
     struct Key {
         int line = 1;
         int name = 0; // below knownNames().size(): a known key; above: m_otherNames
@@ -48,8 +49,8 @@ public:
         };
 
         const_iterator() = default;
-        int key() const { return m_layouts->m_items[m_at].index; }
-        MatchLayout value() const { return m_layouts->layoutAt(m_at); }
+        int key() const { return m_at.key(); }
+        MatchLayout value() const { return m_layouts->layoutOf(*m_at); }
         MatchLayout operator*() const { return value(); }
         Arrow operator->() const { return {value()}; }
         const_iterator& operator++()
@@ -67,9 +68,9 @@ public:
 
     private:
         friend class MatchLayouts;
-        const_iterator(const MatchLayouts* layouts, qsizetype at) : m_layouts(layouts), m_at(at) {}
+        const_iterator(const MatchLayouts* layouts, Items::const_iterator at) : m_layouts(layouts), m_at(at) {}
         const MatchLayouts* m_layouts = nullptr;
-        qsizetype m_at = 0;
+        Items::const_iterator m_at;
     };
 
     // Sets the index's layout; an index above every other is appended.
@@ -80,18 +81,18 @@ public:
 
     bool isEmpty() const { return m_items.isEmpty(); }
     qsizetype size() const { return m_items.size(); }
-    bool contains(int index) const { return constFind(index) != constEnd(); }
+    bool contains(int index) const { return m_items.contains(index); }
     MatchLayout value(int index, const MatchLayout& fallback = MatchLayout()) const
     {
         const const_iterator found = constFind(index);
         return found == constEnd() ? fallback : *found;
     }
     MatchLayout operator[](int index) const { return value(index); }
-    QList<int> keys() const;
+    QList<int> keys() const { return m_items.keys(); }
 
-    const_iterator constFind(int index) const;
-    const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, m_items.size()); }
+    const_iterator constFind(int index) const { return const_iterator(this, m_items.constFind(index)); }
+    const_iterator begin() const { return const_iterator(this, m_items.begin()); }
+    const_iterator end() const { return const_iterator(this, m_items.end()); }
     const_iterator constEnd() const { return end(); }
 
     friend bool operator==(const MatchLayouts& a, const MatchLayouts& b)
@@ -109,11 +110,10 @@ public:
 
 private:
     static const QStringList& knownNames();
-    qsizetype lowerBound(int index) const;
-    MatchLayout layoutAt(qsizetype at) const;
+    MatchLayout layoutOf(const Item& item) const;
     int nameNumber(const QString& name);
 
-    QList<Item> m_items;      // by index
+    Items m_items;
     QList<Key> m_keys;        // each item's keys together, in its order
     QStringList m_otherNames; // names the parser does not know
 };
