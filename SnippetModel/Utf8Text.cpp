@@ -1,7 +1,6 @@
 #include "SnippetModel/Utf8Text.h"
 
 #include <QAnyStringView>
-#include <QStringEncoder>
 #include <QUtf8StringView>
 
 #include <cstring>
@@ -13,42 +12,33 @@ namespace {
 // Begins a text kept as UTF-16 instead: no UTF-8 text begins with this byte.
 constexpr char utf16Marker = '\xFF';
 
-// The bytes of the text in UTF-8, or -1 when it holds a lone surrogate,
-// which UTF-8 can't hold.
-qsizetype utf8Size(QStringView text)
+bool holdsLoneSurrogate(QStringView text)
 {
-    qsizetype size = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar character = text[i];
-        const char16_t unit = character.unicode();
-        if (character.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            size += 4;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
-        } else if (character.isSurrogate()) {
-            return -1;
-        } else {
-            size += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
-        }
+        else if (text[i].isSurrogate())
+            return true;
     }
-    return size;
+    return false;
 }
 
 } // namespace
 
 Utf8Text& Utf8Text::operator=(const QString& text)
 {
-    const qsizetype size = utf8Size(text);
-    if (size < 0) {
+    m_utf8 = text.toUtf8();
+    // The encoder leaves room for three bytes per character.
+    m_utf8.squeeze();
+    // The encoder writes a lone surrogate as "?"; only then is the text
+    // looked at again.
+    if (m_utf8.contains('?') && holdsLoneSurrogate(text)) {
         // Kept as it is, so that it reads back unchanged and a writer can
         // still refuse what no file can hold.
         m_utf8 = QByteArray(1 + text.size() * qsizetype(sizeof(QChar)), Qt::Uninitialized);
         m_utf8[0] = utf16Marker;
         std::memcpy(m_utf8.data() + 1, text.constData(), size_t(text.size()) * sizeof(QChar));
-        return *this;
     }
-    // Sized exactly, so nothing is given back afterwards.
-    m_utf8 = QByteArray(size, Qt::Uninitialized);
-    QStringEncoder(QStringEncoder::Utf8).appendToBuffer(m_utf8.data(), text);
     return *this;
 }
 

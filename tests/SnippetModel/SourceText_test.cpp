@@ -28,9 +28,9 @@ TEST(SourceText, ReadsBackExactlyWhatWasStored)
     }
 }
 
-// The bytes are counted before they are written: the counts at each width's
-// edges read back exactly, and so do texts with a lone surrogate, which UTF-8
-// can't hold (a writer must still see it to refuse it).
+// Texts at each UTF-8 width's edges read back exactly, and so do texts with
+// a lone surrogate, which UTF-8 can't hold (a writer must still see it to
+// refuse it), and a "?" written as such.
 TEST(Utf8Text, ReadsBackEveryTextExactly)
 {
     const QStringView texts[] = {
@@ -40,6 +40,7 @@ TEST(Utf8Text, ReadsBackEveryTextExactly)
         u"lone \xd83d high",
         u"lone \xde00 low",
         u"ends high \xd83d",
+        u"written? \ufffd",
     };
     for (const QStringView view : texts) {
         const QString text = view.toString();
