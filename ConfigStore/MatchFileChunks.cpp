@@ -7,7 +7,6 @@
 #include "ConfigStore/YamlTag.h"
 
 #include <algorithm>
-#include <map>
 
 namespace tavrin {
 
@@ -280,16 +279,13 @@ std::optional<ParsedMatchFile> MatchFileChunks::parse(const QString& text, const
         snippets += read->items.snippets.size();
     result.snippets.reserve(snippets);
     result.layouts.reserve(result.itemCount);
-    // The chunks' ranges come in index order: their nodes are moved to the
-    // end of one map, which allocates nothing.
-    std::map<int, LineRange> itemRanges;
+    result.itemRanges.reserve(result.itemCount);
     for (size_t at = 0; at < reads.size(); ++at) {
         ParsedMatchFile& items = reads[at]->items;
         result.snippets.append(std::move(items.snippets));
         result.problems.append(std::move(items.problems));
-        std::map<int, LineRange> ranges = std::move(items.itemRanges).toStdMap();
-        while (!ranges.empty())
-            itemRanges.insert(itemRanges.end(), ranges.extract(ranges.begin()));
+        // The chunks' ranges come in index order, so each chunk's go at the end.
+        result.itemRanges.append(std::move(items.itemRanges));
         result.layouts.append(std::move(items.layouts));
         // The comment block above a chunk's first entry is the one the chunk
         // before worked out (none where the chunk found none even uncut).
@@ -301,7 +297,7 @@ std::optional<ParsedMatchFile> MatchFileChunks::parse(const QString& text, const
                 result.leadingComments.insert(firstEntry, LineRange {*start, reads[at]->firstDash - 1});
         }
     }
-    result.itemRanges = QMap<int, LineRange>(std::move(itemRanges));
+    result.itemRanges.squeeze();
     result.layouts.squeeze();
     result.leadingComments.squeeze();
     return result;

@@ -23,7 +23,7 @@ std::expected<MatchFileEditor::ParsedNewItem, EditError> appended(const MatchDra
     const int index = old.itemCount;
     const Snippet* added = changed->snippet(index);
     if (changed->itemCount != old.itemCount + 1 || !added || !(MatchDraft::from(*added) == draft)
-        || !added->unknownKeys.isEmpty()) {
+        || !added->unknownKeys().isEmpty()) {
         return std::unexpected(
             EditError::verificationFailed(QStringLiteral("The new item could not be written safely. The file was left as it is.")));
     }

@@ -79,7 +79,7 @@ std::expected<MatchFileEditor::NewItem, EditError> MatchFileEditor::copyItem(int
     const int newIndex = old.itemCount;
     const Snippet* copy = changed->snippet(newIndex);
     if (changed->itemCount != old.itemCount + 1 || !copy || !(MatchDraft::from(*copy) == MatchDraft::from(*item))
-        || !equalTexts(copy->unknownKeys, item->unknownKeys) || copy->variables != item->variables) {
+        || !equalTexts(copy->unknownKeys(), item->unknownKeys()) || copy->variables() != item->variables()) {
         return std::unexpected(EditError::verificationFailed(
             QStringLiteral("The item could not be copied safely. Both files were left as they are.")));
     }

@@ -209,7 +209,7 @@ std::expected<void, EditError> verifyReplacement(const ParsedMatchFile& old, con
 {
     const Snippet* edited = changed.snippet(index);
     if (changed.snippets.size() != old.snippets.size() || changed.itemCount != old.itemCount || !edited
-        || !(MatchDraft::from(*edited) == draft) || !edited->unknownKeys.isEmpty()
+        || !(MatchDraft::from(*edited) == draft) || !edited->unknownKeys().isEmpty()
         || changed.globalVariableList != old.globalVariableList
         || changed.globalVariablesAreComplete != old.globalVariablesAreComplete)
         return std::unexpected(writtenUnsafely());

@@ -44,7 +44,7 @@ std::expected<void, EditError> verifyRenaming(const ParsedMatchFile& old, const 
             // The same text, and the same reading: an anchor on a rewritten
             // trigger may have been what an alias in this item named.
             if (before.source != after.source || !(MatchDraft::from(before) == MatchDraft::from(after))
-                || !equalTexts(before.unknownKeys, after.unknownKeys))
+                || !equalTexts(before.unknownKeys(), after.unknownKeys()))
                 return std::unexpected(
                     EditError::verificationFailed(QStringLiteral("The change would have altered other items. The file was left as it is.")));
             continue;
@@ -52,7 +52,7 @@ std::expected<void, EditError> verifyRenaming(const ParsedMatchFile& old, const 
         MatchDraft expected = MatchDraft::from(before);
         expected.triggers = renaming->triggers;
         if (after.id.index != before.id.index || !(MatchDraft::from(after) == expected)
-            || !equalTexts(after.unknownKeys, before.unknownKeys))
+            || !equalTexts(after.unknownKeys(), before.unknownKeys()))
             return std::unexpected(notRewrittenSafely());
     }
     return {};

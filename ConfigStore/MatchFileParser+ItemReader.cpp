@@ -147,6 +147,11 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
     snippet.id = {path, index};
     std::optional<QString> singleTrigger;
     QStringList listedTriggers;
+    std::optional<QString> regex;
+    QStringList searchTerms;
+    QList<SnippetVariable> variables;
+    QList<ParamEntry> formFields;
+    QStringList unknownKeys;
     for (const YamlNode::Pair& pair : item.pairs()) {
         if (!pair.key->isScalar())
             continue;
@@ -159,13 +164,13 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
             if (value.isSequence())
                 listedTriggers += scalarTexts(value);
         } else if (key == u"regex") {
-            snippet.regex = value.scalarText();
+            regex = value.scalarText();
         } else if (key == u"replace" || key == u"markdown" || key == u"html" || key == u"image_path" || key == u"form") {
             snippet.expansion = Expansion::of(expansionKind(key), value.scalarText().value_or(QString()));
         } else if (key == u"label") {
             snippet.label = value.scalarText();
         } else if (key == u"search_terms") {
-            snippet.searchTerms = value.isSequence() ? scalarTexts(value) : QStringList();
+            searchTerms = value.isSequence() ? scalarTexts(value) : QStringList();
         } else if (key == u"word") {
             snippet.options.word = isTrue(value);
         } else if (key == u"left_word") {
@@ -187,17 +192,17 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
             }
             for (const YamlNode* element : value.elements()) {
                 if (std::optional<SnippetVariable> variable = readVariable(*element))
-                    snippet.variables.append(*variable);
+                    variables.append(*variable);
                 else
                     snippet.needsAdvancedYAML = true;
             }
         } else if (key == u"form_fields") {
             if (value.isMapping())
-                snippet.formFields = *paramValue(value).entries();
+                formFields = *paramValue(value).entries();
             if (!value.isMapping() || !namesAreStrings(value))
                 snippet.needsAdvancedYAML = true;
         } else {
-            snippet.unknownKeys.append(key);
+            unknownKeys.append(key);
         }
     }
     // "trigger" comes first whichever of the two keys is written first.
@@ -205,8 +210,13 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
     if (singleTrigger)
         snippet.triggers.append(*singleTrigger);
     snippet.triggers += listedTriggers;
-    if (!snippet.unknownKeys.isEmpty())
+    if (!unknownKeys.isEmpty())
         snippet.needsAdvancedYAML = true;
+    snippet.setRegex(std::move(regex));
+    snippet.setSearchTerms(std::move(searchTerms));
+    snippet.setVariables(std::move(variables));
+    snippet.setFormFields(std::move(formFields));
+    snippet.setUnknownKeys(std::move(unknownKeys));
     return snippet;
 }
 

@@ -141,6 +141,7 @@ std::expected<ParsedMatchFile, MatchFileError> parseComposedWhole(const QString&
     result.itemCount = static_cast<int>(elements.size());
     result.snippets.reserve(result.itemCount);
     result.layouts.reserve(result.itemCount);
+    result.itemRanges.reserve(result.itemCount);
     const MatchFileReading::Located located = matches->isFlow()
         ? MatchFileReading::Located {}
         : MatchFileReading::locate(elements, result.matchesKeyLine.value_or(0), lines);
@@ -150,6 +151,7 @@ std::expected<ParsedMatchFile, MatchFileError> parseComposedWhole(const QString&
     } else {
         MatchFileReading::readUnlocated(elements, 0, path, result);
     }
+    result.itemRanges.squeeze();
     result.layouts.squeeze();
     result.leadingComments.squeeze();
     return result;

@@ -186,7 +186,7 @@ void MatchFileReading::readRun(std::span<const Element> elements, int firstIndex
         while (end > textEnd && (MatchFileParser::isBlank(end, lines) || MatchFileParser::isComment(end, lines)))
             --end;
         // Indices come in order: each entry goes at the end.
-        into.itemRanges.insert(into.itemRanges.cend(), index, LineRange {dash, end});
+        into.itemRanges.insert(index, LineRange {dash, end});
         if (commentStarts[i])
             into.leadingComments.insert(index, LineRange {*commentStarts[i], dash - 1});
         readElement(*elements[i].node, index, dash, end, path, lines, into);

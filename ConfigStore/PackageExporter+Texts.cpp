@@ -46,7 +46,7 @@ QString codeSpan(const QString& text)
 
 QString triggersOf(const Snippet& item)
 {
-    const QStringList triggers = item.regex ? QStringList {*item.regex} : item.triggers;
+    const QStringList triggers = item.regex() ? QStringList {*item.regex()} : item.triggers;
     QStringList spans;
     for (const QString& trigger : triggers)
         spans.append(codeSpan(trigger));

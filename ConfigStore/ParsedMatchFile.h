@@ -1,13 +1,12 @@
 #pragma once
 
 #include "ConfigStore/IndexMap.h"
-#include "ConfigStore/MatchLayout.h"
+#include "ConfigStore/MatchLayouts.h"
 #include "SnippetModel/GlobalVariable.h"
 #include "SnippetModel/LineRange.h"
 #include "SnippetModel/SetProblem.h"
 #include "SnippetModel/Snippet.h"
 
-#include <QMap>
 #include <optional>
 
 namespace tavrin {
@@ -27,8 +26,8 @@ struct ParsedMatchFile {
     // False when "global_vars" is not a list or holds an entry that is not a variable.
     bool globalVariablesAreComplete = true;
     QList<SetProblem> problems;
-    QMap<int, LineRange> itemRanges;
-    IndexMap<MatchLayout> layouts;
+    IndexMap<LineRange> itemRanges;
+    MatchLayouts layouts;
     std::optional<int> matchesKeyLine;
     int itemCount = 0; // elements under "matches:", items and skipped ones together
 

@@ -6,7 +6,8 @@ namespace tavrin {
 
 bool Expansion::operator==(const Expansion& other) const
 {
-    return kind == other.kind && equalTexts(text(), other.text());
+    // Texts of the same bytes need no decoding to be equal.
+    return kind == other.kind && (payload == other.payload || equalTexts(text(), other.text()));
 }
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SnippetModel/Utf8Text.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -13,13 +15,13 @@ struct Expansion {
 
     Kind kind = Kind::missing;
     // The text of text, markdown, html and form; the picture path of image.
-    QString payload;
+    Utf8Text payload;
 
-    static Expansion of(Kind kind, QString payload) { return {kind, std::move(payload)}; }
+    static Expansion of(Kind kind, const QString& payload) { return {kind, Utf8Text(payload)}; }
     static Expansion missing() { return {}; }
 
     // The payload of whichever case is present; "" for missing.
-    QString text() const { return kind == Kind::missing ? QString() : payload; }
+    QString text() const { return kind == Kind::missing ? QString() : payload.toString(); }
 
     bool operator==(const Expansion& other) const;
 };

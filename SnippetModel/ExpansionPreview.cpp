@@ -244,9 +244,9 @@ QString ExpansionPreview::text(const Snippet& snippet) const
         const std::optional<VariableName> reference = splitReference(name);
         if (!reference)
             return name;
-        const auto variable = std::find_if(snippet.variables.begin(), snippet.variables.end(),
+        const auto variable = std::find_if(snippet.variables().begin(), snippet.variables().end(),
                                            [&](const SnippetVariable& v) { return v.name == reference->variable; });
-        if (variable == snippet.variables.end())
+        if (variable == snippet.variables().end())
             return name;
         if (reference->field)
             return humanized(*reference->field);

@@ -46,7 +46,7 @@ std::optional<InsertionPlan> InsertionPlan::of(const Snippet& snippet)
 {
     if (snippet.isRegex())
         return std::nullopt;
-    if (snippet.expansion.kind == Expansion::Kind::text && snippet.variables.isEmpty() && snippet.formFields.isEmpty()) {
+    if (snippet.expansion.kind == Expansion::Kind::text && snippet.variables().isEmpty() && snippet.formFields().isEmpty()) {
         if (std::optional<InsertionPlan> plan = pastedText(snippet.expansion.payload))
             return plan;
     }

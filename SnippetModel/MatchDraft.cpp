@@ -84,8 +84,8 @@ bool MatchDraft::FieldReference::operator<(const FieldReference& other) const
 
 MatchDraft MatchDraft::from(const Snippet& snippet)
 {
-    return MatchDraft {snippet.triggers, snippet.regex, snippet.expansion, snippet.label.value_or(QString()),
-                       snippet.searchTerms, snippet.options, snippet.variables, snippet.formFields};
+    return MatchDraft {snippet.triggers, snippet.regex(), snippet.expansion, snippet.label.value_or(QString()),
+                       snippet.searchTerms(), snippet.options, snippet.variables(), snippet.formFields()};
 }
 
 QString MatchDraft::trigger() const

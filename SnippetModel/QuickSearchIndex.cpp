@@ -13,14 +13,14 @@ QStringList searchKeys(const Snippet& snippet, const SetInfo& info)
     QStringList keys;
     if (info.searchAbbreviations) {
         keys += snippet.triggers;
-        if (snippet.regex)
-            keys.append(*snippet.regex);
+        if (snippet.regex())
+            keys.append(*snippet.regex());
     }
     if (info.searchExpansions)
         keys.append(snippet.expansion.text());
     if (snippet.label)
         keys.append(*snippet.label);
-    keys += snippet.searchTerms;
+    keys += snippet.searchTerms();
     return keys;
 }
 

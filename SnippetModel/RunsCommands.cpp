@@ -6,7 +6,7 @@ namespace tavrin {
 
 bool runsCommands(const Snippet& item)
 {
-    return std::any_of(item.variables.cbegin(), item.variables.cend(), [](const SnippetVariable& variable) {
+    return std::any_of(item.variables().cbegin(), item.variables().cend(), [](const SnippetVariable& variable) {
         return variable.type == u"shell" || variable.type == u"script";
     });
 }

@@ -7,7 +7,7 @@ namespace tavrin {
 std::optional<QString> Snippet::casePreview() const
 {
     if (!options.propagateCase || expansion.kind != Expansion::Kind::text || triggers.isEmpty()
-        || !variables.isEmpty())
+        || !variables().isEmpty())
         return std::nullopt;
     const QString& trigger = triggers.first();
     const QString& text = expansion.payload;

@@ -6,9 +6,23 @@
 #include "SnippetModel/SnippetVariable.h"
 #include "SnippetModel/SourceText.h"
 
+#include <QSharedData>
+#include <QSharedDataPointer>
+
 #include <optional>
 
 namespace tavrin {
+
+// The members of an item that most items leave empty. An item holds them
+// in one block that its copies share, and no block while they are all
+// empty, so a large folder's items do not each carry five empty lists.
+struct SnippetRareMembers : QSharedData {
+    std::optional<QString> regex;
+    QStringList searchTerms;
+    QList<SnippetVariable> variables;
+    QList<ParamEntry> formFields;
+    QStringList unknownKeys;
+};
 
 // One item of a match file as the rest of the system sees it.
 struct Snippet {
@@ -24,20 +38,28 @@ struct Snippet {
 
     ID id;
     QStringList triggers;
-    std::optional<QString> regex;
     Expansion expansion;
     std::optional<QString> label;
-    QStringList searchTerms;
     SnippetOptions options;
-    QList<SnippetVariable> variables;
-    QList<ParamEntry> formFields; // field name, then the field's settings
-    QStringList unknownKeys;      // keys none of the fields above holds, in file order
     // The item can only be changed as YAML text, not through the form editor.
     bool needsAdvancedYAML = false;
     std::optional<LineRange> sourceRange; // none for an item not read from a file
     SourceText source;                    // the item's text exactly as written
+    // Read and set through the accessors below.
+    QSharedDataPointer<SnippetRareMembers> rare;
 
-    bool isRegex() const { return regex.has_value(); }
+    const std::optional<QString>& regex() const;
+    const QStringList& searchTerms() const;
+    const QList<SnippetVariable>& variables() const;
+    const QList<ParamEntry>& formFields() const; // field name, then the field's settings
+    const QStringList& unknownKeys() const;      // keys none of the other members holds, in file order
+    void setRegex(std::optional<QString> regex);
+    void setSearchTerms(QStringList terms);
+    void setVariables(QList<SnippetVariable> variables);
+    void setFormFields(QList<ParamEntry> fields);
+    void setUnknownKeys(QStringList keys);
+
+    bool isRegex() const { return regex().has_value(); }
     // The pattern when there is one, else the first trigger, else "".
     QString displayTrigger() const;
     // The triggers after the first.

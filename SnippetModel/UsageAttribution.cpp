@@ -43,8 +43,8 @@ UsageAttribution::UsageAttribution(const QList<SnippetSet>& sets)
     for (const SnippetSet* set : chosen) {
         for (const Snippet& snippet : set->snippets) {
             const qsizetype target = m_targets.size();
-            if (snippet.regex) {
-                auto compiled = IcuRegex::compile(RegexSyntax::platformPattern(*snippet.regex), attributionOptions());
+            if (snippet.regex()) {
+                auto compiled = IcuRegex::compile(RegexSyntax::platformPattern(*snippet.regex()), attributionOptions());
                 if (!compiled)
                     continue;
                 m_patterns.append({std::move(*compiled), target});

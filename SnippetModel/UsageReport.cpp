@@ -22,7 +22,7 @@ qsizetype expansionLength(const Expansion& expansion)
     case Expansion::Kind::markdown:
     case Expansion::Kind::html:
     case Expansion::Kind::form:
-        return UnicodeText::graphemeCount(expansion.payload);
+        return UnicodeText::graphemeCount(expansion.text());
     case Expansion::Kind::image:
     case Expansion::Kind::missing:
         return 0;

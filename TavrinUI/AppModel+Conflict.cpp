@@ -36,7 +36,7 @@ std::optional<int> findAgain(const QList<Snippet>& items, int index, const std::
     if (!asOpened)
         return std::nullopt;
     return nearest(items, index, [&](const Snippet& item) {
-        return equalTexts(item.regex, asOpened->regex) && equalTexts(item.triggers, asOpened->triggers);
+        return equalTexts(item.regex(), asOpened->regex) && equalTexts(item.triggers, asOpened->triggers);
     });
 }
 

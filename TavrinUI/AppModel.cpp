@@ -338,14 +338,14 @@ std::optional<Snippet> AppModel::newItemSnippet() const
     Snippet snippet;
     snippet.id = *m_editingID;
     snippet.triggers = m_draft->triggers;
-    snippet.regex = m_draft->regex;
+    snippet.setRegex(m_draft->regex);
     snippet.expansion = m_draft->expansion;
     if (!m_draft->label.isEmpty())
         snippet.label = m_draft->label;
-    snippet.searchTerms = m_draft->searchTerms;
+    snippet.setSearchTerms(m_draft->searchTerms);
     snippet.options = m_draft->options;
-    snippet.variables = m_draft->variables;
-    snippet.formFields = m_draft->formFields;
+    snippet.setVariables(m_draft->variables);
+    snippet.setFormFields(m_draft->formFields);
     return snippet;
 }
 

@@ -66,7 +66,7 @@ inline QList<SnippetSet> generatedSets(int itemCount)
             if (percent(random) < 30)
                 snippet.label = words(random, 3);
             if (percent(random) < 10)
-                snippet.searchTerms = {words(random, 1), words(random, 1)};
+                snippet.setSearchTerms({words(random, 1), words(random, 1)});
             snippets.append(snippet);
         }
         sets.append(SnippetSet::make(file.mid(6), QStringLiteral("Set %1").arg(start / 500),
@@ -101,7 +101,7 @@ inline QByteArray fzfInput(const QList<SnippetSet>& sets)
             keys.append(snippet.expansion.text());
             if (snippet.label)
                 keys.append(*snippet.label);
-            keys += snippet.searchTerms;
+            keys += snippet.searchTerms();
             lines += keys.join(u' ').toUtf8() + '\n';
         }
     }

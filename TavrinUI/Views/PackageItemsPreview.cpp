@@ -70,7 +70,7 @@ QLabel* smallLabel(const QString& text, QFont::Weight weight, QWidget* parent)
 
 QString PackageItemsPreview::triggerText(const Snippet& item)
 {
-    return item.regex ? *item.regex : item.triggers.join(QStringLiteral(", "));
+    return item.regex() ? *item.regex() : item.triggers.join(QStringLiteral(", "));
 }
 
 QString PackageItemsPreview::expansionSummary(const Expansion& expansion)

@@ -26,7 +26,7 @@ std::optional<EditSite> siteIn(QString where, QByteArray bytes, int index)
 
 QByteArray window(const CorpusFile& file, int index)
 {
-    const QMap<int, LineRange>& ranges = file.parsed.itemRanges;
+    const auto& ranges = file.parsed.itemRanges;
     const int head = file.parsed.matchesKeyLine.value_or(0);
     const int first = ranges.contains(index - 1) ? ranges[index - 1].first : head + 1;
     const int last = ranges.contains(index + 1) && ranges.contains(index + 2) ? ranges[index + 1].last

@@ -161,7 +161,7 @@ TEST_P(MatchFileEditorCorpusChange, ChangesOnlyTheItemsLinesAndReadsBack)
             = MatchFileParser::parse(*RegularFile::decodedText(site.bytes), path);
         ASSERT_TRUE(loaded.has_value());
         EXPECT_EQ(MatchFileEditor::replaceItem(site.index, draft, site.bytes, path, &*loaded), result);
-        if (snippet.needsAdvancedYAML || (!result && draft.variables != snippet.variables && test::variablesShareNodes(site))) {
+        if (snippet.needsAdvancedYAML || (!result && draft.variables != snippet.variables() && test::variablesShareNodes(site))) {
             EXPECT_EQ(result, notEditable);
             continue;
         }

@@ -90,7 +90,7 @@ TEST(MatchFileParser, ReadsItemsWithTheirLinesCommentsAndLayouts)
     // The element after the skipped one keeps its place.
     const Snippet& numbers = file.snippets[2];
     EXPECT_EQ(numbers.id.index, 3);
-    EXPECT_EQ(numbers.regex, std::optional(QStringLiteral("(?P<n>\\d+)")));
+    EXPECT_EQ(numbers.regex(), std::optional(QStringLiteral("(?P<n>\\d+)")));
     EXPECT_EQ(numbers.label, std::optional(QStringLiteral("Numbers")));
     EXPECT_EQ(numbers.expansion, Expansion::of(Expansion::Kind::markdown, QStringLiteral("folded text")));
 

@@ -61,16 +61,16 @@ TEST(MatchItemReader, ReadsEveryKeyOfAnItem)
                                                 "  n: {multiline: true}\n"));
     EXPECT_EQ(snippet.id, (Snippet::ID {QStringLiteral("match/a.yml"), 4}));
     EXPECT_EQ(snippet.triggers, (QStringList {":a", ":b", ":c"}));
-    EXPECT_EQ(snippet.regex, std::optional(QStringLiteral("x\\d")));
+    EXPECT_EQ(snippet.regex(), std::optional(QStringLiteral("x\\d")));
     EXPECT_EQ(snippet.expansion, Expansion::of(Expansion::Kind::text, QStringLiteral("Hello {{name}}")));
     EXPECT_EQ(snippet.label, std::optional(QStringLiteral("Greeting")));
-    EXPECT_EQ(snippet.searchTerms, (QStringList {"hi", "hello"}));
+    EXPECT_EQ(snippet.searchTerms(), (QStringList {"hi", "hello"}));
     EXPECT_EQ(snippet.options, (SnippetOptions {true, true, true, true, UppercaseStyle::capitalizeWords, ForceMode::clipboard, true}));
-    EXPECT_EQ(snippet.variables,
+    EXPECT_EQ(snippet.variables(),
               (QList<SnippetVariable> {{"name", "form", {{"layout", ParamValue::string("Name [[n]]")}},
                                         {{"inject_vars", ParamValue::boolean(false)}}}}));
-    EXPECT_EQ(snippet.formFields, (QList<ParamEntry> {{"n", ParamValue::map({{"multiline", ParamValue::boolean(true)}})}}));
-    EXPECT_TRUE(snippet.unknownKeys.isEmpty());
+    EXPECT_EQ(snippet.formFields(), (QList<ParamEntry> {{"n", ParamValue::map({{"multiline", ParamValue::boolean(true)}})}}));
+    EXPECT_TRUE(snippet.unknownKeys().isEmpty());
     EXPECT_FALSE(snippet.needsAdvancedYAML);
     EXPECT_EQ(snippet.sourceRange, std::nullopt);
 }
@@ -104,15 +104,15 @@ TEST(MatchItemReader, TextKeysTakeOnlyScalars)
 {
     const Snippet wrongShapes = item(QStringLiteral("trigger: [a]\ntriggers: b\nregex: {x: y}\nlabel: [l]\nsearch_terms: s"));
     EXPECT_TRUE(wrongShapes.triggers.isEmpty());
-    EXPECT_EQ(wrongShapes.regex, std::nullopt);
+    EXPECT_EQ(wrongShapes.regex(), std::nullopt);
     EXPECT_EQ(wrongShapes.label, std::nullopt);
-    EXPECT_TRUE(wrongShapes.searchTerms.isEmpty());
+    EXPECT_TRUE(wrongShapes.searchTerms().isEmpty());
     EXPECT_FALSE(wrongShapes.needsAdvancedYAML);
 
     const Snippet quoted = item(QStringLiteral("trigger: 'yes'\nlabel: ~\nregex: ''"));
     EXPECT_EQ(quoted.triggers, QStringList {"yes"});
     EXPECT_EQ(quoted.label, std::optional(QStringLiteral("~")));
-    EXPECT_EQ(quoted.regex, std::optional(QString()));
+    EXPECT_EQ(quoted.regex(), std::optional(QString()));
 }
 
 TEST(MatchItemReader, OptionsReadOnlyExactForms)
@@ -160,11 +160,11 @@ TEST(MatchItemReader, WhatTheFormCannotRepresentNeedsAdvancedYaml)
     for (const Case& c : cases) {
         const Snippet snippet = item(c.text);
         EXPECT_EQ(snippet.needsAdvancedYAML, c.advanced) << c.text.toStdString();
-        EXPECT_EQ(snippet.variables.size(), c.variables) << c.text.toStdString();
+        EXPECT_EQ(snippet.variables().size(), c.variables) << c.text.toStdString();
     }
 
     const Snippet unknown = item(QStringLiteral("trigger: a\nenabled: false\n[x]: 1\nfilter_title: b\n"));
-    EXPECT_EQ(unknown.unknownKeys, (QStringList {"enabled", "filter_title"}));
+    EXPECT_EQ(unknown.unknownKeys(), (QStringList {"enabled", "filter_title"}));
     EXPECT_TRUE(unknown.needsAdvancedYAML);
     EXPECT_EQ(unknown.triggers, QStringList {"a"});
 }

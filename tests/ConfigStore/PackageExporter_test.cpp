@@ -181,7 +181,7 @@ TEST(PackageExporter, ContentLinesOfEveryKindOfItem)
 {
     const QString eighty = QString(80, u'x');
     Snippet pattern = item({}, Expansion::of(Expansion::Kind::text, "kilograms"));
-    pattern.regex = QStringLiteral("(?P<n>\\d+)_kg");
+    pattern.setRegex(QStringLiteral("(?P<n>\\d+)_kg"));
     const QList<Snippet> items {
         item({":a", ":alias"}, Expansion::of(Expansion::Kind::text, "\n\n" + eighty + "\nsecond")),
         pattern,

@@ -90,7 +90,7 @@ TEST(YamlHostileFiles, ItemsReadThroughAliasesShareTheirValues)
     const std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(text, QStringLiteral("match/a.yml"));
     ASSERT_TRUE(parsed.has_value());
     EXPECT_LT(heapInUse() - before, size_t(8) << 20);
-    const ParamValue echo = parsed->snippets.front().variables.front().params.front().value;
+    const ParamValue echo = parsed->snippets.front().variables().front().params.front().value;
     EXPECT_EQ(echo.listValue()->size(), 3800);
     EXPECT_EQ(echo.listValue()->front().listValue()->size(), 499);
 }

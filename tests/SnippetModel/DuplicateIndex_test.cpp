@@ -84,7 +84,7 @@ TEST(DuplicateIndex, SharingWithinOneSetGivesNoOtherNames)
 TEST(DuplicateIndex, WhatTakesPartAndWhatCountsAsTheSameTrigger)
 {
     SnippetSet patterns = set("regex.yml", "Patterns", {{"hi"}});
-    patterns.snippets[0].regex = QStringLiteral("h.");
+    patterns.snippets[0].setRegex(QStringLiteral("h."));
     const SnippetSet off = set("_off.yml", "Off", {{"hi"}, {"hi"}}, false);
     const SnippetSet package = set("packages/emoji", "Emoji", {{":smile"}}, true, SnippetSet::Kind::package);
     const SnippetSet mine = set("mine.yml", "Mine", {{"hi"}, {"Hi"}, {":smile"}, {QStringLiteral("caf\u00E9"), " hi", ""}});

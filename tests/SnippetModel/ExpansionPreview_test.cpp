@@ -20,7 +20,7 @@ Snippet withExpansion(Expansion::Kind kind, const QString& payload, QList<Snippe
     Snippet snippet;
     snippet.triggers = {":x"};
     snippet.expansion = Expansion::of(kind, payload);
-    snippet.variables = std::move(variables);
+    snippet.setVariables(std::move(variables));
     return snippet;
 }
 

@@ -158,16 +158,16 @@ TEST(MatchDraft, MadeFromAnItem)
     item.id = {"match/base.yml", 3};
     item.triggers = {":a", ":b"};
     item.expansion = Expansion::of(Expansion::Kind::markdown, "**x**");
-    item.searchTerms = {"bold"};
+    item.setSearchTerms({"bold"});
     item.options.word = true;
-    item.variables = {variable("v")};
-    item.formFields = {{"f", ParamValue::map({})}};
-    item.unknownKeys = {"extra"};
+    item.setVariables({variable("v")});
+    item.setFormFields({{"f", ParamValue::map({})}});
+    item.setUnknownKeys({"extra"});
     item.source = "- trigger: :a";
 
     const MatchDraft draft = MatchDraft::from(item);
     EXPECT_EQ(draft, (MatchDraft {{":a", ":b"}, std::nullopt, item.expansion, "", {"bold"}, item.options,
-                                  item.variables, item.formFields}));
+                                  item.variables(), item.formFields()}));
     EXPECT_EQ(draft, MatchDraft::from(item));
     EXPECT_EQ(std::hash<MatchDraft> {}(draft), std::hash<MatchDraft> {}(MatchDraft::from(item)));
 

@@ -26,7 +26,7 @@ Snippet item(const QString& setID, int index, QStringList triggers, const QStrin
     snippet.triggers = std::move(triggers);
     snippet.expansion = Expansion::of(Expansion::Kind::text, text);
     snippet.label = std::move(label);
-    snippet.searchTerms = std::move(searchTerms);
+    snippet.setSearchTerms(std::move(searchTerms));
     return snippet;
 }
 
@@ -60,7 +60,7 @@ IDs found(QuickSearch search, const QString& query)
 TEST(QuickSearch, RanksByHowTheTriggersMeetTheWholeQuery)
 {
     Snippet pattern = item("a.yml", 4, {}, "text");
-    pattern.regex = QStringLiteral("cafe");
+    pattern.setRegex(QStringLiteral("cafe"));
     const QuickSearch search {
         {
             set("a.yml", "A", {
@@ -137,7 +137,7 @@ TEST(QuickSearch, SetsDecideWhatIsSearched)
 TEST(QuickSearch, RowsCarryWhatThePanelShows)
 {
     Snippet labelled = item("a.yml", 0, {":sig", ":s"}, "\n  Best, {{name}}\nSam", QStringLiteral("Signature"));
-    labelled.variables = {SnippetVariable {"name", "echo", {{"echo", ParamValue::string("Sam")}}, {}}};
+    labelled.setVariables({SnippetVariable {"name", "echo", {{"echo", ParamValue::string("Sam")}}, {}}});
     Snippet unlabelled = item("a.yml", 1, {}, "plain $|$!", QStringLiteral(""));
     const QuickSearch search {{set("a.yml", "Mine", {labelled, unlabelled})}, {}, preview, 50, nullptr};
     EXPECT_EQ(search.items(":sig"), (QList<QuickSearchItem> {
@@ -170,9 +170,9 @@ TEST(InsertionPlan, PastesPlainTextAndHandsTheRestToEspanso)
         return item("a.yml", 0, std::move(triggers), payload);
     };
     Snippet withVariable = text("no reference");
-    withVariable.variables = {SnippetVariable {"v", "clipboard", {}, {}}};
+    withVariable.setVariables({SnippetVariable {"v", "clipboard", {}, {}}});
     Snippet withField = text("plain");
-    withField.formFields = {ParamEntry {"name", ParamValue::map({})}};
+    withField.setFormFields({ParamEntry {"name", ParamValue::map({})}});
     Snippet markdown = text("**plain**");
     markdown.expansion.kind = Expansion::Kind::markdown;
     Snippet form = text("[[name]]");
@@ -182,7 +182,7 @@ TEST(InsertionPlan, PastesPlainTextAndHandsTheRestToEspanso)
     Snippet missing = text("");
     missing.expansion = Expansion::missing();
     Snippet pattern = text("plain");
-    pattern.regex = QStringLiteral(":t(\\d)");
+    pattern.setRegex(QStringLiteral(":t(\\d)"));
 
     const std::pair<Snippet, std::optional<InsertionPlan>> cases[] = {
         {text("Dear $|$,\nBest"), InsertionPlan::paste("Dear ,\nBest", 6)},
@@ -267,7 +267,7 @@ TEST(RecentUse, RecordingMovesARepeatedUseToTheFront)
 TEST(RecentUse, EngineUsesAreAttributedAndMergedWithTavrinsOwn)
 {
     Snippet pattern = item("a.yml", 2, {}, "x");
-    pattern.regex = QStringLiteral(":n\\d");
+    pattern.setRegex(QStringLiteral(":n\\d"));
     const UsageAttribution attribution({set("a.yml", "A", {item("a.yml", 0, {":one", ":uno"}), item("a.yml", 1, {":two"}), pattern})});
     const QList<RecentUse> engine = RecentUse::fromUsage(
         {{":uno", at(30)}, {":what", at(29)}, {":n1", at(28)}, {":two", at(10)}}, attribution);

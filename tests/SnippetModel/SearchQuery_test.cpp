@@ -41,8 +41,8 @@ Snippet item()
     snippet.triggers = {":cafe", ":cf"};
     snippet.expansion = Expansion::of(Expansion::Kind::text, "Coffee");
     snippet.label = QStringLiteral("Café au lait");
-    snippet.searchTerms = {"drink"};
-    snippet.variables = {SnippetVariable {"v", "echo", {{"echo", ParamValue::string("hidden")}}, {}}};
+    snippet.setSearchTerms({"drink"});
+    snippet.setVariables({SnippetVariable {"v", "echo", {{"echo", ParamValue::string("hidden")}}, {}}});
     return snippet;
 }
 
@@ -72,7 +72,7 @@ TEST(SearchQuery, SearchTextOfAnItem)
     EXPECT_EQ(item().searchText(), QStringLiteral(":cafe\n:cf\ncoffee\ncafe au lait\ndrink"));
 
     Snippet pattern;
-    pattern.regex = QStringLiteral("Ä+");
+    pattern.setRegex(QStringLiteral("Ä+"));
     EXPECT_EQ(pattern.searchText(), QStringLiteral("a+\n")) << "a missing expansion still takes its line";
 
     Snippet picture;

@@ -51,12 +51,12 @@ TEST(SnippetCasePreview, AbsentWhereCaseCannotBeShownOnOneLine)
     off.options.propagateCase = false;
     Snippet twoLines = propagating(":sig", "best\nregards");
     Snippet unusedVariable = propagating(":sig", "best regards");
-    unusedVariable.variables = {SnippetVariable {"now", "date", {}, {}}};
+    unusedVariable.setVariables({SnippetVariable {"now", "date", {}, {}}});
     Snippet markdown = propagating(":sig", "**best** regards");
     markdown.expansion.kind = Expansion::Kind::markdown;
     Snippet noTrigger = propagating(":sig", "best regards");
     noTrigger.triggers.clear();
-    noTrigger.regex = QStringLiteral("sig\\d");
+    noTrigger.setRegex(QStringLiteral("sig\\d"));
     Snippet emptyTrigger = propagating("", "best regards");
     Snippet emptyText = propagating(":sig", "");
 

@@ -114,7 +114,7 @@ TEST(SnippetImport, RowsBecomePlainTextDrafts)
 TEST(SnippetExport, WritesTheseBytes)
 {
     Snippet pattern = item({}, Kind::text, "number");
-    pattern.regex = ":num(\\d+)";
+    pattern.setRegex(":num(\\d+)");
     const QList<Snippet> set {
         item({":addr", ":address"}, Kind::text, "1 Main St", "Home"),
         item({":q"}, Kind::text, "She said \"yes\"", " spaced "),

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tavrin;
 
 namespace {
@@ -33,7 +35,7 @@ TEST(Snippet, DisplayTriggerAndAliases)
     snippet.triggers = {":a", ":b", ":c"};
     EXPECT_EQ(snippet.aliases(), (QStringList {":b", ":c"}));
 
-    snippet.regex = QStringLiteral(":d(?P<n>\\d)");
+    snippet.setRegex(QStringLiteral(":d(?P<n>\\d)"));
     EXPECT_TRUE(snippet.isRegex());
     EXPECT_EQ(snippet.displayTrigger(), QStringLiteral(":d(?P<n>\\d)"));
 }
@@ -54,25 +56,25 @@ TEST(Snippet, CursorFormScriptAndDynamicFlags)
     EXPECT_TRUE(item(Expansion::of(Expansion::Kind::image, QStringLiteral("a$|$b.png"))).isDynamic());
 
     Snippet formOnly = item();
-    formOnly.variables = {variable("f", "form")};
+    formOnly.setVariables({variable("f", "form")});
     EXPECT_TRUE(formOnly.hasForm());
     EXPECT_FALSE(formOnly.isDynamic());
-    formOnly.variables.append(variable("d", "date"));
+    formOnly.setVariables({variable("f", "form"), variable("d", "date")});
     EXPECT_TRUE(formOnly.isDynamic());
 
     Snippet capitalForm = item();
-    capitalForm.variables = {variable("f", "Form")};
+    capitalForm.setVariables({variable("f", "Form")});
     EXPECT_FALSE(capitalForm.hasForm());
     EXPECT_TRUE(capitalForm.isDynamic());
 
     EXPECT_TRUE(item(Expansion::of(Expansion::Kind::form, QStringLiteral("[[x]]"))).hasForm());
 
     Snippet script = item();
-    script.variables = {variable("s", "Shell")};
+    script.setVariables({variable("s", "Shell")});
     EXPECT_FALSE(script.runsScript());
-    script.variables = {variable("s", "shell")};
+    script.setVariables({variable("s", "shell")});
     EXPECT_TRUE(script.runsScript());
-    script.variables = {variable("s", "script")};
+    script.setVariables({variable("s", "script")});
     EXPECT_TRUE(script.runsScript());
 }
 
@@ -94,6 +96,56 @@ TEST(Snippet, CanonicallyEquivalentTextsMakeEqualItems)
     Snippet b = item(Expansion::of(Expansion::Kind::text, QStringLiteral("cafe\u0301")));
     EXPECT_EQ(a, b);
     EXPECT_EQ(std::hash<Snippet>{}(a), std::hash<Snippet>{}(b));
+}
+
+// Pattern, search terms, variables, form fields and unknown keys live in a
+// block that copies share: each must still compare, hash and copy as a
+// member of the item's own.
+TEST(Snippet, RarelySetMembersCompareHashAndCopyAsTheItemsOwn)
+{
+    struct Case {
+        const char* member;
+        std::function<void(Snippet&)> set;
+    };
+    const QList<Case> cases {
+        {"regex", [](Snippet& s) { s.setRegex(QStringLiteral(":d(\\d)")); }},
+        {"empty regex", [](Snippet& s) { s.setRegex(QString()); }},
+        {"search terms", [](Snippet& s) { s.setSearchTerms({QStringLiteral("mail")}); }},
+        {"variables", [](Snippet& s) { s.setVariables({variable("now", "date")}); }},
+        {"form fields", [](Snippet& s) { s.setFormFields({ParamEntry {"name", ParamValue::map({})}}); }},
+        {"unknown keys", [](Snippet& s) { s.setUnknownKeys({QStringLiteral("enabled")}); }},
+    };
+    const Snippet plain = item();
+    for (const Case& c : cases) {
+        Snippet changed = plain;
+        c.set(changed);
+        EXPECT_NE(changed, plain) << c.member;
+        EXPECT_NE(std::hash<Snippet>()(changed), std::hash<Snippet>()(plain)) << c.member;
+
+        const Snippet copy = changed;
+        EXPECT_EQ(copy, changed) << c.member;
+        Snippet emptied = changed;
+        emptied.setRegex(std::nullopt);
+        emptied.setSearchTerms({});
+        emptied.setVariables({});
+        emptied.setFormFields({});
+        emptied.setUnknownKeys({});
+        // A block left with nothing in it is the same item as one without a block.
+        EXPECT_EQ(emptied, plain) << c.member;
+        EXPECT_EQ(std::hash<Snippet>()(emptied), std::hash<Snippet>()(plain)) << c.member;
+        EXPECT_EQ(copy, changed) << c.member << ": changing a copy changed the original";
+    }
+
+    Snippet both = plain;
+    both.setRegex(QStringLiteral("a+"));
+    both.setVariables({variable("v", "shell")});
+    Snippet other = both;
+    other.setVariables({variable("v", "script")});
+    EXPECT_EQ(both.variables(), QList<SnippetVariable> {variable("v", "shell")});
+    EXPECT_EQ(other.regex(), std::optional(QStringLiteral("a+")));
+    EXPECT_TRUE(both.runsScript());
+    EXPECT_TRUE(other.runsScript());
+    EXPECT_NE(both, other);
 }
 
 TEST(ParamValue, CasesAreDistinctEvenWithTheSameText)

@@ -28,6 +28,47 @@ TEST(SourceText, ReadsBackExactlyWhatWasStored)
     }
 }
 
+// Texts at each UTF-8 width's edges read back exactly, and so do texts with
+// a lone surrogate, which UTF-8 can't hold (a writer must still see it to
+// refuse it), and a "?" written as such.
+TEST(Utf8Text, ReadsBackEveryTextExactly)
+{
+    const QStringView texts[] = {
+        u"\u007f\u0080",
+        u"\u07ff\u0800",
+        u"\uffff a \U0001F600",
+        u"lone \xd83d high",
+        u"lone \xde00 low",
+        u"ends high \xd83d",
+        u"written? \ufffd",
+    };
+    for (const QStringView view : texts) {
+        const QString text = view.toString();
+        const Utf8Text stored(text);
+        EXPECT_EQ(stored.toString(), text) << text.toStdString();
+        EXPECT_EQ(stored, text) << text.toStdString();
+        EXPECT_EQ(stored, Utf8Text(text)) << text.toStdString();
+        EXPECT_FALSE(stored == text + u'x') << text.toStdString();
+    }
+}
+
+// An expansion keeps its text as UTF-8 and still compares and hashes it by
+// canonical equivalence, and a missing one by its kind alone.
+TEST(Utf8Text, ExpansionsCompareTheirTextsAsBefore)
+{
+    const Expansion composed = Expansion::of(Expansion::Kind::text, QStringLiteral("caf\u00e9"));
+    const Expansion decomposed = Expansion::of(Expansion::Kind::text, QStringLiteral("cafe\u0301"));
+    EXPECT_EQ(composed, decomposed);
+    EXPECT_EQ(std::hash<Expansion>()(composed), std::hash<Expansion>()(decomposed));
+    EXPECT_NE(composed, Expansion::of(Expansion::Kind::markdown, QStringLiteral("caf\u00e9")));
+    EXPECT_NE(composed, Expansion::of(Expansion::Kind::text, QStringLiteral("cafe")));
+    EXPECT_EQ(composed.text(), QStringLiteral("caf\u00e9"));
+    Expansion missing = Expansion::missing();
+    missing.payload = QStringLiteral("left over");
+    EXPECT_EQ(missing, Expansion::missing());
+    EXPECT_EQ(missing.text(), QString());
+}
+
 TEST(SourceText, ComparesByCodePointsAndEditsAsAString)
 {
     SourceText source(QStringLiteral("caf\u00e9"));

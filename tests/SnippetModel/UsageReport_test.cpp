@@ -30,7 +30,7 @@ Snippet item(const QString& file, int index, QStringList triggers, const QString
 Snippet pattern(const QString& file, int index, const QString& regex)
 {
     Snippet snippet = item(file, index, {}, "matched");
-    snippet.regex = regex;
+    snippet.setRegex(regex);
     return snippet;
 }
 

@@ -31,7 +31,7 @@ QList<Snippet> items(const QList<QStringList>& entries)
         if (!triggers.isEmpty() && triggers.first().startsWith("re:")) {
             snippet = test::item(file, int(result.size()), {});
             snippet.triggers.clear();
-            snippet.regex = triggers.first().mid(3);
+            snippet.setRegex(triggers.first().mid(3));
         } else {
             const bool advanced = !triggers.isEmpty() && triggers.first().startsWith("yaml:");
             if (advanced)

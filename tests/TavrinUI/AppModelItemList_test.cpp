@@ -39,7 +39,7 @@ SnippetRow row(const QString& abbreviation, int index, const QString& setName = 
 Snippet clockItem(const QString& file, int index, const QString& trigger)
 {
     Snippet snippet = item(file, index, {trigger}, QStringLiteral("{{time}}"));
-    snippet.variables = {SnippetVariable::withStringParams("time", "date", {{"format", "%H:%M:%S"}})};
+    snippet.setVariables({SnippetVariable::withStringParams("time", "date", {{"format", "%H:%M:%S"}})});
     return snippet;
 }
 
@@ -284,7 +284,7 @@ TEST(SnippetRow, MarksComeInDisplayOrderAndAliasesAsGiven)
     const ExpansionPreview preview {QDateTime(QDate(2026, 1, 15), QTime(9, 30), QTimeZone::utc()), QTimeZone::utc()};
     Snippet snippet = item("match/base.yml", 0, {"a", "b", "c"});
     snippet.expansion = Expansion::of(Expansion::Kind::markdown, QStringLiteral("**x**"));
-    snippet.variables = {SnippetVariable::withStringParams("f", "form", {{"layout", "[[x]]"}})};
+    snippet.setVariables({SnippetVariable::withStringParams("f", "form", {{"layout", "[[x]]"}})});
     snippet.options.propagateCase = true;
     snippet.options.word = true;
     snippet.label = QStringLiteral("Label");
@@ -298,8 +298,8 @@ TEST(SnippetRow, MarksComeInDisplayOrderAndAliasesAsGiven)
     EXPECT_EQ(SnippetRow::make(snippet, "Base", false, preview, QStringList {}).abbreviationWithAliases, std::nullopt);
 
     Snippet pattern = item("match/base.yml", 1, {});
-    pattern.regex = QStringLiteral("(?P<n>\\d+)km");
-    pattern.variables = {SnippetVariable::withStringParams("out", "shell", {{"cmd", "date"}})};
+    pattern.setRegex(QStringLiteral("(?P<n>\\d+)km"));
+    pattern.setVariables({SnippetVariable::withStringParams("out", "shell", {{"cmd", "date"}})});
     const SnippetRow patternRow = SnippetRow::make(pattern, "Base", false, preview);
     EXPECT_EQ(patternRow.abbreviation, QStringLiteral("(?P<n>\\d+)km"));
     EXPECT_EQ(patternRow.abbreviationWithAliases, std::nullopt);

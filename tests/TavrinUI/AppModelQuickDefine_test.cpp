@@ -72,7 +72,7 @@ TEST_F(QuickDefineActions, GarbageUnderTheRecentsReadsAsNoneAndIsOverwritten)
 TEST_F(QuickDefineActions, AUseOfAnItemThatIsGoneOrHasNoTriggerIsNotRemembered)
 {
     Snippet pattern = item(base, 1, {});
-    pattern.regex = QStringLiteral("x+");
+    pattern.setRegex(QStringLiteral("x+"));
     model->setSets({test::set("base.yml", {item(base, 0, {":a"}), pattern})});
     model->recordQuickSearchUse({base, 5}, parts.clock->now());
     model->recordQuickSearchUse({base, 1}, parts.clock->now());

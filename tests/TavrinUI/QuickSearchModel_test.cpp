@@ -18,14 +18,14 @@ namespace {
 Snippet engineItem(const QString& file, int index, const QString& trigger)
 {
     Snippet snippet = item(file, index, {trigger}, QStringLiteral("Today is {{date}}"));
-    snippet.variables = {SnippetVariable {QStringLiteral("date"), QStringLiteral("date"), {}, {}}};
+    snippet.setVariables({SnippetVariable {QStringLiteral("date"), QStringLiteral("date"), {}, {}}});
     return snippet;
 }
 
 Snippet patternItem(const QString& file, int index, const QString& pattern)
 {
     Snippet snippet = item(file, index, {}, QStringLiteral("pattern text"));
-    snippet.regex = pattern;
+    snippet.setRegex(pattern);
     return snippet;
 }
 

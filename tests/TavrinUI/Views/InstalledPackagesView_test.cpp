@@ -28,7 +28,7 @@ namespace {
 Snippet shellItem(const QString& file, int index, const QString& trigger)
 {
     Snippet item = test::item(file, index, {trigger});
-    item.variables = {SnippetVariable::withStringParams("out", "shell", {{"cmd", "date"}})};
+    item.setVariables({SnippetVariable::withStringParams("out", "shell", {{"cmd", "date"}})});
     return item;
 }
 
@@ -168,7 +168,7 @@ TEST_F(InstalledPackagesViewTest, TheTableShowsEachItemOnOneLine)
     const QString file = "match/packages/p/package.yml";
     Snippet twoLines = test::item(file, 0, {":a", ":b"}, "one\ntwo");
     Snippet pattern = test::item(file, 1, {});
-    pattern.regex = QStringLiteral(":(?P<n>\\d+)");
+    pattern.setRegex(QStringLiteral(":(?P<n>\\d+)"));
     Snippet picture = test::item(file, 2, {":pic"});
     picture.expansion = Expansion::of(Expansion::Kind::image, "$CONFIG/images/cat.png");
     Snippet none = test::item(file, 3, {":none"});

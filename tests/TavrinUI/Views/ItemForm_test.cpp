@@ -149,7 +149,7 @@ TEST_F(ItemFormTest, AliasesSearchTermsAndInsertModeSaveAtOnce)
 
     form().searchTermsField()->entry()->setText(QStringLiteral("  letter "));
     QTest::keyClick(form().searchTermsField()->entry(), Qt::Key_Return);
-    EXPECT_EQ(written(base, 1)->searchTerms, (QStringList {"letter"}));
+    EXPECT_EQ(written(base, 1)->searchTerms(), (QStringList {"letter"}));
 
     pick(*form().insertModePicker(), QStringLiteral("Clipboard"));
     EXPECT_EQ(written(base, 1)->options.forceMode, ForceMode::clipboard);

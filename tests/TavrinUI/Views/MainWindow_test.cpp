@@ -58,7 +58,7 @@ TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
 {
     SnippetSet regexes = set("rules.yml", {}, SnippetSet::Kind::regularExpressions);
     SnippetSet oneRule = set("one-rule.yml", {item("match/one-rule.yml", 0, {})}, SnippetSet::Kind::regularExpressions);
-    oneRule.snippets[0].regex = QStringLiteral("\\d+km");
+    oneRule.snippets[0].setRegex(QStringLiteral("\\d+km"));
     load({set("base.yml", {item("match/base.yml", 0, {":sig"}, "Best regards"), item("match/base.yml", 1, {":a"}),
                            item("match/base.yml", 2, {":b"})}),
           test::unreadableSet("broken.yml", 3, "The file isn't valid YAML."), regexes, oneRule,

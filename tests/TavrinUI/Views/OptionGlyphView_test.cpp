@@ -98,12 +98,14 @@ struct OptionsColumnTest : test::ViewTest {};
 TEST_F(OptionsColumnTest, EachOptionCombinationShowsItsMarksInOrderWithTheirHelp)
 {
     auto withVariable = [](Snippet snippet, const QString& type) {
-        snippet.variables.append(SnippetVariable::withStringParams("v", type, {}));
+        QList<SnippetVariable> variables = snippet.variables();
+        variables.append(SnippetVariable::withStringParams("v", type, {}));
+        snippet.setVariables(std::move(variables));
         return snippet;
     };
     const QString file = QStringLiteral("match/base.yml");
     Snippet pattern = withVariable(item(file, 0, {}, "{{v}}"), "shell");
-    pattern.regex = QStringLiteral("(?P<n>\\d+)km");
+    pattern.setRegex(QStringLiteral("(?P<n>\\d+)km"));
     Snippet picture = item(file, 1, {":pic"});
     picture.expansion = Expansion::of(Expansion::Kind::image, QStringLiteral("$CONFIG/images/a.png"));
     Snippet html = item(file, 2, {":html"}, "<b>x</b>$|$");

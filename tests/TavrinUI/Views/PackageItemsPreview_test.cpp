@@ -17,7 +17,7 @@ Snippet itemWith(Expansion expansion, QStringList triggers = {"t"}, std::optiona
 {
     Snippet snippet = item("package.yml", 0, triggers);
     snippet.expansion = std::move(expansion);
-    snippet.regex = std::move(regex);
+    snippet.setRegex(std::move(regex));
     return snippet;
 }
 
@@ -96,9 +96,9 @@ TEST_F(PackageItemsPreviewTest, WarnsWhenAnItemRunsACommandOrAScript)
 {
     for (const char* type : {"shell", "script"}) {
         Snippet runs = itemWith(Expansion::of(Expansion::Kind::text, "{{out}}"));
-        runs.variables = {SnippetVariable::withStringParams("out", type, {{"cmd", "ls"}})};
+        runs.setVariables({SnippetVariable::withStringParams("out", type, {{"cmd", "ls"}})});
         Snippet plain = itemWith(Expansion::of(Expansion::Kind::text, "{{now}}"));
-        plain.variables = {SnippetVariable::withStringParams("now", "date", {{"format", "%H"}})};
+        plain.setVariables({SnippetVariable::withStringParams("now", "date", {{"format", "%H"}})});
         PackageItemsPreview preview(*model, package);
         showContents({plain});
         EXPECT_FALSE(preview.commandsNote()->isVisibleTo(&preview)) << type;

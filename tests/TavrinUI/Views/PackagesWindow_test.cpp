@@ -209,7 +209,7 @@ TEST_F(PackagesWindowTest, ThePackageOfTheUsersFolderIsShownAndCopiedFromReadOnl
     }
     ASSERT_NE(base, nullptr);
     ASSERT_EQ(base->snippets.size(), 2);
-    EXPECT_EQ(base->snippets[1].regex, model->snippet(chosen.first())->regex);
+    EXPECT_EQ(base->snippets[1].regex(), model->snippet(chosen.first())->regex());
     ASSERT_TRUE(packageFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(packageFile.readAll(), before);
 }

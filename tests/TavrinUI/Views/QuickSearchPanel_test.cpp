@@ -37,7 +37,7 @@ QList<Snippet> items()
         items.append(item(base, 12 + i, {QStringLiteral(":t%1").arg(i)}, QStringLiteral("three %1").arg(i)));
     items.append(item(base, 15, {":solo"}, "alone"));
     Snippet pattern = item(base, 16, {}, "pattern one");
-    pattern.regex = QStringLiteral("hi(\\d+)");
+    pattern.setRegex(QStringLiteral("hi(\\d+)"));
     items.append(pattern);
     items.append(item(base, 17, {":pat"}, "pattern two"));
     return items;
