@@ -103,11 +103,10 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
     QByteArray bytes;
     // The parse of the old bytes, and the one the edit made of the new
     // bytes, which the model then takes.
-    std::optional<ParsedMatchFile> previous;
+    std::optional<ParsedMatchFile> previous = cachedParse(*m_matchFileCache, setContaining(file), file, *old);
     std::optional<ParsedMatchFile> written;
     int newIndex = index;
     if (isNew) {
-        previous = cachedParse(*m_matchFileCache, setContaining(file), file, *old);
         std::expected<MatchFileEditor::ParsedNewItem, EditError> added
             = MatchFileEditor::appendItem(draft, *old, file, previous ? &*previous : nullptr);
         if (!added)
@@ -119,7 +118,6 @@ bool AppModel::write(const MatchDraft& draft, const QString& file, int index, bo
         // Unless the user chose to keep their version, the item must still
         // be the one the edit began from: an item that is gone, or a file
         // that no longer parses, counts as changed.
-        previous = cachedParse(*m_matchFileCache, setContaining(file), file, *old);
         if (!force && sourceAt(previous, index) != m_editingSource) {
             setSaveState(SaveState::conflict());
             return false;
