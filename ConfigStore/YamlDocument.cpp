@@ -123,9 +123,12 @@ YamlNode::Style styleOf(yaml_scalar_style_t style)
     }
 }
 
+// Reads the characters through constData(): utf16() copies a string made
+// from a literal into a buffer of its own, which writes to a tag constant
+// that every load thread shares.
 size_t textHash(const QString& text)
 {
-    return std::hash<std::u16string_view> {}(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+    return std::hash<std::u16string_view> {}(std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()),
                                                                   static_cast<size_t>(text.size())));
 }
 

@@ -156,6 +156,25 @@ TEST(YamlDocument, NodesCompareByTextTagAndEntriesInOrder)
     EXPECT_NE(*n[10], *n[0]); // a list is not its element
 }
 
+// The tags' texts are constants that every parse, on every load thread,
+// reads at once: a parse that wrote to one (as a QString made from a
+// literal does when asked for its text with a terminating null) would race
+// with the others and lose or free the string under them.
+TEST(YamlDocument, ComposingWritesNothingToTheSharedTagTexts)
+{
+    const QList<const QString*> tags {&YamlTag::string, &YamlTag::boolean, &YamlTag::integer,
+                                      &YamlTag::floating, &YamlTag::null, &YamlTag::timestamp,
+                                      &YamlTag::sequence, &YamlTag::mapping};
+    QList<const QChar*> before;
+    for (const QString* tag : tags)
+        before.append(tag->constData());
+    const YamlDocument document = composed(
+        QStringLiteral("text: a\nyes: true\n1: 2\n1.5: .5\n~: null\n2001-12-14: 2001-12-14\nlist: [a]\nmap: {k: v}\n"));
+    ASSERT_TRUE(document.root());
+    for (qsizetype i = 0; i < tags.size(); ++i)
+        EXPECT_EQ(tags[i]->constData(), before[i]) << tags[i]->toStdString();
+}
+
 TEST(YamlDocument, FailuresCarryTheLibraryTextsAndPlaces)
 {
     struct Case {
