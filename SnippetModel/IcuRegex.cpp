@@ -126,7 +126,7 @@ std::expected<IcuRegex, IcuRegex::CompileError> IcuRegex::compile(const QString&
         flags |= UREGEX_DOTALL;
     UParseError parseError {};
     UErrorCode status = U_ZERO_ERROR;
-    URegularExpression* expression = uregex_open(reinterpret_cast<const UChar*>(pattern.utf16()),
+    URegularExpression* expression = uregex_open(reinterpret_cast<const UChar*>(pattern.constData()),
                                                  static_cast<int32_t>(pattern.size()), flags, &parseError, &status);
     if (U_FAILURE(status)) {
         uregex_close(expression);
@@ -151,7 +151,7 @@ std::optional<int> IcuRegex::groupNumber(const QString& name) const
 {
     UErrorCode status = U_ZERO_ERROR;
     const int32_t number = uregex_groupNumberFromName(m_compiled->expression,
-                                                      reinterpret_cast<const UChar*>(name.utf16()),
+                                                      reinterpret_cast<const UChar*>(name.constData()),
                                                       static_cast<int32_t>(name.size()), &status);
     return U_SUCCESS(status) ? std::optional<int>(number) : std::nullopt;
 }
