@@ -49,11 +49,13 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view bytes) const { return std::hash<std::string_view> {}(bytes); }
     };
+    using SharedKeys = std::unordered_map<std::string, SharedKey, ByteHash, std::equal_to<>>;
     static constexpr size_t maxSharedKeys = 1024;
     static constexpr size_t maxSharedKeyBytes = 64;
 
     YamlNode& newNode();
     const SharedKey* sharedKey(const yaml_event_t& event);
+    static const SharedKey* commonKey(std::string_view bytes);
 
     std::optional<YamlError> handle(const yaml_event_t& event);
     std::optional<YamlError> openCollection(const yaml_event_t& event, YamlNode::Kind kind);
@@ -80,7 +82,7 @@ private:
     // takes its own when it closes, in one allocation.
     std::vector<const YamlNode*> m_elements;
     std::vector<YamlNode::Pair> m_pairs;
-    std::unordered_map<std::string, SharedKey, ByteHash, std::equal_to<>> m_sharedKeys;
+    SharedKeys m_sharedKeys;
     QHash<QString, const YamlNode*> m_anchors;
     QHash<QString, int> m_openAnchors;
     qint64 m_nodeCount = 0;
@@ -342,6 +344,38 @@ std::optional<YamlError> YamlComposer::addScalar(const yaml_event_t& event)
     return std::nullopt;
 }
 
+// The keys of the config folder's files, read once for every document: a
+// document composed in pieces (or many small documents) would otherwise read
+// each again, and their texts are literals, so copies of them share storage
+// without counting references across threads.
+const YamlComposer::SharedKey* YamlComposer::commonKey(std::string_view bytes)
+{
+    static const SharedKeys keys = [] {
+        const QString texts[] = {
+            QStringLiteral("matches"),      QStringLiteral("global_vars"),    QStringLiteral("imports"),
+            QStringLiteral("trigger"),      QStringLiteral("triggers"),       QStringLiteral("regex"),
+            QStringLiteral("replace"),      QStringLiteral("markdown"),       QStringLiteral("html"),
+            QStringLiteral("image_path"),   QStringLiteral("form"),           QStringLiteral("form_fields"),
+            QStringLiteral("label"),        QStringLiteral("search_terms"),   QStringLiteral("word"),
+            QStringLiteral("left_word"),    QStringLiteral("right_word"),     QStringLiteral("propagate_case"),
+            QStringLiteral("uppercase_style"), QStringLiteral("force_mode"),  QStringLiteral("paragraph"),
+            QStringLiteral("vars"),         QStringLiteral("name"),           QStringLiteral("type"),
+            QStringLiteral("params"),       QStringLiteral("echo"),           QStringLiteral("format"),
+            QStringLiteral("cmd"),          QStringLiteral("shell"),          QStringLiteral("args"),
+            QStringLiteral("layout"),       QStringLiteral("fields"),         QStringLiteral("values"),
+            QStringLiteral("default"),      QStringLiteral("multiline"),      QStringLiteral("trim"),
+        };
+        SharedKeys table;
+        for (const QString& text : texts) {
+            const QString& tag = YamlTag::resolvePlain(text);
+            table.emplace(text.toStdString(), SharedKey {text, &tag, scalarHash(text, tag)});
+        }
+        return table;
+    }();
+    const auto found = keys.find(bytes);
+    return found == keys.end() ? nullptr : &found->second;
+}
+
 // Only a plain key without tag or anchor is shared: its tag and hash follow
 // from its text alone. The first time a key is met it is read as any scalar
 // and then kept.
@@ -353,6 +387,8 @@ const YamlComposer::SharedKey* YamlComposer::sharedKey(const yaml_event_t& event
         || scalar.length > maxSharedKeyBytes)
         return nullptr;
     const std::string_view bytes(reinterpret_cast<const char*>(scalar.value), scalar.length);
+    if (const SharedKey* common = commonKey(bytes))
+        return common;
     if (const auto found = m_sharedKeys.find(bytes); found != m_sharedKeys.end())
         return &found->second;
     if (m_sharedKeys.size() == maxSharedKeys)
