@@ -1,5 +1,6 @@
 #include "ConfigStore/MatchFileChunks.h"
 
+#include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/MatchFileReading.h"
 #include "ConfigStore/ParallelLoop.h"
 #include "ConfigStore/YamlDocument.h"
@@ -7,6 +8,8 @@
 #include "ConfigStore/YamlTag.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace tavrin {
 
@@ -227,22 +230,37 @@ std::optional<MatchFileChunks> MatchFileChunks::split(const QString& text, const
     return split;
 }
 
-std::optional<ParsedMatchFile> MatchFileChunks::parse(const QString& text, const QString& path, const QStringList& lines,
+std::optional<ParsedMatchFile> MatchFileChunks::parse(const QString& text, const QString& path, QStringList& lines,
                                                       int count)
 {
-    const std::optional<MatchFileChunks> split = MatchFileChunks::split(text, lines, count);
-    if (!split)
-        return std::nullopt;
+    std::optional<MatchFileChunks> split;
     std::optional<std::expected<YamlDocument, YamlError>> rest;
-    std::vector<std::optional<ChunkRead>> reads(split->chunks.size());
-    // The rest first: the caller takes it while the helpers wake up.
-    ParallelLoop::run(qsizetype(reads.size()) + 1, [&](qsizetype index) {
-        if (index == 0)
-            rest = composeRest(text, *split);
-        else
-            reads[size_t(index) - 1] = readChunk(text, path, lines, *split, size_t(index) - 1);
+    std::vector<std::optional<ChunkRead>> reads;
+    std::atomic<bool> cut = false;
+    // The helpers are asked in before the text is cut, so that they wake
+    // while it is: the first index cuts it and then composes the rest, and
+    // each other index reads its chunk, if the cut gave it one, once the cut
+    // is known (which takes less time than a helper takes to wake).
+    ParallelLoop::run(qsizetype(count) + 1, [&](qsizetype index) {
+        if (index == 0) {
+            lines = MatchFileParser::lineViews(text);
+            split = MatchFileChunks::split(text, lines, count);
+            if (split)
+                reads.resize(split->chunks.size());
+            cut.store(true, std::memory_order_release);
+            if (split)
+                rest = composeRest(text, *split);
+            return;
+        }
+        while (!cut.load(std::memory_order_acquire))
+            std::this_thread::yield();
+        const size_t at = size_t(index) - 1;
+        if (at < reads.size())
+            reads[at] = readChunk(text, path, lines, *split, at);
     });
 
+    if (!split)
+        return std::nullopt;
     if (!*rest || !holdsTheListsPlace((*rest)->root(), split->matchesLine))
         return std::nullopt;
     // The list takes the place of the rest's empty value, and each chunk's

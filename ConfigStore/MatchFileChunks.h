@@ -51,9 +51,10 @@ public:
 
     // The text parsed in about `count` chunks, equal to what
     // MatchFileParser::parseWhole gives; none where the text must be
-    // composed whole.
-    static std::optional<ParsedMatchFile> parse(const QString& text, const QString& path, const QStringList& lines,
-                                                int count);
+    // composed whole. Cutting the text into `lines` (as
+    // MatchFileParser::lineViews does) is the first step, done while the
+    // helpers wake; they are left for the whole text's composition.
+    static std::optional<ParsedMatchFile> parse(const QString& text, const QString& path, QStringList& lines, int count);
 };
 
 } // namespace tavrin

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -131,6 +132,25 @@ size_t textHash(const QString& text)
                                                                   static_cast<size_t>(text.size())));
 }
 
+// Nearly every scalar has one of the resolved tags, which share their
+// text: their hashes are taken once.
+size_t tagHash(const QString& tag)
+{
+    static const std::array<std::pair<const QString*, size_t>, 6> resolved {{
+        {&YamlTag::string, textHash(YamlTag::string)},
+        {&YamlTag::null, textHash(YamlTag::null)},
+        {&YamlTag::boolean, textHash(YamlTag::boolean)},
+        {&YamlTag::integer, textHash(YamlTag::integer)},
+        {&YamlTag::floating, textHash(YamlTag::floating)},
+        {&YamlTag::timestamp, textHash(YamlTag::timestamp)},
+    }};
+    for (const auto& [known, hash] : resolved) {
+        if (tag.constData() == known->constData() && tag.size() == known->size())
+            return hash;
+    }
+    return textHash(tag);
+}
+
 // A scalar's hash, which agrees with YamlNode's equality: by text and tag.
 // The library's plain byte hash, as every scalar of a file is hashed.
 size_t scalarHash(const QString& text, const QString& tag)
@@ -138,7 +158,7 @@ size_t scalarHash(const QString& text, const QString& tag)
     size_t seed = 0;
     hashCombine(seed, static_cast<size_t>(YamlNode::Kind::scalar));
     hashCombine(seed, textHash(text));
-    hashCombine(seed, textHash(tag));
+    hashCombine(seed, tagHash(tag));
     return seed;
 }
 

@@ -217,6 +217,10 @@ TEST(MatchFileChunks, TrickyTextsReadInChunksAsWholeOrAreLeftToTheWhole)
          QStringLiteral("matches:\n") + entries(2) + QChar(0xFEFF) + entries(2, 2), Road::whole},
         {"a list in brackets", QStringLiteral("matches: [\n  {trigger: a},\n  {trigger: b}]\n"), Road::whole},
         {"a key line that is not alone", QStringLiteral("matches: &m\n") + entries(3), Road::whole},
+        // Long enough for parse() to try the chunks, which must then leave
+        // it the lines they cut for the whole text.
+        {"a long list whose key line is not alone", QStringLiteral("matches: &m\n") + entries(200), Road::whole},
+        {"a long list that is not a list", QStringLiteral("matches:\n") + entries(200).replace(u'-', u' '), Road::whole},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
