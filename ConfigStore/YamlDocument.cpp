@@ -1,5 +1,6 @@
 #include "ConfigStore/YamlDocument.h"
 
+#include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/YamlTag.h"
 #include "SnippetModel/Hashing.h"
 
@@ -364,27 +365,20 @@ std::optional<YamlError> YamlComposer::addScalar(const yaml_event_t& event)
     return std::nullopt;
 }
 
-// The keys of the config folder's files, read once for every document: a
-// document composed in pieces (or many small documents) would otherwise read
-// each again, and their texts are literals, so copies of them share storage
-// without counting references across threads.
+// The keys of the config folder's files (an item's, the top level's and a
+// variable's), read once for every document: a document composed in pieces
+// (or many small documents) would otherwise read each again, and their texts
+// are literals, so copies of them share storage without counting references
+// across threads.
 const YamlComposer::SharedKey* YamlComposer::commonKey(std::string_view bytes)
 {
     static const SharedKeys keys = [] {
-        const QString texts[] = {
-            QStringLiteral("matches"),      QStringLiteral("global_vars"),    QStringLiteral("imports"),
-            QStringLiteral("trigger"),      QStringLiteral("triggers"),       QStringLiteral("regex"),
-            QStringLiteral("replace"),      QStringLiteral("markdown"),       QStringLiteral("html"),
-            QStringLiteral("image_path"),   QStringLiteral("form"),           QStringLiteral("form_fields"),
-            QStringLiteral("label"),        QStringLiteral("search_terms"),   QStringLiteral("word"),
-            QStringLiteral("left_word"),    QStringLiteral("right_word"),     QStringLiteral("propagate_case"),
-            QStringLiteral("uppercase_style"), QStringLiteral("force_mode"),  QStringLiteral("paragraph"),
-            QStringLiteral("vars"),         QStringLiteral("name"),           QStringLiteral("type"),
-            QStringLiteral("params"),       QStringLiteral("echo"),           QStringLiteral("format"),
-            QStringLiteral("cmd"),          QStringLiteral("shell"),          QStringLiteral("args"),
-            QStringLiteral("layout"),       QStringLiteral("fields"),         QStringLiteral("values"),
-            QStringLiteral("default"),      QStringLiteral("multiline"),      QStringLiteral("trim"),
-        };
+        QStringList texts = MatchFileParser::knownItemKeys();
+        texts << QStringLiteral("matches") << QStringLiteral("global_vars") << QStringLiteral("imports")
+              << QStringLiteral("name") << QStringLiteral("type") << QStringLiteral("params") << QStringLiteral("echo")
+              << QStringLiteral("format") << QStringLiteral("cmd") << QStringLiteral("shell") << QStringLiteral("args")
+              << QStringLiteral("layout") << QStringLiteral("fields") << QStringLiteral("values")
+              << QStringLiteral("default") << QStringLiteral("multiline") << QStringLiteral("trim");
         SharedKeys table;
         for (const QString& text : texts) {
             const QString& tag = YamlTag::resolvePlain(text);
