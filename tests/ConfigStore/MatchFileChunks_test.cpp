@@ -81,6 +81,21 @@ TEST(MatchFileChunks, GeneratedFilesOfEverySizeReadInChunksAsWhole)
     }
 }
 
+// Chunks are put together on whichever thread finishes one, in any order
+// the threads take: every round must come out as the whole text does.
+TEST(MatchFileChunks, ChunksFinishedInAnyOrderComeTogetherInTheirOwn)
+{
+    const QString text = QString::fromUtf8(bench::generatedMatchFile(1000));
+    const std::expected<ParsedMatchFile, MatchFileError> whole = MatchFileParser::parseWhole(text, path);
+    ASSERT_TRUE(whole.has_value());
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const std::optional<ParsedMatchFile> chunked = MatchFileParser::parseInChunks(text, path, 64);
+        ASSERT_TRUE(chunked.has_value());
+        EXPECT_TRUE(*chunked == *whole) << difference(*chunked, *whole);
+    }
+}
+
 TEST(MatchFileChunks, CorpusFilesReadInChunksAsWhole)
 {
     int chunked = 0;
