@@ -84,7 +84,9 @@ void ParallelLoop::run(qsizetype count, const std::function<void(qsizetype index
     const auto progress = std::make_shared<Progress>();
     progress->count = count;
     progress->work = &work;
-    progress->helpersToStart = std::min<qsizetype>(count - 1, idleThreads());
+    // A helper that wakes for one index costs about what it gives: each is
+    // asked in for two or more.
+    progress->helpersToStart = std::min<qsizetype>(count / 2, idleThreads());
     progress->startHelpers(helpersStartedByEach);
     progress->takeWork();
     // Every index is taken; wait for those that helpers are still working on.
