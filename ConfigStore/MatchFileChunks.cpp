@@ -172,8 +172,9 @@ private:
     std::atomic_flag m_taking;
 };
 
-// Puts a chunk's items after those of the chunks before it. Nothing is
-// added after a chunk that failed: the whole text is then composed again.
+// Puts a chunk's items after those of the chunks before it. A chunk that
+// failed adds nothing, nor does the one after it, which would need its
+// comment block: the whole text is then composed again.
 void addItems(const MatchFileChunks& split, std::vector<std::optional<ChunkRead>>& reads, size_t at,
               ParsedMatchFile& result)
 {

@@ -51,9 +51,9 @@ public:
 
     // The text parsed in about `count` chunks, equal to what
     // MatchFileParser::parseWhole gives; none where the text must be
-    // composed whole. Cutting the text into `lines` (as
-    // MatchFileParser::lineViews does) is the first step, done while the
-    // helpers wake; they are left for the whole text's composition.
+    // composed whole. Its first step, done while the pool's threads wake,
+    // cuts the text into `lines` as MatchFileParser::lineViews does; the
+    // caller composes the whole text with them where this gives none.
     static std::optional<ParsedMatchFile> parse(const QString& text, const QString& path, QStringList& lines, int count);
 };
 
