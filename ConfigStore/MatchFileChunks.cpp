@@ -1,5 +1,6 @@
 #include "ConfigStore/MatchFileChunks.h"
 
+#include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/MatchFileReading.h"
 #include "ConfigStore/ParallelLoop.h"
 #include "ConfigStore/YamlDocument.h"
@@ -7,6 +8,8 @@
 #include "ConfigStore/YamlTag.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace tavrin {
 
@@ -137,6 +140,65 @@ bool holdsTheListsPlace(const YamlNode* root, int matchesLine)
     return false;
 }
 
+// Hands each chunk's items on as soon as every chunk before it has handed
+// on its own, on whichever thread finishes a chunk, so that the items are
+// put together while later chunks are still being read rather than all at
+// once at the end.
+class ChunksInOrder {
+public:
+    explicit ChunksInOrder(size_t count) : m_finished(count) {}
+
+    // A thread that finds another handing chunks on leaves its chunk to it:
+    // the other looks again once it is done, and never waits.
+    template<typename Take>
+    void finished(size_t at, Take take)
+    {
+        m_finished[at].store(true);
+        while (!m_taking.test_and_set()) {
+            size_t next = m_next;
+            for (; next < m_finished.size() && m_finished[next].load(); ++next)
+                take(next);
+            m_next = next;
+            m_taking.clear();
+            next = m_next;
+            if (next == m_finished.size() || !m_finished[next].load())
+                return;
+        }
+    }
+
+private:
+    std::vector<std::atomic<bool>> m_finished;
+    std::atomic<size_t> m_next = 0; // the first chunk not handed on
+    std::atomic_flag m_taking;
+};
+
+// Puts a chunk's items after those of the chunks before it. A chunk that
+// failed adds nothing, nor does the one after it, which would need its
+// comment block: the whole text is then composed again.
+void addItems(const MatchFileChunks& split, std::vector<std::optional<ChunkRead>>& reads, size_t at,
+              ParsedMatchFile& result)
+{
+    if (!reads[at] || (at > 0 && !reads[at - 1]))
+        return;
+    ParsedMatchFile& items = reads[at]->items;
+    result.snippets.append(std::move(items.snippets));
+    result.problems.append(std::move(items.problems));
+    // The chunks' ranges come in index order, so each chunk's go at the end.
+    result.itemRanges.append(std::move(items.itemRanges));
+    result.layouts.append(std::move(items.layouts));
+    // The comment block above a chunk's first entry is the one the chunk
+    // before worked out (none where the chunk found none even uncut).
+    const int firstEntry = split.chunks[at].firstEntry;
+    for (auto comment = items.leadingComments.begin(); comment != items.leadingComments.end(); ++comment) {
+        if (at == 0 || comment.key() != firstEntry)
+            result.leadingComments.insert(comment.key(), comment.value());
+        else if (const std::optional<int> start = reads[at - 1]->nextCommentStart)
+            result.leadingComments.insert(firstEntry, LineRange {*start, reads[at]->firstDash - 1});
+    }
+    // Freed here, on the thread that read them, rather than by the caller at the end.
+    items = ParsedMatchFile();
+}
+
 } // namespace
 
 int MatchFileChunks::chunkCount(qsizetype length, int idleThreads)
@@ -227,22 +289,47 @@ std::optional<MatchFileChunks> MatchFileChunks::split(const QString& text, const
     return split;
 }
 
-std::optional<ParsedMatchFile> MatchFileChunks::parse(const QString& text, const QString& path, const QStringList& lines,
+std::optional<ParsedMatchFile> MatchFileChunks::parse(const QString& text, const QString& path, QStringList& lines,
                                                       int count)
 {
-    const std::optional<MatchFileChunks> split = MatchFileChunks::split(text, lines, count);
-    if (!split)
-        return std::nullopt;
+    std::optional<MatchFileChunks> split;
     std::optional<std::expected<YamlDocument, YamlError>> rest;
-    std::vector<std::optional<ChunkRead>> reads(split->chunks.size());
-    // The rest first: the caller takes it while the helpers wake up.
-    ParallelLoop::run(qsizetype(reads.size()) + 1, [&](qsizetype index) {
-        if (index == 0)
-            rest = composeRest(text, *split);
-        else
-            reads[size_t(index) - 1] = readChunk(text, path, lines, *split, size_t(index) - 1);
+    std::vector<std::optional<ChunkRead>> reads;
+    std::optional<ChunksInOrder> inOrder;
+    ParsedMatchFile result;
+    std::atomic<bool> cut = false;
+    // The helpers are asked in before the text is cut, so that they wake
+    // while it is: the first index cuts it and then composes the rest, and
+    // each other index reads its chunk, if the cut gave it one, once the cut
+    // is known (which takes less time than a helper takes to wake).
+    ParallelLoop::run(qsizetype(count) + 1, [&](qsizetype index) {
+        if (index == 0) {
+            lines = MatchFileParser::lineViews(text);
+            split = MatchFileChunks::split(text, lines, count);
+            if (split) {
+                reads.resize(split->chunks.size());
+                inOrder.emplace(reads.size());
+                result.itemCount = static_cast<int>(split->entryLines.size());
+                result.snippets.reserve(result.itemCount);
+                result.layouts.reserve(result.itemCount);
+                result.itemRanges.reserve(result.itemCount);
+            }
+            cut.store(true, std::memory_order_release);
+            if (split)
+                rest = composeRest(text, *split);
+            return;
+        }
+        while (!cut.load(std::memory_order_acquire))
+            std::this_thread::yield();
+        const size_t at = size_t(index) - 1;
+        if (at >= reads.size())
+            return;
+        reads[at] = readChunk(text, path, lines, *split, at);
+        inOrder->finished(at, [&](size_t next) { addItems(*split, reads, next, result); });
     });
 
+    if (!split)
+        return std::nullopt;
     if (!*rest || !holdsTheListsPlace((*rest)->root(), split->matchesLine))
         return std::nullopt;
     // The list takes the place of the rest's empty value, and each chunk's
@@ -267,36 +354,11 @@ std::optional<ParsedMatchFile> MatchFileChunks::parse(const QString& text, const
     if (nodes > YamlDocument::maxNodes || (chunksHaveAnchors && (*rest)->hasAliases()))
         return std::nullopt;
 
-    ParsedMatchFile result;
+    // What the top-level keys hold goes beside the items, in fields of its own.
     QList<int> keyLines;
     MatchFileReading::readTopLevel(*(*rest)->root(), keyLines, result);
     if (MatchFileReading::endLimit(reads.back()->lastDash, keyLines, lines) != split->tailLine - 1)
         return std::nullopt;
-
-    result.itemCount = static_cast<int>(split->entryLines.size());
-    qsizetype snippets = 0;
-    for (const std::optional<ChunkRead>& read : reads)
-        snippets += read->items.snippets.size();
-    result.snippets.reserve(snippets);
-    result.layouts.reserve(result.itemCount);
-    result.itemRanges.reserve(result.itemCount);
-    for (size_t at = 0; at < reads.size(); ++at) {
-        ParsedMatchFile& items = reads[at]->items;
-        result.snippets.append(std::move(items.snippets));
-        result.problems.append(std::move(items.problems));
-        // The chunks' ranges come in index order, so each chunk's go at the end.
-        result.itemRanges.append(std::move(items.itemRanges));
-        result.layouts.append(std::move(items.layouts));
-        // The comment block above a chunk's first entry is the one the chunk
-        // before worked out (none where the chunk found none even uncut).
-        const int firstEntry = split->chunks[at].firstEntry;
-        for (auto comment = items.leadingComments.begin(); comment != items.leadingComments.end(); ++comment) {
-            if (at == 0 || comment.key() != firstEntry)
-                result.leadingComments.insert(comment.key(), comment.value());
-            else if (const std::optional<int> start = reads[at - 1]->nextCommentStart)
-                result.leadingComments.insert(firstEntry, LineRange {*start, reads[at]->firstDash - 1});
-        }
-    }
     result.itemRanges.squeeze();
     result.layouts.squeeze();
     result.leadingComments.squeeze();

@@ -51,9 +51,10 @@ public:
 
     // The text parsed in about `count` chunks, equal to what
     // MatchFileParser::parseWhole gives; none where the text must be
-    // composed whole.
-    static std::optional<ParsedMatchFile> parse(const QString& text, const QString& path, const QStringList& lines,
-                                                int count);
+    // composed whole. Its first step, done while the pool's threads wake,
+    // cuts the text into `lines` as MatchFileParser::lineViews does; the
+    // caller composes the whole text with them where this gives none.
+    static std::optional<ParsedMatchFile> parse(const QString& text, const QString& path, QStringList& lines, int count);
 };
 
 } // namespace tavrin

@@ -35,10 +35,9 @@ void forEachLine(QStringView text, Take take)
         take(start, text.size() - start);
 }
 
-// splitLines without a copy of each line: the lines point into the text,
-// which outlives the parse, and no line is kept in what the parse returns
-// (the texts it keeps are copies, such as each item's source).
-QStringList lineViews(const QString& text)
+} // namespace
+
+QStringList MatchFileParser::lineViews(const QString& text)
 {
     QStringList lines;
     forEachLine(text, [&](qsizetype start, qsizetype length) {
@@ -46,6 +45,8 @@ QStringList lineViews(const QString& text)
     });
     return lines;
 }
+
+namespace {
 
 // The line begins with `indent` spaces and then the text.
 bool startsAtIndent(QStringView line, int indent, QStringView text)
@@ -162,15 +163,16 @@ std::expected<ParsedMatchFile, MatchFileError> parseComposedWhole(const QString&
 std::expected<ParsedMatchFile, MatchFileError> MatchFileParser::parse(const QString& text, const QString& path)
 {
     parses.fetch_add(1, std::memory_order_relaxed);
-    const QStringList lines = lineViews(text);
     if (text.size() >= MatchFileChunks::minimumLength) {
         const int chunks = MatchFileChunks::chunkCount(text.size(), ParallelLoop::idleThreads());
         if (chunks > 1) {
+            QStringList lines;
             if (std::optional<ParsedMatchFile> parsed = MatchFileChunks::parse(text, path, lines, chunks))
                 return *std::move(parsed);
+            return parseComposedWhole(text, path, lines);
         }
     }
-    return parseComposedWhole(text, path, lines);
+    return parseComposedWhole(text, path, lineViews(text));
 }
 
 std::expected<ParsedMatchFile, MatchFileError> MatchFileParser::parseWhole(const QString& text, const QString& path)
@@ -180,7 +182,8 @@ std::expected<ParsedMatchFile, MatchFileError> MatchFileParser::parseWhole(const
 
 std::optional<ParsedMatchFile> MatchFileParser::parseInChunks(const QString& text, const QString& path, int chunks)
 {
-    return MatchFileChunks::parse(text, path, lineViews(text), chunks);
+    QStringList lines;
+    return MatchFileChunks::parse(text, path, lines, chunks);
 }
 
 std::optional<MatchLayout> MatchFileParser::layout(const YamlNode& item, int first, int last, const QStringList& lines)

@@ -48,6 +48,11 @@ public:
     // The text cut at each line feed and each carriage return + line feed; a
     // lone carriage return stays in its line; no empty piece after a final break.
     static QStringList splitLines(QStringView text);
+    // splitLines without a copy of each line: the lines point into the text,
+    // which must outlive them. A parse cuts its text so, as it keeps no line
+    // in what it returns (the texts it keeps are copies, such as each item's
+    // source).
+    static QStringList lineViews(const QString& text);
     static int indentation(int line, const QStringList& lines); // spaces only; a tab ends the count
     static bool isBlank(int line, const QStringList& lines);    // empty, or only spaces and tabs
     static bool isComment(int line, const QStringList& lines);  // "#" after spaces and tabs

@@ -33,11 +33,17 @@ void MatchLayouts::append(MatchLayouts&& other)
     // its number here.
     const int keyOffset = int(m_keys.size());
     const qsizetype known = knownNames().size();
-    m_keys.reserve(m_keys.size() + other.m_keys.size());
-    for (Key key : std::as_const(other.m_keys)) {
-        if (key.name >= known)
-            key.name = nameNumber(other.m_otherNames.at(key.name - known));
-        m_keys.append(key);
+    // Without names of its own its keys read the same here. A parse appends
+    // chunk after chunk, so the list grows by its own measure, not to each
+    // chunk's exact size.
+    if (other.m_otherNames.isEmpty()) {
+        m_keys.append(other.m_keys);
+    } else {
+        for (Key key : std::as_const(other.m_keys)) {
+            if (key.name >= known)
+                key.name = nameNumber(other.m_otherNames.at(key.name - known));
+            m_keys.append(key);
+        }
     }
     for (auto item = other.m_items.begin(); item != other.m_items.end(); ++item) {
         Item moved = *item;

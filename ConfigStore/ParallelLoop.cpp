@@ -4,7 +4,9 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace tavrin {
 
@@ -21,14 +23,38 @@ QThreadPool& loadPool()
     return *pool;
 }
 
+// How many helpers each helper starts when it arrives. Starting a thread
+// costs its starter a few microseconds, and a sleeping thread takes far
+// longer to wake: the caller starts only the first few and goes to work,
+// and every helper that finds work left brings in more.
+constexpr qsizetype helpersStartedByEach = 2;
+
+// A helper's last index usually ends within a few tens of microseconds of
+// the caller's; sleeping then would cost the caller the time the system
+// takes to wake it, often longer than the wait itself.
+constexpr std::chrono::microseconds spinBeforeSleeping {300};
+
 // Shared with the helpers, which may start only after the caller has
 // returned (the pool busy with another load); such a helper finds every
 // index taken and leaves without touching the work.
-struct Progress {
+struct Progress : std::enable_shared_from_this<Progress> {
     qsizetype count = 0;
     const std::function<void(qsizetype)>* work = nullptr;
     std::atomic<qsizetype> next = 0;
     std::atomic<qsizetype> done = 0;
+    std::atomic<qsizetype> helpersToStart = 0;
+
+    void startHelpers(qsizetype most)
+    {
+        for (qsizetype started = 0; started < most && next.load(std::memory_order_relaxed) < count; ++started) {
+            if (helpersToStart.fetch_sub(1) <= 0)
+                return;
+            loadPool().start([progress = shared_from_this()] {
+                progress->startHelpers(helpersStartedByEach);
+                progress->takeWork();
+            });
+        }
+    }
 
     void takeWork()
     {
@@ -37,6 +63,15 @@ struct Progress {
             if (++done == count)
                 done.notify_all();
         }
+    }
+
+    void waitUntilDone()
+    {
+        const auto spinEnd = std::chrono::steady_clock::now() + spinBeforeSleeping;
+        while (done.load() < count && std::chrono::steady_clock::now() < spinEnd)
+            std::this_thread::yield();
+        for (qsizetype finished = done; finished < count; finished = done)
+            done.wait(finished);
     }
 };
 
@@ -49,14 +84,13 @@ void ParallelLoop::run(qsizetype count, const std::function<void(qsizetype index
     const auto progress = std::make_shared<Progress>();
     progress->count = count;
     progress->work = &work;
-    QThreadPool& pool = loadPool();
-    const qsizetype helpers = std::min<qsizetype>(count - 1, idleThreads());
-    for (qsizetype helper = 0; helper < helpers; ++helper)
-        pool.start([progress] { progress->takeWork(); });
+    // A helper that wakes for one index costs about what it gives: each is
+    // asked in for two or more.
+    progress->helpersToStart = std::min<qsizetype>(count / 2, idleThreads());
+    progress->startHelpers(helpersStartedByEach);
     progress->takeWork();
     // Every index is taken; wait for those that helpers are still working on.
-    for (qsizetype done = progress->done; done < count; done = progress->done)
-        progress->done.wait(done);
+    progress->waitUntilDone();
 }
 
 int ParallelLoop::idleThreads()

@@ -1,10 +1,12 @@
 #include "ConfigStore/YamlDocument.h"
 
+#include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/YamlTag.h"
 #include "SnippetModel/Hashing.h"
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,11 +51,13 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view bytes) const { return std::hash<std::string_view> {}(bytes); }
     };
+    using SharedKeys = std::unordered_map<std::string, SharedKey, ByteHash, std::equal_to<>>;
     static constexpr size_t maxSharedKeys = 1024;
     static constexpr size_t maxSharedKeyBytes = 64;
 
     YamlNode& newNode();
     const SharedKey* sharedKey(const yaml_event_t& event);
+    static const SharedKey* commonKey(std::string_view bytes);
 
     std::optional<YamlError> handle(const yaml_event_t& event);
     std::optional<YamlError> openCollection(const yaml_event_t& event, YamlNode::Kind kind);
@@ -80,7 +84,7 @@ private:
     // takes its own when it closes, in one allocation.
     std::vector<const YamlNode*> m_elements;
     std::vector<YamlNode::Pair> m_pairs;
-    std::unordered_map<std::string, SharedKey, ByteHash, std::equal_to<>> m_sharedKeys;
+    SharedKeys m_sharedKeys;
     QHash<QString, const YamlNode*> m_anchors;
     QHash<QString, int> m_openAnchors;
     qint64 m_nodeCount = 0;
@@ -132,6 +136,25 @@ size_t textHash(const QString& text)
                                                                   static_cast<size_t>(text.size())));
 }
 
+// Nearly every scalar has one of the resolved tags, which share their
+// text: their hashes are taken once.
+size_t tagHash(const QString& tag)
+{
+    static const std::array<std::pair<const QString*, size_t>, 6> resolved {{
+        {&YamlTag::string, textHash(YamlTag::string)},
+        {&YamlTag::null, textHash(YamlTag::null)},
+        {&YamlTag::boolean, textHash(YamlTag::boolean)},
+        {&YamlTag::integer, textHash(YamlTag::integer)},
+        {&YamlTag::floating, textHash(YamlTag::floating)},
+        {&YamlTag::timestamp, textHash(YamlTag::timestamp)},
+    }};
+    for (const auto& [known, hash] : resolved) {
+        if (tag.constData() == known->constData() && tag.size() == known->size())
+            return hash;
+    }
+    return textHash(tag);
+}
+
 // A scalar's hash, which agrees with YamlNode's equality: by text and tag.
 // The library's plain byte hash, as every scalar of a file is hashed.
 size_t scalarHash(const QString& text, const QString& tag)
@@ -139,7 +162,7 @@ size_t scalarHash(const QString& text, const QString& tag)
     size_t seed = 0;
     hashCombine(seed, static_cast<size_t>(YamlNode::Kind::scalar));
     hashCombine(seed, textHash(text));
-    hashCombine(seed, textHash(tag));
+    hashCombine(seed, tagHash(tag));
     return seed;
 }
 
@@ -345,6 +368,31 @@ std::optional<YamlError> YamlComposer::addScalar(const yaml_event_t& event)
     return std::nullopt;
 }
 
+// The keys of the config folder's files (an item's, the top level's and a
+// variable's), read once for every document: a document composed in pieces
+// (or many small documents) would otherwise read each again, and their texts
+// are literals, so copies of them share storage without counting references
+// across threads.
+const YamlComposer::SharedKey* YamlComposer::commonKey(std::string_view bytes)
+{
+    static const SharedKeys keys = [] {
+        QStringList texts = MatchFileParser::knownItemKeys();
+        texts << QStringLiteral("matches") << QStringLiteral("global_vars") << QStringLiteral("imports")
+              << QStringLiteral("name") << QStringLiteral("type") << QStringLiteral("params") << QStringLiteral("echo")
+              << QStringLiteral("format") << QStringLiteral("cmd") << QStringLiteral("shell") << QStringLiteral("args")
+              << QStringLiteral("layout") << QStringLiteral("fields") << QStringLiteral("values")
+              << QStringLiteral("default") << QStringLiteral("multiline") << QStringLiteral("trim");
+        SharedKeys table;
+        for (const QString& text : texts) {
+            const QString& tag = YamlTag::resolvePlain(text);
+            table.emplace(text.toStdString(), SharedKey {text, &tag, scalarHash(text, tag)});
+        }
+        return table;
+    }();
+    const auto found = keys.find(bytes);
+    return found == keys.end() ? nullptr : &found->second;
+}
+
 // Only a plain key without tag or anchor is shared: its tag and hash follow
 // from its text alone. The first time a key is met it is read as any scalar
 // and then kept.
@@ -356,6 +404,8 @@ const YamlComposer::SharedKey* YamlComposer::sharedKey(const yaml_event_t& event
         || scalar.length > maxSharedKeyBytes)
         return nullptr;
     const std::string_view bytes(reinterpret_cast<const char*>(scalar.value), scalar.length);
+    if (const SharedKey* common = commonKey(bytes))
+        return common;
     if (const auto found = m_sharedKeys.find(bytes); found != m_sharedKeys.end())
         return &found->second;
     if (m_sharedKeys.size() == maxSharedKeys)

@@ -81,6 +81,21 @@ TEST(MatchFileChunks, GeneratedFilesOfEverySizeReadInChunksAsWhole)
     }
 }
 
+// Chunks are put together on whichever thread finishes one, in any order
+// the threads take: every round must come out as the whole text does.
+TEST(MatchFileChunks, ChunksFinishedInAnyOrderComeTogetherInTheirOwn)
+{
+    const QString text = QString::fromUtf8(bench::generatedMatchFile(1000));
+    const std::expected<ParsedMatchFile, MatchFileError> whole = MatchFileParser::parseWhole(text, path);
+    ASSERT_TRUE(whole.has_value());
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const std::optional<ParsedMatchFile> chunked = MatchFileParser::parseInChunks(text, path, 64);
+        ASSERT_TRUE(chunked.has_value());
+        EXPECT_TRUE(*chunked == *whole) << difference(*chunked, *whole);
+    }
+}
+
 TEST(MatchFileChunks, CorpusFilesReadInChunksAsWhole)
 {
     int chunked = 0;
@@ -217,6 +232,10 @@ TEST(MatchFileChunks, TrickyTextsReadInChunksAsWholeOrAreLeftToTheWhole)
          QStringLiteral("matches:\n") + entries(2) + QChar(0xFEFF) + entries(2, 2), Road::whole},
         {"a list in brackets", QStringLiteral("matches: [\n  {trigger: a},\n  {trigger: b}]\n"), Road::whole},
         {"a key line that is not alone", QStringLiteral("matches: &m\n") + entries(3), Road::whole},
+        // Long enough for parse() to try the chunks, which must then leave
+        // it the lines they cut for the whole text.
+        {"a long list whose key line is not alone", QStringLiteral("matches: &m\n") + entries(200), Road::whole},
+        {"a long list that is not a list", QStringLiteral("matches:\n") + entries(200).replace(u'-', u' '), Road::whole},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
