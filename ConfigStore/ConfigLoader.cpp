@@ -146,6 +146,42 @@ bool beginsWith(const QString& fileName, QStringView prefix)
     return UnicodeText::lowercased(fileName).startsWith(prefix);
 }
 
+// The sets a reload takes over from the previous picture, each at its
+// place there: a list made on one thread and filled a run at a time on
+// others once it is made, as in a folder of many sets either step is as
+// long as a parse.
+class KeptSets {
+public:
+    static constexpr qsizetype runLength = 64;
+
+    explicit KeptSets(const QList<SnippetSet>& previous) : m_previous(previous) {}
+
+    qsizetype runCount() const { return (m_previous.size() + runLength - 1) / runLength; }
+    void make()
+    {
+        m_sets.resize(m_previous.size());
+        m_data = m_sets.data();
+        m_isMade = true;
+        m_isMade.notify_all();
+    }
+    // Waits until the list is made.
+    void copyRun(qsizetype run)
+    {
+        m_isMade.wait(false);
+        const qsizetype end = std::min(m_previous.size(), (run + 1) * runLength);
+        for (qsizetype place = run * runLength; place < end; ++place)
+            m_data[place] = m_previous[place];
+    }
+    // Once every run is copied.
+    QList<SnippetSet>& sets() { return m_sets; }
+
+private:
+    const QList<SnippetSet>& m_previous;
+    QList<SnippetSet> m_sets;
+    SnippetSet* m_data = nullptr;
+    std::atomic<bool> m_isMade = false;
+};
+
 // One listed file of match/: a set of its own, or a file of a package.
 struct MatchEntry {
     QString relative; // below match/
@@ -380,14 +416,9 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         return nameKey(name);
     };
 
-    // The sets taken over from the previous picture, each at its place
-    // there, where the sets built again here then take their places. The
-    // list is made on one thread and filled on several while the files are
-    // read and looked at: in a folder of many sets either step is as long
-    // as a parse.
-    QList<SnippetSet> kept;
-    SnippetSet* keptSets = nullptr;
-    std::atomic<bool> keptIsMade = false;
+    // The sets built again here then take their places among the kept ones.
+    const QList<SnippetSet> noSets;
+    KeptSets kept(previous ? previous->sets : noSets);
 
     // Files are looked at, read and parsed on several threads; each result
     // has its place, so the snapshot does not depend on which thread was first.
@@ -453,12 +484,12 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
 
     // The files read whatever their status says (every file of a first
     // load, the reported ones of a reload) are read at once, each on a
-    // thread of its own, as each parse may use the idle threads for its
-    // chunks. Beside them a few threads look at the other files, a run at a
-    // time whose statuses are read together, and copy the kept sets into
-    // their list, once one of them has made it.
+    // thread of its own, as a parse may use the idle threads for its
+    // chunks. Beside them a few threads make the list of kept sets, look at
+    // the other files, a run at a time whose statuses are read together,
+    // and copy the kept sets; once the reads are done, their thread and the
+    // idle ones help with what is left.
     constexpr qsizetype lookRun = 32;
-    constexpr qsizetype copyRun = 64;
     std::vector<qsizetype> firstReads;
     std::vector<std::pair<qsizetype, qsizetype>> runs;
     for (qsizetype index = 0; index < qsizetype(fileCount);) {
@@ -480,11 +511,6 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             lookAt(index, found);
         });
     };
-
-    const qsizetype keptCount = previous ? previous->sets.size() : 0;
-    const qsizetype makes = previous ? 1 : 0;
-    const qsizetype copies = (keptCount + copyRun - 1) / copyRun;
-    const qsizetype lookWork = makes + qsizetype(runs.size()) + copies;
     const auto lookAtRun = [&](qsizetype from, qsizetype to) {
         std::array<FileResult<FileStatus>, lookRun> found;
         m_files->statBelow(folderOfFiles, std::span(paths.constData() + from, size_t(to - from)),
@@ -492,42 +518,33 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         for (qsizetype index = from; index < to; ++index)
             lookAt(index, found[size_t(index - from)]);
     };
-    const auto makeKept = [&] {
-        kept.resize(keptCount);
-        keptSets = kept.data();
-        keptIsMade = true;
-        keptIsMade.notify_all();
+    const qsizetype makes = kept.runCount() > 0 ? 1 : 0;
+    const qsizetype lookWork = makes + qsizetype(runs.size()) + kept.runCount();
+    std::atomic<qsizetype> nextLook = 0;
+    const auto takeLooks = [&](qsizetype) {
+        for (qsizetype item = nextLook++; item < lookWork; item = nextLook++) {
+            if (item < makes)
+                kept.make();
+            else if (item - makes < qsizetype(runs.size()))
+                lookAtRun(runs[size_t(item - makes)].first, runs[size_t(item - makes)].second);
+            else
+                kept.copyRun(item - makes - qsizetype(runs.size()));
+        }
     };
-    const auto copyKept = [&](qsizetype from, qsizetype to) {
-        keptIsMade.wait(false);
-        for (qsizetype place = from; place < to; ++place)
-            keptSets[place] = previous->sets[place];
-    };
-    // As many threads as keep the look about as short as a parse.
-    constexpr qsizetype filesPerLooker = 100;
-    const qsizetype lookers = std::clamp<qsizetype>((qsizetype(fileCount - firstReads.size()) + filesPerLooker - 1) / filesPerLooker,
-                                                    1, std::max(1, ParallelLoop::idleThreads() / 2));
-    const auto lookAtOthers = [&] {
-        std::atomic<qsizetype> next = 0;
-        ParallelLoop::run(std::min(lookers, lookWork), [&](qsizetype) {
-            for (qsizetype item = next++; item < lookWork; item = next++) {
-                if (item < makes) {
-                    makeKept();
-                } else if (item - makes < qsizetype(runs.size())) {
-                    const auto [from, to] = runs[size_t(item - makes)];
-                    lookAtRun(from, to);
-                } else {
-                    const qsizetype copy = item - makes - qsizetype(runs.size());
-                    copyKept(copy * copyRun, std::min(keptCount, (copy + 1) * copyRun));
-                }
-            }
-        });
+    // A thread per hundred files to look at, and at most half the idle ones.
+    const qsizetype toLookAt = qsizetype(fileCount - firstReads.size());
+    const qsizetype lookers = std::clamp<qsizetype>((toLookAt + 99) / 100, 1, std::max(1, ParallelLoop::idleThreads() / 2));
+    const auto lookAtTheOthers = [&] { ParallelLoop::run(std::min(lookers, lookWork), takeLooks); };
+    const auto readFirstThenHelp = [&] {
+        readFirst();
+        if (const qsizetype left = lookWork - nextLook; left > 0)
+            ParallelLoop::run(std::min<qsizetype>(left, ParallelLoop::idleThreads() + 1), takeLooks);
     };
     if (firstReads.empty() || lookWork == 0) {
         readFirst();
-        lookAtOthers();
+        lookAtTheOthers();
     } else {
-        ParallelLoop::run(2, [&](qsizetype task) { task == 0 ? readFirst() : lookAtOthers(); });
+        ParallelLoop::run(2, [&](qsizetype task) { task == 0 ? readFirstThenHelp() : lookAtTheOthers(); });
     }
 
     // A package is built again when one of its files changed, came or went.
@@ -604,9 +621,9 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     if (keepsOrder(listed, previous)) {
         for (Read* read : listed) {
             if (read->set)
-                kept[read->place] = std::move(*read->set);
+                kept.sets()[read->place] = std::move(*read->set);
         }
-        snapshot.sets = std::move(kept);
+        snapshot.sets = std::move(kept.sets());
         record.nameKeys = before->nameKeys;
         record.setPositions = before->setPositions;
     } else {
@@ -615,7 +632,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         std::vector<QByteArray> nameKeys;
         nameKeys.reserve(listed.size());
         for (Read* read : listed) {
-            sets.append(read->set ? std::move(*read->set) : std::move(kept[read->place]));
+            sets.append(read->set ? std::move(*read->set) : std::move(kept.sets()[read->place]));
             nameKeys.push_back(read->nameKey.isNull() ? keyOf(sets.last().name) : read->nameKey);
             record.nameKeys.insert(sets.last().name, nameKeys.back());
         }
