@@ -506,9 +506,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     const auto readFirst = [&] {
         ParallelLoop::run(qsizetype(firstReads.size()), [&](qsizetype item) {
             const qsizetype index = firstReads[size_t(item)];
-            FileResult<FileStatus> found;
-            m_files->statBelow(folderOfFiles, std::span(&paths[index], 1), std::span(&found, 1));
-            lookAt(index, found);
+            lookAt(index, m_files->stat(matchPrefix + paths[index]));
         });
     };
     const auto lookAtRun = [&](qsizetype from, qsizetype to) {
