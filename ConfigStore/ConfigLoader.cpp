@@ -13,8 +13,9 @@
 #include <QDir>
 #include <QHash>
 #include <QSet>
-#include <atomic>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <numeric>
 
 namespace tavrin {
@@ -144,6 +145,42 @@ bool beginsWith(const QString& fileName, QStringView prefix)
 {
     return UnicodeText::lowercased(fileName).startsWith(prefix);
 }
+
+// The sets a reload takes over from the previous picture, each at its
+// place there: a list made on one thread and filled a run at a time on
+// others once it is made, as in a folder of many sets either step is as
+// long as a parse.
+class KeptSets {
+public:
+    static constexpr qsizetype runLength = 64;
+
+    explicit KeptSets(const QList<SnippetSet>& previous) : m_previous(previous) {}
+
+    qsizetype runCount() const { return (m_previous.size() + runLength - 1) / runLength; }
+    void make()
+    {
+        m_sets.resize(m_previous.size());
+        m_data = m_sets.data();
+        m_isMade = true;
+        m_isMade.notify_all();
+    }
+    // Waits until the list is made.
+    void copyRun(qsizetype run)
+    {
+        m_isMade.wait(false);
+        const qsizetype end = std::min(m_previous.size(), (run + 1) * runLength);
+        for (qsizetype place = run * runLength; place < end; ++place)
+            m_data[place] = m_previous[place];
+    }
+    // Once every run is copied.
+    QList<SnippetSet>& sets() { return m_sets; }
+
+private:
+    const QList<SnippetSet>& m_previous;
+    QList<SnippetSet> m_sets;
+    SnippetSet* m_data = nullptr;
+    std::atomic<bool> m_isMade = false;
+};
 
 // One listed file of match/: a set of its own, or a file of a package.
 struct MatchEntry {
@@ -379,13 +416,9 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         return nameKey(name);
     };
 
-    // The sets taken over from the previous picture, each at its place
-    // there; copied here, on the threads that look at the files, since a
-    // folder of many sets makes the copy as long as the look.
-    QList<SnippetSet> kept;
-    if (previous)
-        kept.resize(previous->sets.size());
-    SnippetSet* const keptSets = kept.data();
+    // The sets built again here then take their places among the kept ones.
+    const QList<SnippetSet> noSets;
+    KeptSets kept(previous ? previous->sets : noSets);
 
     // Files are looked at, read and parsed on several threads; each result
     // has its place, so the snapshot does not depend on which thread was first.
@@ -405,57 +438,112 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         QByteArray nameKey;
     };
     std::vector<Read> reads(fileCount);
-    const auto readFile = [&](const MatchEntry& entry, const QString& url, Read& result) {
-        MatchFileRead matchFile = readMatchFileAt(url, entry.path());
+    // The files the watch reported, by their places in the list: a reported
+    // file, or each file below a reported folder ("0" is the code point
+    // after "/", so those files are one run of the list).
+    std::vector<bool> isReported(fileCount, matchChanges.coversAnything());
+    for (const QString& path : matchChanges.paths()) {
+        const size_t place = placeOf(path);
+        if (place < fileCount && paths[qsizetype(place)] == path)
+            isReported[place] = true;
+        std::fill(isReported.begin() + qsizetype(placeOf(path + u'/')), isReported.begin() + qsizetype(placeOf(path + u'0')),
+                  true);
+    }
+    const auto readFile = [&](const MatchEntry& entry, Read& result) {
+        MatchFileRead matchFile = readMatchFileAt(entry.url(matchPrefix), entry.path());
         result.wasRead = matchFile.wasRead;
         return std::move(matchFile.parsed);
     };
-    const auto lookAt = [&](qsizetype index) {
-        const MatchEntry entry = entryAt(size_t(index));
+    const auto lookAt = [&](qsizetype index, const FileResult<FileStatus>& found) {
         Read& result = reads[size_t(index)];
-        const QString url = entry.url(matchPrefix);
-        statuses[index] = statusOf(*m_files, url);
-        const std::optional<FileStatus>& status = statuses[index];
+        if (found)
+            statuses[index] = *found;
         const std::optional<FileStatus>* known = statusBefore(size_t(index));
-        result.isChanged = !known || !*known || !status || matchChanges.covers(entry.relative)
-            || !isSameRead(**known, *status);
-        if (entry.isPackageFile()) {
+        result.isChanged = !known || !*known || !found || isReported[size_t(index)] || !isSameRead(**known, *found);
+        if (isPackageFile(size_t(index))) {
+            const MatchEntry& entry = packageRun[size_t(index) - packagesFrom];
             if (result.isChanged && entry.isMatchFile())
-                result.packageFile = std::make_unique<ParsedMatchFile>(readFile(entry, url, result));
+                result.packageFile = std::make_unique<ParsedMatchFile>(readFile(entry, result));
             return;
         }
-        result.place = previousPosition(entry.relative);
+        result.place = previousPosition(paths[index]);
         if (result.isChanged || result.place < 0) {
             result.isChanged = true;
-            result.set = std::make_unique<SnippetSet>(matchFileSet(entry, url, readFile(entry, url, result), snapshot.sidecar));
+            const MatchEntry entry = entryAt(size_t(index));
+            result.set = std::make_unique<SnippetSet>(
+                matchFileSet(entry, entry.url(matchPrefix), readFile(entry, result), snapshot.sidecar));
         } else if (notesChanged) {
             result.set = std::make_unique<SnippetSet>(previous->sets[result.place]);
-            takeNotes(*result.set, entry, snapshot.sidecar);
-        } else {
-            keptSets[result.place] = previous->sets[result.place];
+            takeNotes(*result.set, entryAt(size_t(index)), snapshot.sidecar);
         }
         // A set taken over untouched keeps its place in the order unless
         // something else moves, and only then needs its key.
         if (result.set)
             result.nameKey = keyOf(result.set->name);
     };
-    // Reported files first: reading them is most of the work, and the
-    // others are only looked at meanwhile.
-    std::vector<qsizetype> order;
-    order.reserve(fileCount);
-    std::vector<bool> isReported(fileCount);
-    for (const QString& path : matchChanges.paths()) {
-        const size_t place = placeOf(path);
-        if (place < fileCount && paths[qsizetype(place)] == path) {
-            isReported[place] = true;
-            order.push_back(qsizetype(place));
+
+    // The files read whatever their status says (every file of a first
+    // load, the reported ones of a reload) are read at once, each on a
+    // thread of its own, as a parse may use the idle threads for its
+    // chunks. Beside them a few threads make the list of kept sets, look at
+    // the other files, a run at a time whose statuses are read together,
+    // and copy the kept sets; once the reads are done, their thread and the
+    // idle ones help with what is left.
+    constexpr qsizetype lookRun = 32;
+    std::vector<qsizetype> firstReads;
+    std::vector<std::pair<qsizetype, qsizetype>> runs;
+    for (qsizetype index = 0; index < qsizetype(fileCount);) {
+        if (isReported[size_t(index)]) {
+            firstReads.push_back(index++);
+            continue;
         }
+        const qsizetype from = index;
+        while (index < qsizetype(fileCount) && index - from < lookRun && !isReported[size_t(index)])
+            ++index;
+        runs.emplace_back(from, index);
     }
-    for (size_t index = 0; index < fileCount; ++index) {
-        if (!isReported[index])
-            order.push_back(qsizetype(index));
+    const QString folderOfFiles = matchFolder();
+    const auto readFirst = [&] {
+        ParallelLoop::run(qsizetype(firstReads.size()), [&](qsizetype item) {
+            const qsizetype index = firstReads[size_t(item)];
+            lookAt(index, m_files->stat(matchPrefix + paths[index]));
+        });
+    };
+    const auto lookAtRun = [&](qsizetype from, qsizetype to) {
+        std::array<FileResult<FileStatus>, lookRun> found;
+        m_files->statBelow(folderOfFiles, std::span(paths.constData() + from, size_t(to - from)),
+                           std::span(found.data(), size_t(to - from)));
+        for (qsizetype index = from; index < to; ++index)
+            lookAt(index, found[size_t(index - from)]);
+    };
+    const qsizetype makes = kept.runCount() > 0 ? 1 : 0;
+    const qsizetype lookWork = makes + qsizetype(runs.size()) + kept.runCount();
+    std::atomic<qsizetype> nextLook = 0;
+    const auto takeLooks = [&](qsizetype) {
+        for (qsizetype item = nextLook++; item < lookWork; item = nextLook++) {
+            if (item < makes)
+                kept.make();
+            else if (item - makes < qsizetype(runs.size()))
+                lookAtRun(runs[size_t(item - makes)].first, runs[size_t(item - makes)].second);
+            else
+                kept.copyRun(item - makes - qsizetype(runs.size()));
+        }
+    };
+    // A thread per hundred files to look at, and at most half the idle ones.
+    const qsizetype toLookAt = qsizetype(fileCount - firstReads.size());
+    const qsizetype lookers = std::clamp<qsizetype>((toLookAt + 99) / 100, 1, std::max(1, ParallelLoop::idleThreads() / 2));
+    const auto lookAtTheOthers = [&] { ParallelLoop::run(std::min(lookers, lookWork), takeLooks); };
+    const auto readFirstThenHelp = [&] {
+        readFirst();
+        if (const qsizetype left = lookWork - nextLook; left > 0)
+            ParallelLoop::run(std::min<qsizetype>(left, ParallelLoop::idleThreads() + 1), takeLooks);
+    };
+    if (firstReads.empty() || lookWork == 0) {
+        readFirst();
+        lookAtTheOthers();
+    } else {
+        ParallelLoop::run(2, [&](qsizetype task) { task == 0 ? readFirstThenHelp() : lookAtTheOthers(); });
     }
-    ParallelLoop::run(qsizetype(fileCount), [&](qsizetype position) { lookAt(order[size_t(position)]); });
 
     // A package is built again when one of its files changed, came or went.
     QHash<QString, std::vector<size_t>> packageFiles;
@@ -490,7 +578,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     ParallelLoop::run(qsizetype(stillToRead.size()), [&](qsizetype position) {
         const size_t index = stillToRead[size_t(position)];
         const MatchEntry& entry = packageRun[index - packagesFrom];
-        reads[index].packageFile = std::make_unique<ParsedMatchFile>(readFile(entry, entry.url(matchPrefix), reads[index]));
+        reads[index].packageFile = std::make_unique<ParsedMatchFile>(readFile(entry, reads[index]));
     });
 
     // The sets in listing order: packages after the match-file sets.
@@ -514,8 +602,6 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
                 addPackageFile(*package.set, entry, entry.url(matchPrefix), reads[file].packageFile.get(), *m_files);
             }
             package.nameKey = keyOf(package.set->name);
-        } else {
-            keptSets[package.place] = previous->sets[package.place];
         }
         listed.push_back(&package);
     }
@@ -533,9 +619,9 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     if (keepsOrder(listed, previous)) {
         for (Read* read : listed) {
             if (read->set)
-                keptSets[read->place] = std::move(*read->set);
+                kept.sets()[read->place] = std::move(*read->set);
         }
-        snapshot.sets = std::move(kept);
+        snapshot.sets = std::move(kept.sets());
         record.nameKeys = before->nameKeys;
         record.setPositions = before->setPositions;
     } else {
@@ -544,7 +630,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         std::vector<QByteArray> nameKeys;
         nameKeys.reserve(listed.size());
         for (Read* read : listed) {
-            sets.append(read->set ? std::move(*read->set) : std::move(keptSets[read->place]));
+            sets.append(read->set ? std::move(*read->set) : std::move(kept.sets()[read->place]));
             nameKeys.push_back(read->nameKey.isNull() ? keyOf(sets.last().name) : read->nameKey);
             record.nameKeys.insert(sets.last().name, nameKeys.back());
         }

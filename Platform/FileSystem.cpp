@@ -33,6 +33,13 @@ FileResult<QList<FileSystem::FolderEntry>> FileSystem::listFolderEntries(const Q
     return entries;
 }
 
+void FileSystem::statBelow(const QString& folder, std::span<const QString> paths, std::span<FileResult<FileStatus>> statuses)
+{
+    const QString prefix = folder + u'/';
+    for (size_t index = 0; index < paths.size(); ++index)
+        statuses[index] = stat(prefix + paths[index]);
+}
+
 FileResult<QByteArray> FileSystem::readFile(const QString& path, qint64 limit)
 {
     FileResult<OpenFile> file = open(path, forReading | closeOnExec | nonBlocking);

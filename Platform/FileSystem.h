@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace tavrin {
 
@@ -62,6 +63,14 @@ public:
     virtual FileResult<FileStatus> stat(const QString& path) = 0;
     virtual FileResult<FileStatus> lstat(const QString& path) = 0;
     virtual FileResult<FileStatus> fstat(int descriptor) = 0;
+    // The stat of each of `paths` below `folder`, into `statuses` (one
+    // each): what stat of the folder, "/" and the path gives. The system's
+    // layer finds the folder once for all of them, so that a folder of
+    // many files is looked at without a walk of its whole path per file;
+    // the base calls stat, so a layer that overrides only stat (a test
+    // double) keeps its faults there.
+    virtual void statBelow(const QString& folder, std::span<const QString> paths,
+                           std::span<FileResult<FileStatus>> statuses);
     virtual FileResult<void> rename(const QString& from, const QString& to) = 0;
     // renameat2 with RENAME_NOREPLACE: fails with EEXIST when anything
     // stands at `to`; EINVAL or ENOSYS where the file system can't do it.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +186,42 @@ FileResult<FileStatus> PosixFileSystem::fstat(int descriptor)
     if (::fstat(descriptor, &info) < 0)
         return lastError();
     return statusOf(info);
+}
+
+void PosixFileSystem::statBelow(const QString& folder, std::span<const QString> paths,
+                                std::span<FileResult<FileStatus>> statuses)
+{
+    // O_PATH: the folder is only found, never read, so its own permissions
+    // ask for no more than stat of a path through it does.
+    const int descriptor = retryingOnSignal([&] {
+        return ::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    });
+    if (descriptor < 0) {
+        FileSystem::statBelow(folder, paths, statuses);
+        return;
+    }
+    // Most names are short and ASCII: those are their own bytes, written
+    // here without an allocation.
+    char ascii[256];
+    for (size_t index = 0; index < paths.size(); ++index) {
+        const QString& path = paths[index];
+        QByteArray encoded;
+        const char* name = ascii;
+        if (path.size() < qsizetype(sizeof ascii)
+            && std::all_of(path.begin(), path.end(), [](QChar character) { return character.unicode() < 0x80; })) {
+            std::transform(path.begin(), path.end(), ascii, [](QChar character) { return char(character.unicode()); });
+            ascii[path.size()] = '\0';
+        } else {
+            encoded = native(path);
+            name = encoded.constData();
+        }
+        struct stat info;
+        if (::fstatat(descriptor, name, &info, 0) < 0)
+            statuses[index] = lastError();
+        else
+            statuses[index] = statusOf(info);
+    }
+    ::close(descriptor);
 }
 
 FileResult<void> PosixFileSystem::rename(const QString& from, const QString& to)

@@ -17,6 +17,8 @@ public:
     FileResult<FileStatus> stat(const QString& path) override;
     FileResult<FileStatus> lstat(const QString& path) override;
     FileResult<FileStatus> fstat(int descriptor) override;
+    void statBelow(const QString& folder, std::span<const QString> paths,
+                   std::span<FileResult<FileStatus>> statuses) override;
     FileResult<void> rename(const QString& from, const QString& to) override;
     FileResult<void> renameNoReplace(const QString& from, const QString& to) override;
     FileResult<void> link(const QString& existing, const QString& newPath) override;

@@ -122,6 +122,12 @@ TEST(ConfigLoaderReload, AReloadReadsOnlyWhatChangedAndGivesWhatAFullLoadGives)
              f.write("match/base.yml", itemsFile({":c", ":d"}));
          },
          {"match/base.yml"}, {"match/base.yml"}},
+        {"a file rewritten to the same size in the same instant, its folder reported",
+         [](ScratchFolder& f, FrozenStatusFileSystem& fs) {
+             fs.freeze(f.pathOf("match/work/mail.yml"));
+             f.write("match/work/mail.yml", itemsFile({":n"}));
+         },
+         {"match/work"}, {"match/work/mail.yml"}},
         {"a file changed but not reported",
          [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("match/base.yml", itemsFile({":a", ":b", ":c"})); }, {},
          {"match/base.yml"}},
@@ -203,6 +209,63 @@ TEST(ConfigLoaderReload, AReloadReadsOnlyWhatChangedAndGivesWhatAFullLoadGives)
         // A second reload without changes reads nothing and gives the same.
         EXPECT_EQ(read.loader().reload(reloaded, {}), full);
         EXPECT_EQ(read.filesRead(), QStringList());
+    }
+}
+
+// Enough files that their looks and the copies of their sets are shared
+// out among threads in several runs; each step reloads the picture of the
+// step before.
+TEST(ConfigLoaderReload, AReloadOfAFolderOfManyFilesGivesWhatAFullLoadGives)
+{
+    const auto fileOf = [](int number) { return QStringLiteral("match/set-%1.yml").arg(number, 3, 10, QChar(u'0')); };
+    struct Step {
+        const char* name;
+        std::function<void(ScratchFolder&, FrozenStatusFileSystem&)> change;
+        QStringList reported;
+        QStringList read;
+    };
+    const Step steps[] = {
+        {"one file reported, rewritten within the same instant, and others changed without a report",
+         [&](ScratchFolder& f, FrozenStatusFileSystem& fs) {
+             fs.freeze(f.pathOf(fileOf(150)));
+             f.write(fileOf(150), itemsFile({":reported"}));
+             f.write(fileOf(31), itemsFile({":unreported", ":longer"}));
+             f.write(fileOf(299), itemsFile({":last", ":longer"}));
+         },
+         {fileOf(150)}, {fileOf(31), fileOf(150), fileOf(299)}},
+        {"nothing changed", [](ScratchFolder&, FrozenStatusFileSystem&) {}, {}, {}},
+        {"a file removed and one added without a report, one renamed into first place",
+         [&](ScratchFolder& f, FrozenStatusFileSystem&) {
+             QFile::remove(f.pathOf(fileOf(64)));
+             f.write(fileOf(300), itemsFile({":added"}));
+             QFile::rename(f.pathOf(fileOf(200)), f.pathOf("match/a.yml"));
+         },
+         {fileOf(200), "match/a.yml"}, {"match/a.yml", fileOf(300)}},
+    };
+    ScratchFolder folder;
+    for (int number = 0; number < 300; ++number)
+        folder.write(fileOf(number), itemsFile({QStringLiteral(":t%1").arg(number)}));
+    const auto files = std::make_shared<FrozenStatusFileSystem>();
+    const ConfigLoader loader(folder.path(), std::make_shared<MatchFileCache>(), files);
+    ConfigSnapshot picture = loader.load();
+    ASSERT_EQ(picture.sets.size(), 300);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(folder, *files);
+        FolderChanges reported;
+        for (const QString& path : step.reported)
+            reported.add(path);
+        const qsizetype callsBefore = files->calls().size();
+        picture = loader.reload(picture, reported);
+
+        QStringList read;
+        for (const FaultyFileSystem::Record& call : files->calls().sliced(callsBefore)) {
+            if (call.call == Call::open)
+                read << call.path.sliced(folder.path().size() + 1);
+        }
+        read.sort();
+        EXPECT_EQ(read, step.read);
+        EXPECT_EQ(picture, ConfigLoader(folder.path(), std::make_shared<MatchFileCache>()).load());
     }
 }
 

@@ -76,6 +76,47 @@ TEST(FileSystem, StatusTellsTypesAndLinks)
     EXPECT_EQ(files.listFolder(folder.path()).value_or(QStringList()).size(), 2);
 }
 
+TEST(FileSystem, StatusesBelowAFolderAreThoseOfTheirWholePaths)
+{
+    ScratchFolder folder;
+    const QString longName = QStringLiteral("sub/") + QString(250, u'x') + QStringLiteral(".yml");
+    folder.write("match/a.yml", "a");
+    folder.write("match/sub/b.yml", "bb");
+    folder.write(QStringLiteral("match/caf\u00e9.yml"), "ccc");
+    folder.write("match/" + longName, "dddd");
+    folder.makeLink("match/link.yml", folder.pathOf("match/a.yml"));
+    folder.makeLink("linked", folder.pathOf("match"));
+    const QStringList paths {"a.yml", "sub/b.yml", QStringLiteral("caf\u00e9.yml"), longName, "link.yml", "gone.yml",
+                             "a.yml/inner.yml", "sub"};
+
+    FaultyFileSystem layered;
+    layered.fail(Call::stat, EIO, "b.yml");
+    struct Case {
+        const char* name;
+        FileSystem& files;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"the system's", *FileSystem::posix(), folder.pathOf("match")},
+        {"through a link to the folder", *FileSystem::posix(), folder.pathOf("linked")},
+        {"of a missing folder", *FileSystem::posix(), folder.pathOf("missing")},
+        {"a layer that overrides only stat", layered, folder.pathOf("match")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<FileResult<FileStatus>> statuses(size_t(paths.size()));
+        c.files.statBelow(c.folder, std::span(paths.constData(), size_t(paths.size())), statuses);
+        for (qsizetype index = 0; index < paths.size(); ++index) {
+            SCOPED_TRACE(paths[index].left(20).toStdString());
+            const FileResult<FileStatus> whole = FileSystem::posix()->stat(c.folder + u'/' + paths[index]);
+            if (&c.files == &layered && index == 1)
+                EXPECT_EQ(statuses[size_t(index)], std::unexpected(FileError {EIO}));
+            else
+                EXPECT_EQ(statuses[size_t(index)], whole);
+        }
+    }
+}
+
 TEST(FileSystem, WriteNewFileGetsExactlyItsModeAndNeverReplaces)
 {
     const Umask mask(077);
