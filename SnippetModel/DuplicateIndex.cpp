@@ -39,6 +39,8 @@ bool haveSameUses(const QList<Snippet>& before, const QList<Snippet>& after)
 // Each trigger once per item, as written, in the item's order.
 QStringList distinctTriggers(const Snippet& snippet)
 {
+    if (snippet.triggers.size() < 2)
+        return snippet.triggers;
     QStringList distinct;
     for (const QString& trigger : snippet.triggers) {
         if (std::none_of(distinct.begin(), distinct.end(), [&](const QString& seen) { return equalTexts(seen, trigger); }))
@@ -82,6 +84,7 @@ void DuplicateIndex::addUses(qsizetype position, QSet<QString>* shared)
     used.clear();
     if (!set.isEnabled)
         return;
+    used.reserve(set.snippets.size());
     for (qsizetype item = 0; item < set.snippets.size(); ++item) {
         const Snippet& snippet = set.snippets[item];
         if (snippet.isRegex())
@@ -90,7 +93,7 @@ void DuplicateIndex::addUses(qsizetype position, QSet<QString>* shared)
         for (const QString& trigger : distinctTriggers(snippet)) {
             const QString key = UnicodeText::canonical(trigger);
             used.append(key);
-            QList<Place>& places = m_places[key];
+            Places& places = m_places[key];
             // A trigger that other sets share already: its conflicts are
             // made again with this use among them.
             if (shared && places.size() >= 2 && !shared->contains(key))
@@ -124,7 +127,7 @@ void DuplicateIndex::removeUses(qsizetype position, QSet<QString>& shared)
     m_triggersBySet[position].clear();
 }
 
-void DuplicateIndex::addConflicts(const QString& trigger, const QList<Place>& places, const QList<SnippetSet>& sets)
+void DuplicateIndex::addConflicts(const QString& trigger, const Places& places, const QList<SnippetSet>& sets)
 {
     // The trigger as its first use wrote it.
     const Snippet& first = sets[places.first().set].snippets[places.first().item];
@@ -158,7 +161,7 @@ void DuplicateIndex::addConflicts(const QString& trigger, const QList<Place>& pl
     }
 }
 
-void DuplicateIndex::removeConflicts(const QString& trigger, const QList<Place>& places, const QList<SnippetSet>& sets)
+void DuplicateIndex::removeConflicts(const QString& trigger, const Places& places, const QList<SnippetSet>& sets)
 {
     for (const Place& place : places) {
         const auto found = conflictsBySnippet.find(sets[place.set].snippets[place.item].id);
