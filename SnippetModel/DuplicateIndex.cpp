@@ -39,6 +39,8 @@ bool haveSameUses(const QList<Snippet>& before, const QList<Snippet>& after)
 // Each trigger once per item, as written, in the item's order.
 QStringList distinctTriggers(const Snippet& snippet)
 {
+    if (snippet.triggers.size() < 2)
+        return snippet.triggers;
     QStringList distinct;
     for (const QString& trigger : snippet.triggers) {
         if (std::none_of(distinct.begin(), distinct.end(), [&](const QString& seen) { return equalTexts(seen, trigger); }))
@@ -63,9 +65,10 @@ bool DuplicateIndex::Conflict::operator==(const Conflict& other) const
 
 DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
     : m_sets(sets)
+    , m_triggersBySet(sets.size())
 {
     for (qsizetype position = 0; position < sets.size(); ++position)
-        addUses(sets, position);
+        addUses(position);
     for (auto trigger = m_places.cbegin(); trigger != m_places.cend(); ++trigger) {
         if (trigger->size() >= 2)
             addConflicts(trigger.key(), *trigger, sets);
@@ -74,27 +77,57 @@ DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
         sortByTrigger(conflicts);
 }
 
-void DuplicateIndex::addUses(const QList<SnippetSet>& sets, qsizetype position)
+void DuplicateIndex::addUses(qsizetype position, QSet<QString>* shared)
 {
-    const SnippetSet& set = sets[position];
+    const SnippetSet& set = m_sets.at(position);
+    QStringList& used = m_triggersBySet[position];
+    used.clear();
     if (!set.isEnabled)
         return;
+    used.reserve(set.snippets.size());
     for (qsizetype item = 0; item < set.snippets.size(); ++item) {
         const Snippet& snippet = set.snippets[item];
         if (snippet.isRegex())
             continue;
         const Place place {qint32(position), qint32(item)};
         for (const QString& trigger : distinctTriggers(snippet)) {
-            QList<Place>& places = m_places[UnicodeText::canonical(trigger)];
+            const QString key = UnicodeText::canonical(trigger);
+            used.append(key);
+            Places& places = m_places[key];
+            // A trigger that other sets share already: its conflicts are
+            // made again with this use among them.
+            if (shared && places.size() >= 2 && !shared->contains(key))
+                removeConflicts(key, places, m_sets);
             if (places.isEmpty() || places.last() < place)
                 places.append(place);
             else
                 places.insert(std::lower_bound(places.begin(), places.end(), place), place);
+            if (shared && places.size() >= 2)
+                shared->insert(key);
         }
     }
 }
 
-void DuplicateIndex::addConflicts(const QString& trigger, const QList<Place>& places, const QList<SnippetSet>& sets)
+void DuplicateIndex::removeUses(qsizetype position, QSet<QString>& shared)
+{
+    const auto inSet = [&](const Place& place) { return place.set == position; };
+    for (const QString& trigger : std::as_const(m_triggersBySet[position])) {
+        const auto found = m_places.find(trigger);
+        // A trigger that several items of the set use was handled at its first.
+        if (found == m_places.end() || std::none_of(found->cbegin(), found->cend(), inSet))
+            continue;
+        if (found->size() >= 2)
+            removeConflicts(trigger, *found, m_sets);
+        found->removeIf(inSet);
+        if (found->isEmpty())
+            m_places.erase(found);
+        else if (found->size() >= 2)
+            shared.insert(trigger);
+    }
+    m_triggersBySet[position].clear();
+}
+
+void DuplicateIndex::addConflicts(const QString& trigger, const Places& places, const QList<SnippetSet>& sets)
 {
     // The trigger as its first use wrote it.
     const Snippet& first = sets[places.first().set].snippets[places.first().item];
@@ -128,7 +161,7 @@ void DuplicateIndex::addConflicts(const QString& trigger, const QList<Place>& pl
     }
 }
 
-void DuplicateIndex::removeConflicts(const QString& trigger, const QList<Place>& places, const QList<SnippetSet>& sets)
+void DuplicateIndex::removeConflicts(const QString& trigger, const Places& places, const QList<SnippetSet>& sets)
 {
     for (const Place& place : places) {
         const auto found = conflictsBySnippet.find(sets[place.set].snippets[place.item].id);
@@ -142,68 +175,36 @@ void DuplicateIndex::removeConflicts(const QString& trigger, const QList<Place>&
 
 void DuplicateIndex::update(const QList<SnippetSet>& sets)
 {
-    const QList<SnippetSet> before = std::exchange(m_sets, sets);
-    const QList<SnippetSet>& after = m_sets;
-    const auto rebuild = [&] { *this = DuplicateIndex(after); };
-    if (before.size() != after.size())
-        return rebuild();
+    if (m_sets.size() != sets.size())
+        return void(*this = DuplicateIndex(sets));
     // A set whose items, name and switch are the very ones of before has
     // the same uses; any other set is looked at again.
     std::vector<qint32> changed;
-    for (qsizetype position = 0; position < after.size(); ++position) {
-        const SnippetSet& old = before[position];
-        const SnippetSet& now = after[position];
+    for (qsizetype position = 0; position < sets.size(); ++position) {
+        const SnippetSet& old = m_sets.at(position);
+        const SnippetSet& now = sets[position];
         if (!isSameText(old.id, now.id))
-            return rebuild();
+            return void(*this = DuplicateIndex(sets));
         if (!isSameText(old.name, now.name) || old.isEnabled != now.isEnabled || !haveSameUses(old.snippets, now.snippets))
             changed.push_back(qint32(position));
     }
-    if (changed.empty())
-        return;
-
-    QSet<QString> triggers;
-    for (const qint32 position : changed) {
-        for (const QList<SnippetSet>* sets : {&before, &after}) {
-            const SnippetSet& set = (*sets)[position];
-            if (!set.isEnabled)
-                continue;
-            for (const Snippet& snippet : set.snippets) {
-                if (snippet.isRegex())
-                    continue;
-                for (const QString& trigger : snippet.triggers)
-                    triggers.insert(UnicodeText::canonical(trigger));
-            }
-        }
-    }
-    // The conflicts of those triggers go, and so do their uses in the sets
-    // that changed; the sets' new uses come in and the conflicts are made again.
-    const auto inChangedSet = [&](const Place& place) {
-        return std::binary_search(changed.begin(), changed.end(), place.set);
-    };
-    for (const QString& trigger : std::as_const(triggers)) {
-        const auto found = m_places.find(trigger);
-        if (found == m_places.end())
-            continue;
-        if (found->size() >= 2)
-            removeConflicts(trigger, *found, before);
-        found->removeIf(inChangedSet);
-    }
+    // The conflicts of the changed sets' triggers go, and so do their uses;
+    // the sets' new uses come in and the conflicts of every trigger that is
+    // still or now shared are made again.
+    QSet<QString> shared;
     for (const qint32 position : changed)
-        addUses(after, position);
+        removeUses(position, shared);
+    m_sets = sets;
+    for (const qint32 position : changed)
+        addUses(position, &shared);
     std::unordered_set<Snippet::ID> touched;
-    for (const QString& trigger : std::as_const(triggers)) {
-        const auto found = m_places.find(trigger);
-        if (found == m_places.end())
+    for (const QString& trigger : std::as_const(shared)) {
+        const auto found = m_places.constFind(trigger);
+        if (found == m_places.cend() || found->size() < 2)
             continue;
-        if (found->isEmpty()) {
-            m_places.erase(found);
-            continue;
-        }
-        if (found->size() < 2)
-            continue;
-        addConflicts(trigger, *found, after);
-        for (const Place& place : std::as_const(*found))
-            touched.insert(after[place.set].snippets[place.item].id);
+        addConflicts(trigger, *found, m_sets);
+        for (const Place& place : *found)
+            touched.insert(m_sets.at(place.set).snippets[place.item].id);
     }
     for (const Snippet::ID& snippet : touched)
         sortByTrigger(conflictsBySnippet[snippet]);

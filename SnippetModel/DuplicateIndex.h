@@ -3,6 +3,8 @@
 #include "SnippetModel/SnippetSet.h"
 
 #include <QHash>
+#include <QSet>
+#include <QVarLengthArray>
 #include <unordered_map>
 
 namespace tavrin {
@@ -48,16 +50,27 @@ private:
 
         auto operator<=>(const Place&) const = default;
     };
+    // The uses of one trigger in list order. Most triggers have one use,
+    // held without an allocation of its own.
+    using Places = QVarLengthArray<Place, 1>;
     // The sets indexed, and every trigger of those that are on, by its
     // canonical form, with its uses in list order.
     QList<SnippetSet> m_sets;
-    QHash<QString, QList<Place>> m_places;
+    QHash<QString, Places> m_places;
+    // The canonical triggers each indexed set uses, so a set read again
+    // gives up its uses without its old items being looked at again.
+    QList<QStringList> m_triggersBySet;
 
-    // The uses of the set at `position`, kept in list order.
-    void addUses(const QList<SnippetSet>& sets, qsizetype position);
+    // The uses of the set at `position` of m_sets, kept in list order; the
+    // triggers now used twice or more are added to `shared`, without the
+    // conflicts they had.
+    void addUses(qsizetype position, QSet<QString>* shared = nullptr);
+    // Takes away the uses of the set at `position` and the conflicts of its
+    // triggers; those still used twice or more are added to `shared`.
+    void removeUses(qsizetype position, QSet<QString>& shared);
     // The conflicts of a trigger used more than once, on each of its items.
-    void addConflicts(const QString& trigger, const QList<Place>& places, const QList<SnippetSet>& sets);
-    void removeConflicts(const QString& trigger, const QList<Place>& places, const QList<SnippetSet>& sets);
+    void addConflicts(const QString& trigger, const Places& places, const QList<SnippetSet>& sets);
+    void removeConflicts(const QString& trigger, const Places& places, const QList<SnippetSet>& sets);
 };
 
 } // namespace tavrin

@@ -18,13 +18,39 @@ QList<SnippetRow> AppModel::rows() const
         m_listCache.insert(std::move(key), rows);
     }
     // The new item's row is never cached: its draft changes with every keystroke.
-    const std::optional<Snippet> newItem = newItemSnippet();
-    const SnippetSet* set = selectedSet();
-    if (newItem && query.isEmpty() && set && !set->files.isEmpty() && set->files.first().path == newItem->id.file) {
+    if (const std::optional<Snippet> newItem = newItemRow(query)) {
+        const SnippetSet& set = *selectedSet();
         const ExpansionPreview preview {m_clock->now(), m_clock->timeZone()};
-        rows.append(SnippetRow::make(*newItem, set->name, false, preview, shownAliases(*newItem, *set, m_triggerForm)));
+        rows.append(SnippetRow::make(*newItem, set.name, false, preview, shownAliases(*newItem, set, m_triggerForm)));
     }
     return rows;
+}
+
+std::optional<Snippet> AppModel::newItemRow(const SearchQuery& query) const
+{
+    std::optional<Snippet> newItem = newItemSnippet();
+    const SnippetSet* set = selectedSet();
+    if (newItem && query.isEmpty() && set && !set->files.isEmpty() && set->files.first().path == newItem->id.file)
+        return newItem;
+    return std::nullopt;
+}
+
+bool AppModel::listsItem(const std::optional<Snippet::ID>& id) const
+{
+    if (!id)
+        return false;
+    const SearchQuery query = searchQuery();
+    const auto isItem = [&](const auto& listed) { return listed.id == *id; };
+    if (!query.isEmpty()) {
+        const QList<SnippetRow> listed = rows();
+        return std::any_of(listed.begin(), listed.end(), isItem);
+    }
+    const SnippetSet* set = selectedSet();
+    if (!set)
+        return false;
+    if (const std::optional<Snippet> newItem = newItemRow(query); newItem && isItem(*newItem))
+        return true;
+    return std::any_of(set->snippets.begin(), set->snippets.end(), isItem);
 }
 
 QList<SnippetRow> AppModel::buildRows(const SearchQuery& query) const

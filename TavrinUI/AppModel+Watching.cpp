@@ -7,11 +7,6 @@ namespace tavrin {
 
 namespace {
 
-bool lists(const QList<SnippetRow>& rows, const std::optional<Snippet::ID>& id)
-{
-    return id && std::any_of(rows.begin(), rows.end(), [&](const SnippetRow& row) { return row.id == *id; });
-}
-
 std::optional<Snippet::ID> firstOf(const QList<SnippetRow>& rows)
 {
     return rows.isEmpty() ? std::nullopt : std::optional(rows.first().id);
@@ -80,9 +75,8 @@ void AppModel::reconcileSelection()
     m_isAdjustingSelection = true;
     if (!selectedSet())
         setSelectedSetID(m_sets.isEmpty() ? std::nullopt : std::optional(m_sets.first().id));
-    const QList<SnippetRow> listed = rows();
-    if (!lists(listed, m_selectedSnippetID))
-        setSelectedSnippetID(firstOf(listed));
+    if (!listsItem(m_selectedSnippetID))
+        setSelectedSnippetID(firstOf(rows()));
     m_isAdjustingSelection = false;
 
     // Unsaved edits of an item that is no longer selected are not written;
@@ -116,10 +110,8 @@ void AppModel::reconcileSelection()
 
 void AppModel::searchTextDidChange()
 {
-    const QList<SnippetRow> listed = rows();
-    if (lists(listed, m_selectedSnippetID))
-        return;
-    setSelectedSnippetID(firstOf(listed));
+    if (!listsItem(m_selectedSnippetID))
+        setSelectedSnippetID(firstOf(rows()));
 }
 
 } // namespace tavrin

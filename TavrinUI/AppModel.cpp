@@ -317,11 +317,18 @@ std::optional<Snippet> AppModel::snippet(const std::optional<Snippet::ID>& id) c
         return std::nullopt;
     if (isEditingNewItem() && *id == *m_editingID)
         return newItemSnippet();
+    const auto find = [&](const SnippetSet& set) -> const Snippet* {
+        const auto found = std::find_if(set.snippets.begin(), set.snippets.end(),
+                                        [&](const Snippet& snippet) { return snippet.id == *id; });
+        return found == set.snippets.end() ? nullptr : &*found;
+    };
+    // The item asked for is nearly always one of the selected set, which
+    // then need not be found among all the library's items.
+    if (const SnippetSet* selected = selectedSet(); const Snippet* found = selected ? find(*selected) : nullptr)
+        return *found;
     for (const SnippetSet& set : m_sets) {
-        for (const Snippet& snippet : set.snippets) {
-            if (snippet.id == *id)
-                return snippet;
-        }
+        if (const Snippet* found = find(set))
+            return *found;
     }
     return std::nullopt;
 }

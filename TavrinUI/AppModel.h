@@ -1210,6 +1210,13 @@ private:
 
     // Stops the status watch when the model goes.
     std::optional<std::stop_source> m_engineTask;
+
+    // Applying a reloaded picture at the cost of what changed.
+    // Whether rows() holds the item; without a search this is read from the
+    // selected set, so the rows need not be built.
+    bool listsItem(const std::optional<Snippet::ID>& id) const;
+    // The unsaved new item when it has a row after the selected set's items.
+    std::optional<Snippet> newItemRow(const SearchQuery& query) const;
 };
 
 } // namespace tavrin

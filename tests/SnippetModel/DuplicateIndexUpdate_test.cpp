@@ -55,6 +55,9 @@ TEST(DuplicateIndexUpdate, AnUpdatedIndexIsTheIndexBuiltAfresh)
              s[0] = set("a.yml", "A", {{decomposed}});
              s[1] = set("b.yml", "B", {{composed}});
          }},
+        {"a shared trigger used once more", [](auto& s) { s[2] = set("c.yml", "C", {{"zz"}, {"hi"}}); }},
+        {"a trigger twice within a set", [](auto& s) { s[2] = set("c.yml", "C", {{"zz"}, {"zz"}, {"cee"}}); }},
+        {"an item writing a trigger twice", [](auto& s) { s[1] = set("b.yml", "B", {{"hi", "hi"}, {"bee"}}); }},
         {"a set added", [](auto& s) { s.append(set("d.yml", "D", {{"bee"}})); }},
         {"sets in another order", [](auto& s) { s.swapItemsAt(0, 2); }},
     };
@@ -68,6 +71,16 @@ TEST(DuplicateIndexUpdate, AnUpdatedIndexIsTheIndexBuiltAfresh)
         // And back again.
         index.update(sets);
         EXPECT_EQ(index, DuplicateIndex(sets));
+    }
+
+    // One index kept through every change in turn, each on top of the last.
+    DuplicateIndex index(sets);
+    QList<SnippetSet> current = sets;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(current);
+        index.update(current);
+        EXPECT_EQ(index, DuplicateIndex(current));
     }
 }
 

@@ -106,6 +106,23 @@ TEST_F(WatchingTest, DeletingTheSelectedSetsFileSelectsTheFirstSetAndRow)
     EXPECT_EQ(model->draft(), std::nullopt);
 }
 
+TEST_F(WatchingTest, AnItemGoneFromTheListMovesTheSelectionToTheFirstRow)
+{
+    model->setSelectedSnippetID(Snippet::ID {"match/base.yml", 2});
+    changeOutside("match/base.yml", matchFile({":b", ":a"}));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 1})); // ":a", the first row
+    EXPECT_EQ(model->editingID(), (Snippet::ID {"match/base.yml", 1}));
+
+    // While searching, the rows are the matches of every set.
+    model->setSearchText(QStringLiteral("text of :"));
+    model->setSelectedSnippetID(Snippet::ID {"match/base.yml", 0});
+    changeOutside("match/base.yml", matchFile({":a"}));
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {"match/base.yml", 0}));
+    model->setSearchText(QStringLiteral(":w"));
+    changeOutside("match/work.yml", matchFile({":x"}));
+    EXPECT_EQ(model->selectedSnippetID(), std::nullopt);
+}
+
 TEST_F(WatchingTest, AnOutsideEditOfTheOpenItemWithUnsavedChangesIsAConflict)
 {
     editDraft();
@@ -293,7 +310,10 @@ TEST(AppModelReload, TheWatchsReloadReadsWhatChangedAndShowsWhatAFullLoadShows)
         std::function<void(const test::FolderModelParts&)> change;
         QStringList reported;
         int parses; // match files parsed by the reload
+        // Done to both models before the change: what they show then.
+        std::function<void(AppModel&)> show = {};
     };
+    const auto selectMail = [](AppModel& model) { model.setSelectedSetID(QStringLiteral("work/mail.yml")); };
     const Case cases[] = {
         {"a reported file", [](const auto& p) { p.write("match/work/mail.yml", matchFile({":m", ":n"})); },
          {"match/work/mail.yml"}, 1},
@@ -311,6 +331,25 @@ TEST(AppModelReload, TheWatchsReloadReadsWhatChangedAndShowsWhatAFullLoadShows)
         {"a package folder added",
          [](const auto& p) { p.write("match/packages/emoji/package.yml", matchFile({":smile", ":a"})); },
          {"match/packages/emoji"}, 1},
+        {"a duplicate appears in a changed set",
+         [](const auto& p) { p.write("match/work/mail.yml", matchFile({":m", ":shared", ":b"})); },
+         {"match/work/mail.yml"}, 1},
+        {"a duplicate goes away with a changed set",
+         [](const auto& p) { p.write("match/work/mail.yml", matchFile({":m", ":n"})); }, {"match/work/mail.yml"}, 1},
+        {"the selected set, late in the order, changed",
+         [](const auto& p) { p.write("match/work/mail.yml", matchFile({":m2", ":shared", ":b"})); },
+         {"match/work/mail.yml"}, 1, selectMail},
+        {"the selected item gone from the selected set",
+         [](const auto& p) { p.write("match/work/mail.yml", matchFile({":m"})); }, {"match/work/mail.yml"}, 1,
+         [](AppModel& model) { model.setSelectedSnippetID(Snippet::ID {"match/work/mail.yml", 1}); }},
+        {"another set changed than the selected one",
+         [](const auto& p) { p.write("match/base.yml", matchFile({":a", ":m"})); }, {"match/base.yml"}, 1, selectMail},
+        {"a search on while a matching item goes",
+         [](const auto& p) { p.write("match/work/mail.yml", matchFile({":m"})); }, {"match/work/mail.yml"}, 1,
+         [](AppModel& model) {
+             model.setSearchText(QStringLiteral(":shared"));
+             model.setSelectedSnippetID(Snippet::ID {"match/work/mail.yml", 1});
+         }},
         {"a config file changed", [](const auto& p) { p.write("config/default.yml", "toggle_key: ALT\n"); },
          {"config/default.yml"}, 0},
         {"the notes changed beside a reported change",
@@ -327,6 +366,10 @@ TEST(AppModelReload, TheWatchsReloadReadsWhatChangedAndShowsWhatAFullLoadShows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoadedFolder loaded;
+        if (c.show) {
+            c.show(*loaded.model);
+            c.show(*loaded.twin);
+        }
         const int parsesBefore = loaded.model->matchFileCache()->parses();
         c.change(loaded.parts);
         QStringList paths;
