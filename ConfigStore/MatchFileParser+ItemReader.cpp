@@ -8,6 +8,10 @@
 
 namespace tavrin {
 
+// Keys are compared with Latin-1 literals, whose length is known where they
+// are written: an item's every key meets most of them.
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A scalar that reads as a string: quoted, a block, or plain text that
@@ -63,8 +67,8 @@ ParamValue scalarParamValue(const YamlNode& scalar)
         const qint64 number = text.toLongLong(&fits);
         return fits ? ParamValue::integer(number) : ParamValue::other(text);
     }
-    if (scalar.tag() == YamlTag::boolean && (text == u"true" || text == u"false"))
-        return ParamValue::boolean(text == u"true");
+    if (scalar.tag() == YamlTag::boolean && (text == "true"_L1 || text == "false"_L1))
+        return ParamValue::boolean(text == "true"_L1);
     return ParamValue::other(text);
 }
 
@@ -113,13 +117,13 @@ bool namesAreStrings(const YamlNode& mapping)
 
 Expansion::Kind expansionKind(const QString& key)
 {
-    if (key == u"markdown")
+    if (key == "markdown"_L1)
         return Expansion::Kind::markdown;
-    if (key == u"html")
+    if (key == "html"_L1)
         return Expansion::Kind::html;
-    if (key == u"image_path")
+    if (key == "image_path"_L1)
         return Expansion::Kind::image;
-    if (key == u"form")
+    if (key == "form"_L1)
         return Expansion::Kind::form;
     return Expansion::Kind::text;
 }
@@ -158,34 +162,34 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
         const QString& key = pair.key->text();
         const YamlNode& value = *pair.value;
         // Each known key has its branch; what none of them takes is unknown.
-        if (key == u"trigger") {
+        if (key == "trigger"_L1) {
             singleTrigger = value.scalarText();
-        } else if (key == u"triggers") {
+        } else if (key == "triggers"_L1) {
             if (value.isSequence())
                 listedTriggers += scalarTexts(value);
-        } else if (key == u"regex") {
+        } else if (key == "regex"_L1) {
             regex = value.scalarText();
-        } else if (key == u"replace" || key == u"markdown" || key == u"html" || key == u"image_path" || key == u"form") {
+        } else if (key == "replace"_L1 || key == "markdown"_L1 || key == "html"_L1 || key == "image_path"_L1 || key == "form"_L1) {
             snippet.expansion = Expansion::of(expansionKind(key), value.scalarText().value_or(QString()));
-        } else if (key == u"label") {
+        } else if (key == "label"_L1) {
             snippet.label = value.scalarText();
-        } else if (key == u"search_terms") {
+        } else if (key == "search_terms"_L1) {
             searchTerms = value.isSequence() ? scalarTexts(value) : QStringList();
-        } else if (key == u"word") {
+        } else if (key == "word"_L1) {
             snippet.options.word = isTrue(value);
-        } else if (key == u"left_word") {
+        } else if (key == "left_word"_L1) {
             snippet.options.leftWord = isTrue(value);
-        } else if (key == u"right_word") {
+        } else if (key == "right_word"_L1) {
             snippet.options.rightWord = isTrue(value);
-        } else if (key == u"propagate_case") {
+        } else if (key == "propagate_case"_L1) {
             snippet.options.propagateCase = isTrue(value);
-        } else if (key == u"paragraph") {
+        } else if (key == "paragraph"_L1) {
             snippet.options.paragraph = isTrue(value);
-        } else if (key == u"uppercase_style") {
+        } else if (key == "uppercase_style"_L1) {
             snippet.options.uppercaseStyle = value.isScalar() ? uppercaseStyleFromText(value.text()) : std::nullopt;
-        } else if (key == u"force_mode") {
+        } else if (key == "force_mode"_L1) {
             snippet.options.forceMode = value.isScalar() ? forceModeFromText(value.text()) : std::nullopt;
-        } else if (key == u"vars") {
+        } else if (key == "vars"_L1) {
             if (!value.isSequence()) {
                 snippet.needsAdvancedYAML = true;
                 continue;
@@ -196,7 +200,7 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
                 else
                     snippet.needsAdvancedYAML = true;
             }
-        } else if (key == u"form_fields") {
+        } else if (key == "form_fields"_L1) {
             if (value.isMapping())
                 formFields = *paramValue(value).entries();
             if (!value.isMapping() || !namesAreStrings(value))
@@ -232,13 +236,13 @@ std::optional<SnippetVariable> MatchFileParser::readVariable(const YamlNode& ent
         if (!pair.key->isScalar())
             return std::nullopt;
         const QString& key = pair.key->text();
-        if (key == u"name" || key == u"type")
+        if (key == "name"_L1 || key == "type"_L1)
             continue;
-        if (key == u"params") {
+        if (key == "params"_L1) {
             const YamlNode& params = *pair.value;
             if (params.isMapping())
                 variable.params = *reader.read(params).entries();
-            else if (!params.isScalar() || !(params.text().isEmpty() || params.text() == u"~"))
+            else if (!params.isScalar() || !(params.text().isEmpty() || params.text() == "~"_L1))
                 return std::nullopt;
             continue;
         }
