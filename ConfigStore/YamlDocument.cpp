@@ -1,12 +1,14 @@
 #include "ConfigStore/YamlDocument.h"
 
 #include "ConfigStore/MatchFileParser.h"
+#include "ConfigStore/YamlLine.h"
 #include "ConfigStore/YamlTag.h"
 #include "SnippetModel/Hashing.h"
 
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -166,6 +168,31 @@ size_t scalarHash(const QString& text, const QString& tag)
     return seed;
 }
 
+// Whether a byte of the text is 0xF0 or above, which only begins a
+// four-byte sequence. Eight bytes are looked at together: a byte's top bit
+// survives the AND of the word shifted by 0 to 3 bits only if its four top
+// bits are all set, as no bit crosses into the next byte.
+bool holdsFourByteSequence(const QByteArray& utf8)
+{
+    const auto fourTopBits = [](quint64 word) {
+        return word & (word << 1) & (word << 2) & (word << 3) & 0x8080808080808080ULL;
+    };
+    const char* bytes = utf8.constData();
+    const qsizetype size = utf8.size();
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        if (fourTopBits(word))
+            return true;
+    }
+    for (; at < size; ++at) {
+        if (static_cast<unsigned char>(bytes[at]) >= 0xF0)
+            return true;
+    }
+    return false;
+}
+
 QString keyForMessage(const YamlNode& key)
 {
     switch (key.kind()) {
@@ -186,11 +213,9 @@ YamlComposer::YamlComposer(QStringView text, const YamlDocument::Place& place)
     // Without a character beyond the 16-bit range (a four-byte sequence in
     // UTF-8) code points and UTF-16 units count alike, and the line feeds
     // can be searched for.
-    const bool onlySingleUnits = std::none_of(m_utf8.cbegin(), m_utf8.cend(), [](char byte) {
-        return static_cast<unsigned char>(byte) >= 0xF0;
-    });
+    const bool onlySingleUnits = !holdsFourByteSequence(m_utf8);
     if (onlySingleUnits) {
-        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+        for (qsizetype at = YamlLine::nextLineFeed(text, 0); at >= 0; at = YamlLine::nextLineFeed(text, at + 1))
             m_lineStarts.push_back(at + 1);
     } else {
         qint64 codePoints = 0;

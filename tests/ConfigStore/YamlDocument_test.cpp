@@ -92,6 +92,17 @@ TEST(YamlDocument, MarksCountLinesAtLineFeedsAndColumnsInCodePoints)
     EXPECT_EQ(root.pairs()[3].key->start(), (YamlMark {4, 1}));
 }
 
+// A character beyond the 16-bit range counts as one column wherever its
+// bytes fall in the text, including its last few bytes.
+TEST(YamlDocument, ColumnsCountACharacterBeyond16BitsOnceAtEveryPlace)
+{
+    for (int padding = 0; padding <= 12; ++padding) {
+        const QString text = QStringLiteral("a: ") + QString(padding, u'x') + QStringLiteral("\U0001F600");
+        const YamlDocument document = composed(text);
+        EXPECT_EQ(document.root()->value(u"a")->end(), (YamlMark {1, padding + 5})) << padding;
+    }
+}
+
 TEST(YamlDocument, PlainScalarsResolveTheYaml11Way)
 {
     struct Case {
