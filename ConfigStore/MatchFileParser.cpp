@@ -263,4 +263,18 @@ QString MatchFileParser::text(int first, int last, const QStringList& lines)
     return joined;
 }
 
+std::optional<QStringView> MatchFileParser::textInPlace(int first, int last, const QStringList& lines)
+{
+    if (first < 1 || last < first || last > lines.size())
+        return std::nullopt;
+    for (int line = first; line < last; ++line) {
+        const QString& next = lines[line];
+        const QChar* const end = lines[line - 1].constData() + lines[line - 1].size();
+        if (next.constData() != end + 1 || *end != u'\n')
+            return std::nullopt;
+    }
+    const QChar* const start = lines[first - 1].constData();
+    return QStringView(start, lines[last - 1].constData() + lines[last - 1].size());
+}
+
 } // namespace tavrin

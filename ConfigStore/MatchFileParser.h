@@ -61,6 +61,10 @@ public:
     static std::optional<int> leadingCommentStart(int line, const QStringList& lines);
     // Lines first…last joined with "\n"; empty for a range outside the lines.
     static QString text(int first, int last, const QStringList& lines);
+    // The same text read in place: lines that lineViews cut from a text with
+    // line feeds alone lie in it one line feed apart, so their text is a
+    // slice of it. None when the lines lie elsewhere or the range is outside.
+    static std::optional<QStringView> textInPlace(int first, int last, const QStringList& lines);
     // The last line that holds some of a node's own text, which its end mark
     // alone does not tell for a block collection or a block scalar; "#"
     // lines of a block scalar are text. For an alias, a line of the node it

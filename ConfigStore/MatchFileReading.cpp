@@ -72,7 +72,10 @@ void readElement(const YamlNode& element, int index, std::optional<int> dash, in
         return;
     }
     snippet.sourceRange = LineRange {*dash, end};
-    snippet.source = MatchFileParser::text(*dash, end, lines);
+    if (const std::optional<QStringView> inPlace = MatchFileParser::textInPlace(*dash, end, lines))
+        snippet.source = *inPlace;
+    else
+        snippet.source = MatchFileParser::text(*dash, end, lines);
     // A value outside the item's lines can only be an alias to a node
     // written elsewhere: rewriting this item would not change it.
     const bool valueElsewhere = std::any_of(element.pairs().begin(), element.pairs().end(), [&](const YamlNode::Pair& pair) {

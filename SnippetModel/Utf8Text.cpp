@@ -25,7 +25,7 @@ bool holdsLoneSurrogate(QStringView text)
 
 } // namespace
 
-Utf8Text& Utf8Text::operator=(const QString& text)
+Utf8Text& Utf8Text::operator=(QStringView text)
 {
     m_utf8 = text.toUtf8();
     // The encoder leaves room for three bytes per character.

@@ -16,7 +16,8 @@ public:
     Utf8Text() = default;
     explicit Utf8Text(const QString& text) { *this = text; }
 
-    Utf8Text& operator=(const QString& text);
+    Utf8Text& operator=(const QString& text) { return *this = QStringView(text); }
+    Utf8Text& operator=(QStringView text);
     Utf8Text& operator+=(const QString& text) { return *this = toString() + text; }
     void clear() { m_utf8.clear(); }
 

@@ -397,4 +397,29 @@ TEST(MatchFileParser, LineOperations)
     EXPECT_EQ(MatchFileParser::text(7, 9, text), QString());
 }
 
+// Lines read in place give the joined text exactly where they lie one line
+// feed apart in their text, and nothing where joining is needed: after a
+// carriage return, for lines copied out, or for a range outside the lines.
+TEST(MatchFileParser, ReadsTheTextOfLinesInPlaceOnlyWhereItIsASlice)
+{
+    const QString lfText = QStringLiteral("a: 1\n\n  - b\nlast");
+    const QStringList lfLines = MatchFileParser::lineViews(lfText);
+    for (int first = 1; first <= lfLines.size(); ++first) {
+        for (int last = first; last <= lfLines.size(); ++last) {
+            const std::optional<QStringView> inPlace = MatchFileParser::textInPlace(first, last, lfLines);
+            ASSERT_TRUE(inPlace) << first << "-" << last;
+            EXPECT_EQ(*inPlace, MatchFileParser::text(first, last, lfLines)) << first << "-" << last;
+        }
+    }
+    const QString crlfText = QStringLiteral("a: 1\r\nb: 2\n");
+    const QStringList crlfLines = MatchFileParser::lineViews(crlfText);
+    EXPECT_EQ(MatchFileParser::textInPlace(1, 2, crlfLines), std::nullopt);
+    EXPECT_EQ(*MatchFileParser::textInPlace(2, 2, crlfLines), u"b: 2");
+    const QStringList copies = MatchFileParser::splitLines(lfText);
+    EXPECT_EQ(MatchFileParser::textInPlace(1, 2, copies), std::nullopt);
+    EXPECT_EQ(MatchFileParser::textInPlace(0, 1, lfLines), std::nullopt);
+    EXPECT_EQ(MatchFileParser::textInPlace(3, 2, lfLines), std::nullopt);
+    EXPECT_EQ(MatchFileParser::textInPlace(4, 5, lfLines), std::nullopt);
+}
+
 } // namespace
