@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 #include <yaml.h>
 
 namespace tavrin {
@@ -397,25 +398,35 @@ std::optional<YamlError> YamlComposer::addScalar(const yaml_event_t& event)
 // variable's), read once for every document: a document composed in pieces
 // (or many small documents) would otherwise read each again, and their texts
 // are literals, so copies of them share storage without counting references
-// across threads.
+// across threads. Every key of every item is looked up here: they are kept
+// by length, and few of a length share a first byte, so a look-up mostly
+// compares a length and a byte or two rather than hashing the key.
 const YamlComposer::SharedKey* YamlComposer::commonKey(std::string_view bytes)
 {
-    static const SharedKeys keys = [] {
+    constexpr size_t longest = 16;
+    using Entry = std::pair<std::string, SharedKey>;
+    static const std::array<std::vector<Entry>, longest + 1> keysByLength = [] {
         QStringList texts = MatchFileParser::knownItemKeys();
         texts << QStringLiteral("matches") << QStringLiteral("global_vars") << QStringLiteral("imports")
               << QStringLiteral("name") << QStringLiteral("type") << QStringLiteral("params") << QStringLiteral("echo")
               << QStringLiteral("format") << QStringLiteral("cmd") << QStringLiteral("shell") << QStringLiteral("args")
               << QStringLiteral("layout") << QStringLiteral("fields") << QStringLiteral("values")
               << QStringLiteral("default") << QStringLiteral("multiline") << QStringLiteral("trim");
-        SharedKeys table;
+        std::array<std::vector<Entry>, longest + 1> table;
         for (const QString& text : texts) {
+            Q_ASSERT(text.size() <= qsizetype(longest));
             const QString& tag = YamlTag::resolvePlain(text);
-            table.emplace(text.toStdString(), SharedKey {text, &tag, scalarHash(text, tag)});
+            table[size_t(text.size())].emplace_back(text.toStdString(), SharedKey {text, &tag, scalarHash(text, tag)});
         }
         return table;
     }();
-    const auto found = keys.find(bytes);
-    return found == keys.end() ? nullptr : &found->second;
+    if (bytes.empty() || bytes.size() > longest)
+        return nullptr;
+    for (const auto& [text, key] : keysByLength[bytes.size()]) {
+        if (text.front() == bytes.front() && text == bytes)
+            return &key;
+    }
+    return nullptr;
 }
 
 // Only a plain key without tag or anchor is shared: its tag and hash follow
