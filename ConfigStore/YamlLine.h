@@ -38,14 +38,8 @@ struct YamlLine {
     static bool isBlankOrComment(QStringView line) { return isBlank(line) || isComment(line); }
 
     // The index of the first line feed at or after `from`, or -1. Readers
-    // cut every line of a file with it: it goes to the library's character
-    // search without the general string search around it.
-    static qsizetype nextLineFeed(QStringView text, qsizetype from)
-    {
-        const QStringView rest = text.sliced(from);
-        const char16_t* const at = QtPrivate::qustrchr(rest, u'\n');
-        return at == rest.utf16() + rest.size() ? -1 : from + (at - rest.utf16());
-    }
+    // cut every line of a file with it.
+    static qsizetype nextLineFeed(QStringView text, qsizetype from) { return text.indexOf(u'\n', from); }
 };
 
 } // namespace tavrin
