@@ -26,7 +26,7 @@ template<typename Take>
 void forEachLine(QStringView text, Take take)
 {
     qsizetype start = 0;
-    for (qsizetype i = YamlLine::nextLineFeed(text, 0); i >= 0; i = YamlLine::nextLineFeed(text, start)) {
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', start)) {
         const qsizetype end = i > start && text[i - 1] == u'\r' ? i - 1 : i;
         take(start, end - start);
         start = i + 1;

@@ -1,7 +1,6 @@
 #include "ConfigStore/YamlDocument.h"
 
 #include "ConfigStore/MatchFileParser.h"
-#include "ConfigStore/YamlLine.h"
 #include "ConfigStore/YamlTag.h"
 #include "SnippetModel/Hashing.h"
 
@@ -216,7 +215,7 @@ YamlComposer::YamlComposer(QStringView text, const YamlDocument::Place& place)
     // can be searched for.
     const bool onlySingleUnits = !holdsFourByteSequence(m_utf8);
     if (onlySingleUnits) {
-        for (qsizetype at = YamlLine::nextLineFeed(text, 0); at >= 0; at = YamlLine::nextLineFeed(text, at + 1))
+        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
             m_lineStarts.push_back(at + 1);
     } else {
         qint64 codePoints = 0;

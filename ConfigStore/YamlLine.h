@@ -36,10 +36,6 @@ struct YamlLine {
     }
 
     static bool isBlankOrComment(QStringView line) { return isBlank(line) || isComment(line); }
-
-    // The index of the first line feed at or after `from`, or -1. Readers
-    // cut every line of a file with it.
-    static qsizetype nextLineFeed(QStringView text, qsizetype from) { return text.indexOf(u'\n', from); }
 };
 
 } // namespace tavrin
