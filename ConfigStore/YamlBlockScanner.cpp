@@ -1,12 +1,26 @@
 #include "ConfigStore/YamlBlockScanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
 namespace tavrin {
 
 namespace {
+
+constexpr uint64_t highBits = 0x8080808080808080ULL;
+constexpr uint64_t eachByte = 0x0101010101010101ULL;
+
+// Whether each of the eight bytes is a printable ASCII character, 0x20 to
+// 0x7E. With no top bit set, a byte below n leaves its top bit set in
+// word - n * eachByte and clear in word.
+bool onlyPrintableAscii(uint64_t word)
+{
+    const uint64_t below20 = (word - 0x20 * eachByte) & ~word;
+    const uint64_t delete7F = ((word ^ (0x7F * eachByte)) - eachByte) & ~(word ^ (0x7F * eachByte));
+    return ((word | below20 | delete7F) & highBits) == 0;
+}
 
 // A text the scanner reads is printable UTF-8 whose only line break is a
 // line feed, alone or after a carriage return: no tab, no byte-order mark
@@ -19,6 +33,14 @@ std::optional<bool> readableText(std::string_view text)
     const size_t size = text.size();
     bool asciiOnly = true;
     for (size_t at = 0; at < size;) {
+        if (at + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, bytes + at, sizeof word);
+            if (onlyPrintableAscii(word)) {
+                at += 8;
+                continue;
+            }
+        }
         const unsigned char byte = bytes[at];
         if ((byte >= 0x20 && byte < 0x7F) || byte == '\n') {
             ++at;
@@ -197,6 +219,8 @@ private:
     uint32_t m_line = 0;          // its line, 0-based
     size_t m_lineStart = 0;       // the byte that begins the line
     uint32_t m_lineStartIndex = 0; // the characters before the line
+    mutable size_t m_countedTo = 0;    // where columnAt last counted to on the line
+    mutable uint32_t m_countedColumns = 0;
     int m_indent = -1;
     std::vector<int> m_indents;
     bool m_simpleKeyAllowed = true;
@@ -210,14 +234,32 @@ private:
 
 // ---- Places ----------------------------------------------------------------
 
+// Columns count characters: outside ASCII, the bytes that begin one. The
+// scanner asks mostly for places further along the line, so the count goes
+// on from the last place asked for.
 uint32_t YamlBlockScan::columnAt(size_t at) const
 {
     if (m_asciiOnly)
         return uint32_t(at - m_lineStart);
-    uint32_t characters = 0;
-    for (size_t i = m_lineStart; i < at; ++i)
-        characters += (static_cast<unsigned char>(m_text[i]) & 0xC0) != 0x80;
-    return characters;
+    if (at < m_countedTo) {
+        m_countedTo = m_lineStart;
+        m_countedColumns = 0;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(m_text);
+    uint32_t columns = m_countedColumns;
+    size_t i = m_countedTo;
+    for (; i + 8 <= at; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        // A continuation byte has its top bit set and the next one clear.
+        const uint64_t continuations = word & ~(word << 1) & highBits;
+        columns += 8 - uint32_t(std::popcount(continuations));
+    }
+    for (; i < at; ++i)
+        columns += (bytes[i] & 0xC0) != 0x80;
+    m_countedTo = at;
+    m_countedColumns = columns;
+    return columns;
 }
 
 YamlBlockScan::Mark YamlBlockScan::markAt(size_t at) const
@@ -240,6 +282,8 @@ void YamlBlockScan::nextLine()
     m_lineStartIndex += columnAt(m_at) + uint32_t(width);
     m_at += width;
     m_lineStart = m_at;
+    m_countedTo = m_at;
+    m_countedColumns = 0;
     ++m_line;
 }
 
