@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -138,7 +139,10 @@ private:
         blockEntry,
         key,
         value,
-        scalar
+        scalar,
+        flowSequenceStart,
+        flowSequenceEnd,
+        flowEntry
     };
     struct Token {
         TokenType type = TokenType::streamEnd;
@@ -161,6 +165,8 @@ private:
         mappingFirstKey,
         mappingKey,
         mappingValue,
+        flowSequenceFirstEntry,
+        flowSequenceEntry,
         end
     };
 
@@ -179,6 +185,8 @@ private:
     bool fetchBlockEntry();
     bool fetchBlockScalar();
     bool fetchFlowOrPlainScalar();
+    bool fetchFlowSequence();
+    void scanFlowPlain(Token& token);
     bool scanSingleQuoted(Token& token);
     bool scanDoubleQuoted(Token& token);
     void scanPlain(Token& token);
@@ -205,7 +213,8 @@ private:
     bool parseIndentlessSequenceEntry();
     bool parseMappingKey();
     bool parseMappingValue();
-    void emit(yaml_event_type_t type, const Mark& start, const Mark& end, bool implicit = false);
+    bool parseFlowSequenceEntry(bool first);
+    void emit(yaml_event_type_t type, const Mark& start, const Mark& end, bool implicit = false, bool flow = false);
     void emitScalar(const Token& token);
     void emitEmptyScalar(const Mark& at);
     State popState();
@@ -331,8 +340,8 @@ bool YamlBlockScan::fetchNextToken()
         if (isBlankOrEnd(m_at + 1))
             return false; // a complex key or value
         return fetchFlowOrPlainScalar();
+    case '[': return fetchFlowSequence();
     case ',':
-    case '[':
     case ']':
     case '{':
     case '}':
@@ -476,6 +485,81 @@ bool YamlBlockScan::fetchFlowOrPlainScalar()
         return false;
     m_tokens.push_back(scalar);
     return true;
+}
+
+// A flow sequence of scalars that ends on its line, such as an item's
+// list of triggers. Nested collections, keys and comments inside it are
+// left to libyaml.
+bool YamlBlockScan::fetchFlowSequence()
+{
+    const Mark start = markAt(m_at);
+    const bool keyRequired = m_simpleKeyAllowed && m_indent == int(start.column);
+    pushToken(TokenType::flowSequenceStart, start, after(start, 1));
+    ++m_at;
+    while (true) {
+        while (m_at < m_size && m_text[m_at] == ' ')
+            ++m_at;
+        if (m_at >= m_size || isBreak(m_at))
+            return false;
+        const char c = m_text[m_at];
+        if (c == ']' || c == ',') {
+            const Mark at = markAt(m_at);
+            pushToken(c == ']' ? TokenType::flowSequenceEnd : TokenType::flowEntry, at, after(at, 1));
+            ++m_at;
+            if (c == ']')
+                break;
+            continue;
+        }
+        Token scalar;
+        scalar.type = TokenType::scalar;
+        scalar.start = markAt(m_at);
+        if (c == '\'') {
+            if (!scanSingleQuoted(scalar))
+                return false;
+        } else if (c == '"') {
+            if (!scanDoubleQuoted(scalar))
+                return false;
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) {
+            scanFlowPlain(scalar);
+        } else {
+            return false;
+        }
+        m_tokens.push_back(scalar);
+    }
+    m_simpleKeyAllowed = false;
+    size_t at = m_at;
+    while (at < m_size && m_text[at] == ' ')
+        ++at;
+    if (keyRequired || (at < m_size && m_text[at] == ':'))
+        return false; // a key, which the sequence would be, or no key where one is needed
+    const bool comment = at < m_size && m_text[at] == '#' && at > m_at;
+    return comment || at == m_size || isBreak(at);
+}
+
+// A plain scalar in a flow sequence, of letters, digits, a few marks and
+// the spaces between them: what ends it elsewhere (a colon, a hash, a
+// bracket) is left to libyaml.
+void YamlBlockScan::scanFlowPlain(Token& token)
+{
+    const auto isPlain = [&](size_t at) {
+        const auto c = static_cast<unsigned char>(m_text[at]);
+        return std::isalnum(c) || c >= 0x80 || c == '_' || c == '-' || c == '.' || c == '/' || c == '+';
+    };
+    size_t at = m_at;
+    size_t end = m_at;
+    while (true) {
+        while (at < m_size && isPlain(at))
+            end = ++at;
+        while (at < m_size && m_text[at] == ' ')
+            ++at;
+        if (at == end || at >= m_size || !isPlain(at))
+            break;
+    }
+    token.style = YAML_PLAIN_SCALAR_STYLE;
+    token.valueOffset = uint32_t(m_at);
+    token.valueLength = uint32_t(end - m_at);
+    m_at = end;
+    token.end = markAt(m_at);
 }
 
 bool YamlBlockScan::scanSingleQuoted(Token& token)
@@ -763,11 +847,12 @@ YamlBlockScan::State YamlBlockScan::popState()
     return state;
 }
 
-void YamlBlockScan::emit(yaml_event_type_t type, const Mark& start, const Mark& end, bool implicit)
+void YamlBlockScan::emit(yaml_event_type_t type, const Mark& start, const Mark& end, bool implicit, bool flow)
 {
     YamlBlockScanner::Event& event = m_out.m_events.emplace_back();
     event.type = type;
     event.implicit = implicit;
+    event.flow = flow;
     event.start = start;
     event.end = end;
 }
@@ -858,6 +943,8 @@ bool YamlBlockScan::parseStep()
     case State::mappingFirstKey: skipToken(); return parseMappingKey();
     case State::mappingKey: return parseMappingKey();
     case State::mappingValue: return parseMappingValue();
+    case State::flowSequenceFirstEntry: skipToken(); return parseFlowSequenceEntry(true);
+    case State::flowSequenceEntry: return parseFlowSequenceEntry(false);
     case State::end: break;
     }
     return false;
@@ -881,6 +968,10 @@ bool YamlBlockScan::parseNode(bool indentlessSequence)
     case TokenType::blockMappingStart:
         m_state = State::mappingFirstKey;
         emit(YAML_MAPPING_START_EVENT, token->start, token->end);
+        return true;
+    case TokenType::flowSequenceStart:
+        m_state = State::flowSequenceFirstEntry;
+        emit(YAML_SEQUENCE_START_EVENT, token->start, token->end, false, true);
         return true;
     case TokenType::blockEntry:
         if (!indentlessSequence)
@@ -997,6 +1088,31 @@ bool YamlBlockScan::parseMappingValue()
     return true;
 }
 
+bool YamlBlockScan::parseFlowSequenceEntry(bool first)
+{
+    const Token* token = peekToken();
+    if (!token)
+        return false;
+    if (token->type != TokenType::flowSequenceEnd) {
+        if (!first) {
+            if (token->type != TokenType::flowEntry)
+                return false;
+            skipToken();
+            token = peekToken();
+            if (!token)
+                return false;
+        }
+        if (token->type != TokenType::flowSequenceEnd) {
+            m_states.push_back(State::flowSequenceEntry);
+            return parseNode(false);
+        }
+    }
+    m_state = popState();
+    emit(YAML_SEQUENCE_END_EVENT, token->start, token->end);
+    skipToken();
+    return true;
+}
+
 // ---- Events ----------------------------------------------------------------
 
 std::optional<YamlBlockScanner> YamlBlockScanner::scan(std::string_view utf8)
@@ -1035,7 +1151,7 @@ yaml_event_t YamlBlockScanner::event(size_t index) const
     }
     case YAML_SEQUENCE_START_EVENT:
         out.data.sequence_start.implicit = 1;
-        out.data.sequence_start.style = YAML_BLOCK_SEQUENCE_STYLE;
+        out.data.sequence_start.style = event.flow ? YAML_FLOW_SEQUENCE_STYLE : YAML_BLOCK_SEQUENCE_STYLE;
         break;
     case YAML_MAPPING_START_EVENT:
         out.data.mapping_start.implicit = 1;

@@ -12,7 +12,7 @@ namespace tavrin {
 // The events libyaml's parser makes of a text, made without libyaml for
 // the block-style YAML nearly every config file is written in: block
 // mappings and sequences, one-line plain and quoted scalars, literal and
-// folded block scalars, comments. Any text outside that subset, and any
+// folded block scalars, one-line flow sequences of scalars, comments. Any text outside that subset, and any
 // text libyaml would refuse, gets no events at all, so that libyaml reads
 // it as before and gives its own events or its own error. The events are
 // libyaml's field by field, their marks included.
@@ -40,6 +40,7 @@ private:
         yaml_event_type_t type = YAML_NO_EVENT;
         yaml_scalar_style_t style = YAML_ANY_SCALAR_STYLE; // a scalar's
         bool implicit = false;                             // a document start's or end's
+        bool flow = false;                                 // a sequence start's
         bool ownText = false; // a scalar's value lies in m_texts rather than in the text
         uint32_t valueOffset = 0;
         uint32_t valueLength = 0;

@@ -272,7 +272,18 @@ const Case cases[] = {
     {"a block scalar at the root", "|\n text\n\n more\n", true},
     {"leading lines more indented than the text", "a: |\n      \n  b\n", false},
     {"an explicit indentation", "a: |2\n  x\n", false},
-    {"a flow sequence", "a: [1, 2]\n", false},
+    {"flow sequences of scalars",
+     "triggers: [':a', \":b\", c d , e-f.g/h+i_j]\nb: []\nc: [ ]\nd: [x, ]  # note\ne:\n  - [1,2]\n  - ['it''s', \"\\t\"]\n", true},
+    {"a flow sequence at the root", "[a, é, 😀x]", true},
+    {"a flow sequence over two lines", "a: [b,\n  c]\n", false},
+    {"a nested flow sequence", "a: [[1]]\n", false},
+    {"a pair in a flow sequence", "a: [b: c]\n", false},
+    {"a flow sequence with an empty entry", "a: [,]\nb: [x,,y]\n", false},
+    {"a flow sequence as a key", "[a]: b\n", false},
+    {"flow entries without a comma", "a: ['x' 'y']\n", false},
+    {"a flow sequence where a key belongs", "a: 1\n[b]\n", false},
+    {"a comment in a flow sequence", "a: [b #c\n]\n", false},
+    {"a plain scalar with a colon in a flow sequence", "a: [b:c]\n", false},
     {"a flow mapping", "a: {b: c}\n", false},
     {"anchors and aliases", "a: &x 1\nb: *x\n", false},
     {"a tag", "a: !!str 1\n", false},
@@ -374,7 +385,7 @@ QByteArray mutated(const QByteArray& bytes, std::mt19937& random)
             break;
         default: {
             static const char* const inserts[] = {":", " ", "- ", "#", "'", "\"", "|", ">", "|-", ">+", "? ", ": ", "\\",
-                                              "\r", "\t", "-", "''", "\n", "\n ", "\n  ", "x"};
+                                              "\r", "\t", "-", "''", "\n", "\n ", "\n  ", "x", "[", "]", ", ", "é"};
             QByteArray& text = lines[line];
             text.insert(text.isEmpty() ? 0 : pick(text.size() + 1), inserts[pick(std::size(inserts))]);
         }
