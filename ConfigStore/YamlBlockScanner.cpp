@@ -1,7 +1,6 @@
 #include "ConfigStore/YamlBlockScanner.h"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <cstring>
 #include <limits>
@@ -260,9 +259,10 @@ uint32_t YamlBlockScan::columnAt(size_t at) const
     for (; i + 8 <= at; i += 8) {
         uint64_t word;
         std::memcpy(&word, bytes + i, sizeof word);
-        // A continuation byte has its top bit set and the next one clear.
-        const uint64_t continuations = word & ~(word << 1) & highBits;
-        columns += 8 - uint32_t(std::popcount(continuations));
+        // A continuation byte has its top bit set and the next one clear;
+        // the multiplication adds up the eight flags in the top byte.
+        const uint64_t continuations = (word & ~(word << 1) & highBits) >> 7;
+        columns += 8 - uint32_t((continuations * eachByte) >> 56);
     }
     for (; i < at; ++i)
         columns += (bytes[i] & 0xC0) != 0x80;
@@ -881,7 +881,7 @@ void YamlBlockScan::emitEmptyScalar(const Mark& at)
 bool YamlBlockScan::run()
 {
     m_tokens.reserve(16);
-    m_out.m_events.reserve(m_size / 16 + 8);
+    m_out.m_events.reserve(m_size / 10 + 8);
     emit(YAML_STREAM_START_EVENT, {}, {});
     while (m_state != State::end) {
         if (!parseStep())
