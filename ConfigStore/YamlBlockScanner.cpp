@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace tavrin {
@@ -213,6 +214,8 @@ private:
     bool parseMappingKey();
     bool parseMappingValue();
     bool parseFlowSequenceEntry(bool first);
+    bool nodeAfterIndicator(State next, bool indentlessSequence, std::initializer_list<TokenType> endings);
+    bool closeCollection(yaml_event_type_t type, const Token& token);
     void emit(yaml_event_type_t type, const Mark& start, const Mark& end, bool implicit = false, bool flow = false);
     void emitScalar(const Token& token);
     void emitEmptyScalar(const Mark& at);
@@ -983,31 +986,43 @@ bool YamlBlockScan::parseNode(bool indentlessSequence)
     }
 }
 
+// The node after an indicator (an entry's "-", a key's or a value's ":")
+// that the parser stands on, or an empty scalar right after the indicator
+// when the next token is one of those that end the node.
+bool YamlBlockScan::nodeAfterIndicator(State next, bool indentlessSequence, std::initializer_list<TokenType> endings)
+{
+    const Mark indicatorEnd = m_tokens[m_tokenHead].end;
+    skipToken();
+    const Token* token = peekToken();
+    if (!token)
+        return false;
+    if (std::find(endings.begin(), endings.end(), token->type) == endings.end()) {
+        m_states.push_back(next);
+        return parseNode(indentlessSequence);
+    }
+    m_state = next;
+    emitEmptyScalar(indicatorEnd);
+    return true;
+}
+
+bool YamlBlockScan::closeCollection(yaml_event_type_t type, const Token& token)
+{
+    m_state = popState();
+    emit(type, token.start, token.end);
+    skipToken();
+    return true;
+}
+
 bool YamlBlockScan::parseSequenceEntry()
 {
     const Token* token = peekToken();
     if (!token)
         return false;
-    if (token->type == TokenType::blockEnd) {
-        m_state = popState();
-        emit(YAML_SEQUENCE_END_EVENT, token->start, token->end);
-        skipToken();
-        return true;
-    }
+    if (token->type == TokenType::blockEnd)
+        return closeCollection(YAML_SEQUENCE_END_EVENT, *token);
     if (token->type != TokenType::blockEntry)
         return false;
-    const Mark entryEnd = token->end;
-    skipToken();
-    token = peekToken();
-    if (!token)
-        return false;
-    if (token->type != TokenType::blockEntry && token->type != TokenType::blockEnd) {
-        m_states.push_back(State::sequenceEntry);
-        return parseNode(false);
-    }
-    m_state = State::sequenceEntry;
-    emitEmptyScalar(entryEnd);
-    return true;
+    return nodeAfterIndicator(State::sequenceEntry, false, {TokenType::blockEntry, TokenType::blockEnd});
 }
 
 // A sequence at its mapping's own indentation ends at the first token
@@ -1022,19 +1037,8 @@ bool YamlBlockScan::parseIndentlessSequenceEntry()
         emit(YAML_SEQUENCE_END_EVENT, token->start, token->start);
         return true;
     }
-    const Mark entryEnd = token->end;
-    skipToken();
-    token = peekToken();
-    if (!token)
-        return false;
-    if (token->type != TokenType::blockEntry && token->type != TokenType::key && token->type != TokenType::value
-        && token->type != TokenType::blockEnd) {
-        m_states.push_back(State::indentlessSequenceEntry);
-        return parseNode(false);
-    }
-    m_state = State::indentlessSequenceEntry;
-    emitEmptyScalar(entryEnd);
-    return true;
+    return nodeAfterIndicator(State::indentlessSequenceEntry, false,
+                              {TokenType::blockEntry, TokenType::key, TokenType::value, TokenType::blockEnd});
 }
 
 bool YamlBlockScan::parseMappingKey()
@@ -1042,28 +1046,14 @@ bool YamlBlockScan::parseMappingKey()
     const Token* token = peekToken();
     if (!token)
         return false;
-    if (token->type == TokenType::blockEnd) {
-        m_state = popState();
-        emit(YAML_MAPPING_END_EVENT, token->start, token->end);
-        skipToken();
-        return true;
-    }
+    if (token->type == TokenType::blockEnd)
+        return closeCollection(YAML_MAPPING_END_EVENT, *token);
     if (token->type != TokenType::key)
         return false;
-    const Mark keyEnd = token->end;
-    skipToken();
-    token = peekToken();
-    if (!token)
-        return false;
-    if (token->type != TokenType::key && token->type != TokenType::value && token->type != TokenType::blockEnd) {
-        m_states.push_back(State::mappingValue);
-        return parseNode(true);
-    }
-    m_state = State::mappingValue;
-    emitEmptyScalar(keyEnd);
-    return true;
+    return nodeAfterIndicator(State::mappingValue, true, {TokenType::key, TokenType::value, TokenType::blockEnd});
 }
 
+// A key without a value gets an empty one where the next token begins.
 bool YamlBlockScan::parseMappingValue()
 {
     const Token* token = peekToken();
@@ -1074,18 +1064,7 @@ bool YamlBlockScan::parseMappingValue()
         emitEmptyScalar(token->start);
         return true;
     }
-    const Mark valueEnd = token->end;
-    skipToken();
-    token = peekToken();
-    if (!token)
-        return false;
-    if (token->type != TokenType::key && token->type != TokenType::value && token->type != TokenType::blockEnd) {
-        m_states.push_back(State::mappingKey);
-        return parseNode(true);
-    }
-    m_state = State::mappingKey;
-    emitEmptyScalar(valueEnd);
-    return true;
+    return nodeAfterIndicator(State::mappingKey, true, {TokenType::key, TokenType::value, TokenType::blockEnd});
 }
 
 bool YamlBlockScan::parseFlowSequenceEntry(bool first)
@@ -1107,10 +1086,7 @@ bool YamlBlockScan::parseFlowSequenceEntry(bool first)
             return parseNode(false);
         }
     }
-    m_state = popState();
-    emit(YAML_SEQUENCE_END_EVENT, token->start, token->end);
-    skipToken();
-    return true;
+    return closeCollection(YAML_SEQUENCE_END_EVENT, *token);
 }
 
 // ---- Events ----------------------------------------------------------------
