@@ -209,9 +209,9 @@ private:
     void skipToken() { ++m_tokenHead; }
     bool parseStep();
     bool parseNode(bool indentlessSequence);
-    bool parseSequenceEntry();
+    bool parseEntryOrEnd(TokenType indicator, yaml_event_type_t endEvent, State next, bool indentlessSequence,
+                         std::initializer_list<TokenType> endings);
     bool parseIndentlessSequenceEntry();
-    bool parseMappingKey();
     bool parseMappingValue();
     bool parseFlowSequenceEntry(bool first);
     bool nodeAfterIndicator(State next, bool indentlessSequence, std::initializer_list<TokenType> endings);
@@ -940,11 +940,15 @@ bool YamlBlockScan::parseStep()
         return true;
     }
     case State::blockNode: return parseNode(false);
-    case State::sequenceFirstEntry: skipToken(); return parseSequenceEntry();
-    case State::sequenceEntry: return parseSequenceEntry();
+    case State::sequenceFirstEntry: skipToken(); [[fallthrough]];
+    case State::sequenceEntry:
+        return parseEntryOrEnd(TokenType::blockEntry, YAML_SEQUENCE_END_EVENT, State::sequenceEntry, false,
+                               {TokenType::blockEntry, TokenType::blockEnd});
     case State::indentlessSequenceEntry: return parseIndentlessSequenceEntry();
-    case State::mappingFirstKey: skipToken(); return parseMappingKey();
-    case State::mappingKey: return parseMappingKey();
+    case State::mappingFirstKey: skipToken(); [[fallthrough]];
+    case State::mappingKey:
+        return parseEntryOrEnd(TokenType::key, YAML_MAPPING_END_EVENT, State::mappingValue, true,
+                               {TokenType::key, TokenType::value, TokenType::blockEnd});
     case State::mappingValue: return parseMappingValue();
     case State::flowSequenceFirstEntry: skipToken(); return parseFlowSequenceEntry(true);
     case State::flowSequenceEntry: return parseFlowSequenceEntry(false);
@@ -1013,16 +1017,19 @@ bool YamlBlockScan::closeCollection(yaml_event_type_t type, const Token& token)
     return true;
 }
 
-bool YamlBlockScan::parseSequenceEntry()
+// A block sequence's next entry or a block mapping's next key, or the
+// collection's end.
+bool YamlBlockScan::parseEntryOrEnd(TokenType indicator, yaml_event_type_t endEvent, State next, bool indentlessSequence,
+                                    std::initializer_list<TokenType> endings)
 {
     const Token* token = peekToken();
     if (!token)
         return false;
     if (token->type == TokenType::blockEnd)
-        return closeCollection(YAML_SEQUENCE_END_EVENT, *token);
-    if (token->type != TokenType::blockEntry)
+        return closeCollection(endEvent, *token);
+    if (token->type != indicator)
         return false;
-    return nodeAfterIndicator(State::sequenceEntry, false, {TokenType::blockEntry, TokenType::blockEnd});
+    return nodeAfterIndicator(next, indentlessSequence, endings);
 }
 
 // A sequence at its mapping's own indentation ends at the first token
@@ -1039,18 +1046,6 @@ bool YamlBlockScan::parseIndentlessSequenceEntry()
     }
     return nodeAfterIndicator(State::indentlessSequenceEntry, false,
                               {TokenType::blockEntry, TokenType::key, TokenType::value, TokenType::blockEnd});
-}
-
-bool YamlBlockScan::parseMappingKey()
-{
-    const Token* token = peekToken();
-    if (!token)
-        return false;
-    if (token->type == TokenType::blockEnd)
-        return closeCollection(YAML_MAPPING_END_EVENT, *token);
-    if (token->type != TokenType::key)
-        return false;
-    return nodeAfterIndicator(State::mappingValue, true, {TokenType::key, TokenType::value, TokenType::blockEnd});
 }
 
 // A key without a value gets an empty one where the next token begins.
