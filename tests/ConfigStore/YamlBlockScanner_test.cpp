@@ -311,6 +311,7 @@ const Case cases[] = {
     {"a root followed by more", "a\n---\n", false},
     {"a mapping followed by an entry", "a: b\n- c\n", false},
     {"a dedent below the root", "  a: 1\nb: 2\n", false},
+    {"a repeated key, which the composer refuses", "a: 1\nb:\n  c: 2\n  c: 3\n", true},
 };
 
 TEST(YamlBlockScanner, GivesLibyamlsEventsOrLeavesTheText)
@@ -319,6 +320,19 @@ TEST(YamlBlockScanner, GivesLibyamlsEventsOrLeavesTheText)
         const std::string text = test.text;
         EXPECT_EQ(readsAsLibyaml(text, test.name), test.read) << test.name;
         expectSameComposition(QString::fromUtf8(text), {}, test.name);
+    }
+}
+
+// Nesting deeper than the composer takes is left to libyaml, and composed
+// to the same refusal.
+TEST(YamlBlockScanner, LeavesDeepNestingToLibyaml)
+{
+    for (const int depth : {90, 300}) {
+        std::string text;
+        for (int level = 0; level < depth; ++level)
+            text += std::string(size_t(level) * 2, ' ') + "k:\n";
+        EXPECT_EQ(readsAsLibyaml(text, "nested"), depth < 100) << depth;
+        expectSameComposition(QString::fromStdString(text), {}, "nested " + std::to_string(depth));
     }
 }
 
