@@ -428,4 +428,30 @@ TEST(YamlBlockScanner, ReadsMutatedCorpusFilesAsLibyaml)
     }
 }
 
+// Short texts made of the pieces block-style files are made of, at random
+// indentations: nearly every way of nesting, ending and dedenting them.
+TEST(YamlBlockScanner, ReadsRandomBlockTextsAsLibyaml)
+{
+    static const char* const pieces[] = {"- ", "-", "k: ", "k:", "key : ", "'q': ", "\"d\": ", "v", "two words",
+                                         "'s''q'", "\"e\\n\"", "|", "|-", ">+", ">", "# c", " # c", "[a, 'b']",
+                                         "[]", "é", "😀: ", "---", ":x", "-1", "", "\r"};
+    std::mt19937 random(2027);
+    const auto below = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+    for (int variant = 0; variant < 20000; ++variant) {
+        std::string text;
+        const int lines = 1 + below(8);
+        for (int line = 0; line < lines; ++line) {
+            text += std::string(size_t(below(7)), ' ');
+            const int count = 1 + below(3);
+            for (int piece = 0; piece < count; ++piece)
+                text += pieces[below(int(std::size(pieces)))];
+            if (line + 1 < lines || below(2))
+                text += '\n';
+        }
+        readsAsLibyaml(text, "variant " + std::to_string(variant));
+        if (HasFailure())
+            return;
+    }
+}
+
 } // namespace
