@@ -170,8 +170,8 @@ private:
         end
     };
 
-    // Block collections nested deeper than any config file; libyaml reads
-    // deeper ones (and the composer refuses them).
+    // Block collections nested deeper than any config file nests them are
+    // left to libyaml (the composer refuses the deepest of them).
     static constexpr size_t maxIndents = 100;
     // libyaml forgets a simple key whose ":" stands more than 1024
     // characters after its start; a key that long is left to it.
