@@ -1,12 +1,14 @@
 #include "ConfigStore/YamlDocument.h"
 
 #include "ConfigStore/MatchFileParser.h"
+#include "ConfigStore/YamlBlockScanner.h"
 #include "ConfigStore/YamlTag.h"
 #include "SnippetModel/Hashing.h"
 
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -30,7 +32,7 @@ public:
     YamlComposer(QStringView text, const YamlDocument::Place& place);
     YamlComposer(const YamlComposer&) = delete;
     YamlComposer& operator=(const YamlComposer&) = delete;
-    ~YamlComposer() { yaml_parser_delete(&m_parser); }
+    ~YamlComposer();
 
     std::expected<YamlDocument, YamlError> run();
 
@@ -71,6 +73,10 @@ private:
     void attach(const YamlNode* node, std::optional<YamlMark> aliasStart = std::nullopt);
     std::optional<YamlError> duplicateKeys(const YamlNode& mapping) const;
 
+    std::expected<YamlDocument, YamlError> runBlockScanner(const YamlBlockScanner& scanner);
+    std::expected<YamlDocument, YamlError> runLibrary();
+    YamlDocument finished();
+
     YamlError libraryError() const;
     YamlError composerError(QString problem, const yaml_mark_t& at, QString context = {}) const;
     YamlMark mark(const yaml_mark_t& at) const;
@@ -80,6 +86,7 @@ private:
     std::vector<qint64> m_lineStarts; // code-point offset of each line's first character
     mutable size_t m_lastMarkLine = 0; // where mark() found the last mark, 0-based
     yaml_parser_t m_parser;
+    bool m_parserInitialized = false;
     YamlDocument m_document;
     std::vector<Open> m_open;
     // The children of the open collections, innermost last; a collection
@@ -95,6 +102,8 @@ private:
 };
 
 namespace {
+
+std::atomic<bool> blockScannerEnabled = true;
 
 QString fromUtf8(const yaml_char_t* text, size_t length)
 {
@@ -227,14 +236,42 @@ YamlComposer::YamlComposer(QStringView text, const YamlDocument::Place& place)
                 m_lineStarts.push_back(codePoints);
         }
     }
-    yaml_parser_initialize(&m_parser);
-    yaml_parser_set_encoding(&m_parser, YAML_UTF8_ENCODING);
-    yaml_parser_set_input_string(&m_parser, reinterpret_cast<const unsigned char*>(m_utf8.constData()),
-                                 static_cast<size_t>(m_utf8.size()));
+}
+
+YamlComposer::~YamlComposer()
+{
+    if (m_parserInitialized)
+        yaml_parser_delete(&m_parser);
 }
 
 std::expected<YamlDocument, YamlError> YamlComposer::run()
 {
+    if (blockScannerEnabled.load(std::memory_order_relaxed)) {
+        if (const std::optional<YamlBlockScanner> scanner
+            = YamlBlockScanner::scan(std::string_view(m_utf8.constData(), size_t(m_utf8.size()))))
+            return runBlockScanner(*scanner);
+    }
+    return runLibrary();
+}
+
+// The scanner's events are composed as libyaml's would be; they own
+// nothing, so none is deleted.
+std::expected<YamlDocument, YamlError> YamlComposer::runBlockScanner(const YamlBlockScanner& scanner)
+{
+    for (size_t i = 0; i < scanner.eventCount() && !m_finished; ++i) {
+        if (std::optional<YamlError> error = handle(scanner.event(i)))
+            return std::unexpected(std::move(*error));
+    }
+    return finished();
+}
+
+std::expected<YamlDocument, YamlError> YamlComposer::runLibrary()
+{
+    yaml_parser_initialize(&m_parser);
+    m_parserInitialized = true;
+    yaml_parser_set_encoding(&m_parser, YAML_UTF8_ENCODING);
+    yaml_parser_set_input_string(&m_parser, reinterpret_cast<const unsigned char*>(m_utf8.constData()),
+                                 static_cast<size_t>(m_utf8.size()));
     while (!m_finished) {
         yaml_event_t event;
         if (!yaml_parser_parse(&m_parser, &event))
@@ -244,6 +281,11 @@ std::expected<YamlDocument, YamlError> YamlComposer::run()
         if (error)
             return std::unexpected(std::move(*error));
     }
+    return finished();
+}
+
+YamlDocument YamlComposer::finished()
+{
     m_document.m_nodeCount = m_nodeCount;
     m_document.m_hasAnchors = !m_anchors.isEmpty();
     return std::move(m_document);
@@ -597,6 +639,11 @@ YamlMark YamlComposer::mark(const yaml_mark_t& at) const
     if (m_place.gapAfterLine > 0 && static_cast<int>(line) + 1 > m_place.gapAfterLine)
         wholeLine += m_place.gapLines;
     return {wholeLine, static_cast<int>(index - m_lineStarts[line]) + 1};
+}
+
+void YamlDocument::setBlockScannerEnabled(bool enabled)
+{
+    blockScannerEnabled.store(enabled, std::memory_order_relaxed);
 }
 
 std::expected<YamlDocument, YamlError> YamlDocument::compose(const QString& text)

@@ -37,6 +37,12 @@ public:
     };
     static std::expected<YamlDocument, YamlError> compose(QStringView text, const Place& place);
 
+    // Whether composing reads the block-style texts nearly every config file
+    // holds with a scanner of its own rather than libyaml's (it does unless
+    // turned off; the tests compare both readings). Either way the document,
+    // or the error, is the same.
+    static void setBlockScannerEnabled(bool enabled);
+
     // What composing counted: the nodes (an alias as every node it stands
     // for), and whether the text has an anchor or an alias.
     qint64 nodeCount() const { return m_nodeCount; }
