@@ -29,14 +29,28 @@ std::optional<ParsedMatchFile> MatchFileCache::parsed(const QString& key, const 
         if (const auto found = m_entries.constFind(key); found != m_entries.constEnd())
             entry = *found;
     }
-    if (!entry || entry->size != data.size() || entry->digest != digestOf(data))
+    if (!entry || entry->size != data.size())
         return std::nullopt;
-    return std::move(entry->parsed);
+    QByteArray digest = digestOf(data);
+    if (entry->digest == digest)
+        return std::move(entry->parsed);
+    const std::lock_guard lock(m_mutex);
+    m_missedDigests.insert(key, Digest {data, std::move(digest)});
+    return std::nullopt;
 }
 
 void MatchFileCache::store(const ParsedMatchFile& parsed, const QString& key, const QByteArray& data)
 {
-    Entry entry {data.size(), digestOf(data), parsed};
+    std::optional<Digest> missed;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto found = m_missedDigests.find(key); found != m_missedDigests.end()) {
+            missed = std::move(*found);
+            m_missedDigests.erase(found);
+        }
+    }
+    const bool isSameData = missed && missed->data.constData() == data.constData() && missed->data.size() == data.size();
+    Entry entry {data.size(), isSameData ? missed->digest : digestOf(data), parsed};
     {
         const std::lock_guard lock(m_mutex);
         // The entry it replaces leaves the lock with `entry` and goes only
@@ -56,6 +70,8 @@ void MatchFileCache::keepOnlyUsed()
     const std::lock_guard lock(m_mutex);
     m_entries.removeIf([this](const auto& entry) { return !m_used.contains(entry.key()); });
     m_used.clear();
+    // A digest whose parse never came (the bytes were no text or no YAML).
+    m_missedDigests.clear();
 }
 
 void MatchFileCache::forget(const QStringList& keys)
@@ -64,6 +80,7 @@ void MatchFileCache::forget(const QStringList& keys)
     for (const QString& key : keys) {
         m_entries.remove(key);
         m_used.remove(key);
+        m_missedDigests.remove(key);
     }
 }
 

@@ -30,7 +30,8 @@ public:
     // The parse stored for the key when it was made of exactly these bytes;
     // none otherwise. Either way the key counts as used by this load.
     std::optional<ParsedMatchFile> parsed(const QString& key, const QByteArray& data);
-    // Sets the key's entry, marks it used and counts one parse.
+    // Sets the key's entry, marks it used and counts one parse. The digest
+    // a miss of the same key worked out for these very bytes is used again.
     void store(const ParsedMatchFile& parsed, const QString& key, const QByteArray& data);
     // Drops every entry that no lookup or store used since the last call,
     // then forgets which were used. Called once at the end of every load.
@@ -53,8 +54,17 @@ private:
         ParsedMatchFile parsed;
     };
 
+    // The digest a lookup worked out and found different, until the parse
+    // of those bytes is stored. The bytes are held with it, so they can't
+    // change or give their memory to others: the same data is the same bytes.
+    struct Digest {
+        QByteArray data;
+        QByteArray digest;
+    };
+
     mutable std::mutex m_mutex;
     QHash<QString, Entry> m_entries;
+    QHash<QString, Digest> m_missedDigests;
     QSet<QString> m_used;
     int m_parses = 0;
 };

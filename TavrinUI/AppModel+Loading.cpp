@@ -2,6 +2,7 @@
 
 #include "ConfigStore/ConfigLoader.h"
 #include "TavrinUI/BackgroundRelease.h"
+#include "TavrinUI/FolderReadPool.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -12,7 +13,7 @@ namespace tavrin {
 
 QFuture<ConfigSnapshot> AppModel::readInBackground(const FolderChanges& reported) const
 {
-    return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
+    return QtConcurrent::run(&folderReadPool(), [loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
                               previous = m_picture, reported = changesToRead(reported)] {
         return loader.reload(previous, reported);
     });

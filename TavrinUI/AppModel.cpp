@@ -3,8 +3,46 @@
 #include "TavrinUI/SystemClock.h"
 
 #include <QProcessEnvironment>
+#include <algorithm>
 
 namespace tavrin {
+
+namespace {
+
+template<typename Shared>
+bool isSameData(const Shared& a, const Shared& b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+bool isSameData(const std::optional<QString>& a, const std::optional<QString>& b)
+{
+    return a.has_value() == b.has_value() && (!a || isSameData(*a, *b));
+}
+
+// Whether two sets hold the very same data, as a set the loader took over
+// from the previous picture does: told without reading their items or
+// texts. Each member counts, so a member added to sets is added here too.
+bool sharesData(const SnippetSet& a, const SnippetSet& b)
+{
+    static_assert(sizeof(SnippetSet) == 560, "every member of a set must be compared here");
+    return isSameData(a.id, b.id) && isSameData(a.name, b.name) && a.kind == b.kind && a.isEnabled == b.isEnabled
+        && isSameData(a.files, b.files) && isSameData(a.snippets, b.snippets) && isSameData(a.problems, b.problems)
+        && isSameData(a.packageVersion, b.packageVersion) && a.packageInfo == b.packageInfo && a.info == b.info
+        && isSameData(a.globalVariables, b.globalVariables) && isSameData(a.globalVariableList, b.globalVariableList)
+        && a.globalVariablesAreEditable == b.globalVariablesAreEditable;
+}
+
+// A reload that took most sets over from the previous picture gives lists
+// whose sets mostly share their data: those are equal at once, wherever the
+// changed set stands.
+bool areEqual(const QList<SnippetSet>& a, const QList<SnippetSet>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const SnippetSet& x, const SnippetSet& y) { return sharesData(x, y) || x == y; });
+}
+
+} // namespace
 
 AppModel::AppModel(AppEnvironment environment, Services services, QObject* parent)
     : QObject(parent)
@@ -36,7 +74,7 @@ AppModel::~AppModel()
 
 void AppModel::setSets(QList<SnippetSet> sets)
 {
-    if (m_sets == sets)
+    if (areEqual(m_sets, sets))
         return;
     m_sets = std::move(sets);
     snapshotChanged();

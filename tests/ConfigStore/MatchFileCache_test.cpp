@@ -44,6 +44,33 @@ TEST(MatchFileCache, AHitNeedsEqualBytesAndEveryLookupKeepsItsEntry)
     EXPECT_EQ(cache.count(), 0);
 }
 
+// Bytes of the same size as the stored ones are told apart by their digest,
+// which a miss works out and the store that follows uses again: only for
+// the bytes it was worked out of.
+TEST(MatchFileCache, ADigestOfAMissServesOnlyTheBytesItWasMadeOf)
+{
+    MatchFileCache cache;
+    const QString base = MatchFileCache::key("/c/match/base.yml", "match/base.yml");
+    const auto file = [](char trigger) { return QByteArray("matches:\n  - trigger: ") + trigger + "\n    replace: b\n"; };
+    cache.store(parse(file('a')), base, file('a'));
+
+    // A miss, then the parse of other bytes of that size is stored.
+    const QByteArray missed = file('m');
+    const QByteArray stored = file('s');
+    EXPECT_EQ(cache.parsed(base, missed), std::nullopt);
+    cache.store(parse(stored), base, stored);
+    EXPECT_EQ(cache.parsed(base, file('s')), parse(stored));
+    EXPECT_EQ(cache.parsed(base, file('m')), std::nullopt);
+
+    // A miss, then the parse of those very bytes: they hit again later,
+    // read into memory of their own.
+    EXPECT_EQ(cache.parsed(base, missed), std::nullopt);
+    cache.store(parse(missed), base, missed);
+    EXPECT_EQ(cache.parsed(base, file('m')), parse(missed));
+    EXPECT_EQ(cache.parsed(base, file('s')), std::nullopt);
+    EXPECT_EQ(cache.parses(), 3);
+}
+
 TEST(MatchFileCache, LoadsOnSeveralThreadsShareOneCache)
 {
     MatchFileCache cache;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -108,6 +109,45 @@ TEST_F(AppModelStateTest, ObservedPropertiesAnnounceOnlyRealChanges)
     EXPECT_EQ(folderChanged.count(), 1);
     EXPECT_EQ(stateChanged.count(), 2);
     EXPECT_EQ(duplicatesChanged.count(), 2);
+}
+
+// A reload hands over sets that mostly share the data of the ones shown:
+// a change in any member of one of them, wherever it stands, is still told,
+// and the very same sets again are not.
+TEST_F(AppModelStateTest, AChangedSetAmongSharedOnesIsAnnounced)
+{
+    const auto model = parts.makeModel();
+    QList<SnippetSet> shown;
+    for (int place = 0; place < 5; ++place) {
+        const QString file = QStringLiteral("s%1.yml").arg(place);
+        shown.append(set(file, {item(QStringLiteral("match/") + file, 0, QStringLiteral(":a"))}));
+    }
+    model->setSets(shown);
+    const std::pair<const char*, std::function<void(SnippetSet&)>> changes[] = {
+        {"an item", [](SnippetSet& changed) { changed.snippets.first().triggers = {QStringLiteral(":b")}; }},
+        {"the name", [](SnippetSet& changed) { changed.name = QStringLiteral("Other"); }},
+        {"the switch", [](SnippetSet& changed) { changed.isEnabled = false; }},
+        {"the notes", [](SnippetSet& changed) { changed.info.notes = QStringLiteral("Mine."); }},
+        {"a problem", [](SnippetSet& changed) { changed.problems.append(SetProblem {SetProblem::Severity::skipped, changed.id, 2, QStringLiteral("An item was left out.")}); }},
+        {"the version", [](SnippetSet& changed) { changed.packageVersion = QStringLiteral("1.0.0"); }},
+        {"the editability", [](SnippetSet& changed) { changed.globalVariablesAreEditable = false; }},
+    };
+    for (const qsizetype place : {0, 2, 4}) {
+        for (const auto& [what, change] : changes) {
+            SCOPED_TRACE(testing::Message() << what << " of the set at " << place);
+            QSignalSpy setsChanged(model.get(), &AppModel::setsChanged);
+            QList<SnippetSet> next = model->sets();
+            change(next[place]);
+            model->setSets(next);
+            EXPECT_EQ(setsChanged.count(), 1);
+            EXPECT_EQ(model->sets(), next);
+            QList<SnippetSet> copies;
+            for (const SnippetSet& shownSet : model->sets())
+                copies.append(shownSet);
+            model->setSets(copies);
+            EXPECT_EQ(setsChanged.count(), 1);
+        }
+    }
 }
 
 TEST_F(AppModelStateTest, QueriesFindSetsAndItemsByTheirIdentity)

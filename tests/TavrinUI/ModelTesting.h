@@ -3,6 +3,7 @@
 #include "EspansoCLI/FakeCommandRunner.h"
 #include "Platform/FakeTrash.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/FolderReadPool.h"
 #include "TavrinUI/ManualClock.h"
 #include "TavrinUI/MemorySettingsStore.h"
 #include "tests/EspansoCLI/StandIn.h"
@@ -75,11 +76,12 @@ inline bool waitUntil(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, 10000);
 }
 
-// Lets every read of the thread pool end and the event loop deliver what
+// Lets every read of the thread pools end and the event loop deliver what
 // follows from them, so a test can tell that nothing more will happen.
 inline void settle()
 {
     for (int pass = 0; pass < 5; ++pass) {
+        folderReadPool().waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
     }
