@@ -75,7 +75,8 @@ TEST_F(WatchingTest, ABurstOfChangesGivesOneReloadAndTavrinsOwnFilesNone)
 TEST_F(WatchingTest, ChangesDuringAReloadGiveOneMoreReload)
 {
     QSignalSpy applied(model.get(), &AppModel::duplicatesChanged);
-    const int readsBefore = parts.files->backgroundReads();
+    // The watch's read opens only the file it reported.
+    parts.files->gateOpensOf(QStringLiteral("/cf/match/work.yml"));
     parts.files->close();
     parts.changed("match/work.yml");
     ASSERT_TRUE(waitUntil([&] { return parts.files->arrivals() == 1; }));
@@ -86,7 +87,7 @@ TEST_F(WatchingTest, ChangesDuringAReloadGiveOneMoreReload)
     }
     parts.files->open();
     settle();
-    EXPECT_EQ(parts.files->backgroundReads() - readsBefore, 2);
+    EXPECT_EQ(parts.files->backgroundOpens(), 2);
     EXPECT_EQ(applied.count(), 2);
     EXPECT_EQ(model->sets()[1].snippets[1].triggers, QStringList {":v2"});
 }
