@@ -88,6 +88,10 @@ bool isSameRead(const FileStatus& before, const FileStatus& now)
         && before.statusChangedNanoseconds == now.statusChangedNanoseconds;
 }
 
+// The place of a set taken over untouched from where it stood in the
+// previous picture, not looked up as long as nothing moves.
+constexpr qsizetype keptInPlace = -2;
+
 // Whether the listed sets are those of the previous picture, each where
 // the set of its id stood (`place`), with the same kind, order and name
 // when it was built or changed here (`set`): then the order stays.
@@ -97,10 +101,10 @@ bool keepsOrder(const std::vector<Listed*>& listed, const ConfigSnapshot* previo
     if (!previous || qsizetype(listed.size()) != previous->sets.size())
         return false;
     return std::all_of(listed.begin(), listed.end(), [&](const Listed* read) {
+        if (!read->set)
+            return read->place >= 0 || read->place == keptInPlace;
         if (read->place < 0)
             return false;
-        if (!read->set)
-            return true;
         const SnippetSet& earlier = previous->sets[read->place];
         return earlier.kind == read->set->kind && earlier.info.order == read->set->info.order
             && earlier.name == read->set->name;
@@ -610,7 +614,13 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     // Each file's status goes straight to the record, and the per-file reads
     // below stay small: their memory, for a folder of many files, is then
     // taken from what the previous reload gave back.
-    record.matchFiles.resize(qsizetype(fileCount));
+    // A reload of only the reported files of the same list keeps the
+    // others' statuses and sets where they stood, without a look per file.
+    const bool keepsUnreportedInPlace = reportedOnly && sameFiles && !notesChanged;
+    if (keepsUnreportedInPlace)
+        record.matchFiles = before->matchFiles;
+    else
+        record.matchFiles.resize(qsizetype(fileCount));
     std::optional<FileStatus>* const statuses = record.matchFiles.data();
     struct Read {
         bool isChanged = true;
@@ -645,8 +655,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         Read& result = reads[size_t(index)];
         const std::optional<FileStatus>* known = statusBefore(size_t(index));
         if (found) {
-            if (*found)
-                statuses[index] = **found;
+            statuses[index] = *found ? std::optional(**found) : std::nullopt;
             result.isChanged = !known || !*known || !*found || isReported[size_t(index)] || !isSameRead(**known, **found);
         } else {
             if (known)
@@ -688,6 +697,13 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     for (qsizetype index = 0; index < qsizetype(fileCount);) {
         if (isReported[size_t(index)]) {
             firstReads.push_back(index++);
+            continue;
+        }
+        if (keepsUnreportedInPlace) {
+            reads[size_t(index)].isChanged = false;
+            if (!isPackageFile(size_t(index)))
+                reads[size_t(index)].place = keptInPlace;
+            ++index;
             continue;
         }
         const qsizetype from = index;
@@ -815,7 +831,12 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
 
     // Without a set that came, went or moved in the order, the order stays
     // and only the sets built or changed here take their places in it.
-    if (keepsOrder(listed, previous)) {
+    const bool ordered = keepsOrder(listed, previous);
+    for (size_t index = 0; !ordered && keepsUnreportedInPlace && index < fileCount; ++index) {
+        if (reads[index].place == keptInPlace)
+            reads[index].place = previousPosition(paths[qsizetype(index)]);
+    }
+    if (ordered) {
         for (Read* read : listed) {
             if (read->set)
                 kept.sets()[read->place] = std::move(*read->set);
