@@ -249,9 +249,10 @@ void BM_ReloadAfterOneChangedFile(benchmark::State& state)
 }
 
 // The loader's part of the reload above alone: the same rewrite reported,
-// read into a new picture from the previous one, without the model that
-// applies it.
-void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
+// read into a new picture from the previous one by `read`, without the
+// model that applies it.
+void timeLoaderReadsAfterOneChangedFile(benchmark::State& state,
+                                        ConfigSnapshot (ConfigLoader::*read)(const ConfigSnapshot&, const FolderChanges&) const)
 {
     Folder& folder = folderOf(int(state.range(0)));
     const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
@@ -260,7 +261,7 @@ void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
         FolderChanges reported;
         reported.add(setPath(0));
         const auto start = Clock::now();
-        ConfigSnapshot reloaded = loader.reload(picture, reported);
+        ConfigSnapshot reloaded = (loader.*read)(picture, reported);
         const double seconds = since(start);
         // The previous picture is freed after the measurement, as the model
         // frees it on a worker thread.
@@ -269,22 +270,17 @@ void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
     });
 }
 
-// The loader's part of the model's first step: only the reported file
-// read, every other one kept without a look.
+// The full reload, which looks at every file.
+void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
+{
+    timeLoaderReadsAfterOneChangedFile(state, &ConfigLoader::reload);
+}
+
+// The model's first step: only the reported file read, every other one
+// kept without a look.
 void BM_LoaderReportedReloadAfterOneChangedFile(benchmark::State& state)
 {
-    Folder& folder = folderOf(int(state.range(0)));
-    const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
-    ConfigSnapshot picture = loader.load();
-    timeReloadsOfTheFirstFile(state, folder, [&] {
-        FolderChanges reported;
-        reported.add(setPath(0));
-        const auto start = Clock::now();
-        ConfigSnapshot reloaded = loader.reloadReported(picture, reported);
-        const double seconds = since(start);
-        std::swap(picture, reloaded);
-        return seconds;
-    });
+    timeLoaderReadsAfterOneChangedFile(state, &ConfigLoader::reloadReported);
 }
 
 // The sweep that follows the step above in the background, looking at

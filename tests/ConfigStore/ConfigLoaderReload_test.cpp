@@ -67,6 +67,17 @@ void rewriteWithinTheSameSecond(const ScratchFolder& folder, const QString& path
     ASSERT_EQ(::utimensat(AT_FDCWD, location.constData(), times, 0), 0);
 }
 
+// Notes that give one set a name, and an order when given one.
+QByteArray notesNaming(const char* id, const char* name, std::optional<int> order = std::nullopt)
+{
+    Sidecar notes;
+    SetInfo info;
+    info.order = order;
+    info.name = QString::fromUtf8(name);
+    notes.setInfo(info, QString::fromUtf8(id));
+    return notes.encodedData();
+}
+
 FolderChanges changesOf(const QStringList& paths)
 {
     FolderChanges changes;
@@ -203,12 +214,7 @@ TEST(ConfigLoaderReload, AReloadReadsOnlyWhatChangedAndGivesWhatAFullLoadGives)
          {"config/editor.yml"}, {"config/editor.yml"}},
         {"the notes changed, which the watch never reports",
          [](ScratchFolder& f, FrozenStatusFileSystem&) {
-             Sidecar changed;
-             SetInfo first;
-             first.order = 0;
-             first.name = QStringLiteral("Zebra");
-             changed.setInfo(first, "work/mail.yml");
-             f.write(".tavrin/metadata.json", changed.encodedData());
+             f.write(".tavrin/metadata.json", notesNaming("work/mail.yml", "Zebra", 0));
          },
          {}, {notes}},
         {"the match folder reported as a whole", [](ScratchFolder&, FrozenStatusFileSystem&) {}, {"match"},
@@ -458,12 +464,7 @@ TEST(ConfigLoaderReportedReload, WhatWasReportedIsReadAndTheRestKeptGivingWhatAF
          {"config/editor.yml", "config/default.yml"}, {"config/editor.yml"}, {}},
         {"the notes, as a sweep reports them",
          [](ScratchFolder& f, FrozenStatusFileSystem&) {
-             Sidecar changed;
-             SetInfo first;
-             first.order = 0;
-             first.name = QStringLiteral("Zebra");
-             changed.setInfo(first, "work/mail.yml");
-             f.write(".tavrin/metadata.json", changed.encodedData());
+             f.write(".tavrin/metadata.json", notesNaming("work/mail.yml", "Zebra", 0));
          },
          {".tavrin/metadata.json"}, {".tavrin/metadata.json"}, {}},
         {"paths that are in no set: hidden, not YAML, outside match/ and config/, a folder in config/",
@@ -525,13 +526,7 @@ TEST(ConfigLoaderReportedReload, AChangeTheWatchDidNotReportIsLeftOutAndTheSweep
          },
          {}, {"config/default.yml", "config/editor.yml"}},
         {"the notes changed",
-         [](ScratchFolder& f) {
-             Sidecar changed;
-             SetInfo first;
-             first.name = QStringLiteral("Zebra");
-             changed.setInfo(first, "base.yml");
-             f.write(".tavrin/metadata.json", changed.encodedData());
-         },
+         [](ScratchFolder& f) { f.write(".tavrin/metadata.json", notesNaming("base.yml", "Zebra")); },
          {}, {".tavrin/metadata.json"}},
     };
     for (const bool settled : {false, true})
