@@ -191,6 +191,9 @@ std::optional<YamlFileList> placedInListing(FileSystem& files, const QString& fo
             if (!parent && parent.error().number != ENOENT)
                 return std::nullopt;
             isInListedFolder = parent && parent->isFolder();
+            // A file that became this folder is gone.
+            if (isInListedFolder && isListed(path.first(slash)))
+                paths.erase(placeOf(path.first(slash)));
         }
         const FileResult<FileStatus> own = isInListedFolder ? statusOf(path) : FileResult<FileStatus>(FileStatus());
         if (!own && own.error().number != ENOENT)
@@ -282,14 +285,23 @@ bool beginsWith(const QString& fileName, QStringView prefix)
 // The sets a reload takes over from the previous picture, each at its
 // place there: a list made on one thread and filled a run at a time on
 // others once it is made, as in a folder of many sets either step is as
-// long as a parse.
+// long as a parse. A spare copy of the list that nobody shares, made in
+// advance, is taken as it is.
 class KeptSets {
 public:
     static constexpr qsizetype runLength = 64;
 
-    explicit KeptSets(const QList<SnippetSet>& previous) : m_previous(previous) {}
+    KeptSets(const QList<SnippetSet>& previous, QList<SnippetSet> spare)
+        : m_previous(previous)
+    {
+        if (spare.isEmpty() || spare.size() != previous.size())
+            return;
+        m_sets = std::move(spare);
+        m_isMade = true;
+        m_isSpare = true;
+    }
 
-    qsizetype runCount() const { return (m_previous.size() + runLength - 1) / runLength; }
+    qsizetype runCount() const { return m_isSpare ? 0 : (m_previous.size() + runLength - 1) / runLength; }
     void make()
     {
         m_sets.resize(m_previous.size());
@@ -313,6 +325,7 @@ private:
     QList<SnippetSet> m_sets;
     SnippetSet* m_data = nullptr;
     std::atomic<bool> m_isMade = false;
+    bool m_isSpare = false;
 };
 
 // One listed file of match/: a set of its own, or a file of a package.
@@ -459,7 +472,8 @@ ConfigSnapshot ConfigLoader::reload(const ConfigSnapshot& previous, const Folder
     return read(&previous, reported);
 }
 
-ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported) const
+ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported,
+                                            QList<SnippetSet> spareSets) const
 {
     if (!previous.record || previous.root != m_root || reported.coversAnything())
         return reload(previous, reported);
@@ -472,7 +486,14 @@ ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, cons
     if (!config)
         return reload(previous, reported);
     const ReportedListings listings {*std::move(match), *std::move(config)};
-    return read(&previous, reported, &listings);
+    return read(&previous, reported, &listings, std::move(spareSets));
+}
+
+QList<SnippetSet> ConfigLoader::spareCopy(const QList<SnippetSet>& sets)
+{
+    QList<SnippetSet> spare = sets;
+    spare.detach();
+    return spare;
 }
 
 FolderChanges ConfigLoader::unreportedChanges(const ConfigSnapshot& picture) const
@@ -503,7 +524,7 @@ FolderChanges ConfigLoader::unreportedChanges(const ConfigSnapshot& picture) con
 }
 
 ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderChanges& reported,
-                                  const ReportedListings* reportedOnly) const
+                                  const ReportedListings* reportedOnly, QList<SnippetSet> spareSets) const
 {
     const ConfigSnapshot::ReadRecord* before = previous ? &*previous->record : nullptr;
     ConfigSnapshot snapshot;
@@ -525,20 +546,15 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     // previous picture read it.
     const auto isTakenAsRead = [&](const QString& path) { return reportedOnly && !reported.covers(path); };
 
+    // The notes are always looked at, even when only reported files are:
+    // the watch never reports them, and the model writes them itself.
     const SidecarStore notesStore(m_root, m_files);
-    bool notesChanged = false;
-    if (isTakenAsRead(notesPath)) {
-        snapshot.sidecar = previous->sidecar;
-        if (const auto found = before->otherFiles.constFind(notesPath); found != before->otherFiles.constEnd())
-            record.otherFiles.insert(notesPath, *found);
-    } else {
-        const std::optional<FileStatus> notesStatus = statusOf(*m_files, notesStore.fileURL());
-        notesChanged = !(before && !notesStatus && !before->otherFiles.contains(notesPath))
-            && isChanged(otherBefore, reported, notesPath, notesStatus);
-        snapshot.sidecar = notesChanged ? notesStore.load() : previous->sidecar;
-        if (notesStatus)
-            record.otherFiles.insert(notesPath, *notesStatus);
-    }
+    const std::optional<FileStatus> notesStatus = statusOf(*m_files, notesStore.fileURL());
+    const bool notesChanged = !(before && !notesStatus && !before->otherFiles.contains(notesPath))
+        && isChanged(otherBefore, reported, notesPath, notesStatus);
+    snapshot.sidecar = notesChanged ? notesStore.load() : previous->sidecar;
+    if (notesStatus)
+        record.otherFiles.insert(notesPath, *notesStatus);
 
     const FolderChanges matchChanges = reported.below(QStringLiteral("match"));
     record.matchListing = reportedOnly ? reportedOnly->match
@@ -607,7 +623,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
 
     // The sets built again here then take their places among the kept ones.
     const QList<SnippetSet> noSets;
-    KeptSets kept(previous ? previous->sets : noSets);
+    KeptSets kept(previous ? previous->sets : noSets, std::move(spareSets));
 
     // Files are looked at, read and parsed on several threads; each result
     // has its place, so the snapshot does not depend on which thread was first.

@@ -1,6 +1,7 @@
 #include "TavrinUI/AppModel.h"
 
 #include "ConfigStore/ConfigLoader.h"
+#include "TavrinUI/BackgroundRelease.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -77,28 +78,50 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
         }
         if (!isSweepDue)
             break;
-        const FolderChanges unreported = co_await sweepInBackground();
+        Sweep sweep = co_await sweepInBackground();
         if (!self || watch != m_watchNumber)
             co_return;
+        keepSpareSets(sweep);
         // A report that came in meanwhile is read with what the sweep found.
         isSweepDue = m_isWatchReloadPending;
-        if (unreported.isEmpty() && !m_isWatchReloadPending)
+        if (sweep.unreported.isEmpty() && !m_isWatchReloadPending)
             break;
-        m_reportedChanges.merge(unreported);
+        m_reportedChanges.merge(sweep.unreported);
     }
     m_reloadingWatch = 0;
 }
 
-QFuture<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported) const
+QFuture<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported)
 {
+    // The spare copy is of no use once another picture was applied.
+    QList<SnippetSet> spare = std::exchange(m_spareSets, {});
+    const bool isSpareOfPicture = !spare.isEmpty() && m_spareSetsOf.constData() == m_picture.sets.constData();
+    m_spareSetsOf = {};
+    if (!isSpareOfPicture)
+        releaseInBackground(std::exchange(spare, {}));
     return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
-                              previous = m_picture, reported] { return loader.reloadReported(previous, reported); });
+                              previous = m_picture, reported, spare = std::move(spare)]() mutable {
+        return loader.reloadReported(previous, reported, std::move(spare));
+    });
 }
 
-QFuture<FolderChanges> AppModel::sweepInBackground() const
+QFuture<AppModel::Sweep> AppModel::sweepInBackground() const
 {
     return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
-                              picture = m_picture] { return loader.unreportedChanges(picture); });
+                              picture = m_picture] {
+        return Sweep {loader.unreportedChanges(picture), ConfigLoader::spareCopy(picture.sets), picture.sets};
+    });
+}
+
+void AppModel::keepSpareSets(Sweep& sweep)
+{
+    releaseInBackground(std::pair(std::exchange(m_spareSets, {}), std::exchange(m_spareSetsOf, {})));
+    if (!sweep.unreported.isEmpty() || sweep.swept.constData() != m_picture.sets.constData()) {
+        releaseInBackground(std::pair(std::move(sweep.spareSets), std::move(sweep.swept)));
+        return;
+    }
+    m_spareSets = std::move(sweep.spareSets);
+    m_spareSetsOf = std::move(sweep.swept);
 }
 
 void AppModel::reconcileSelection()

@@ -462,11 +462,11 @@ TEST(ConfigLoaderReportedReload, WhatWasReportedIsReadAndTheRestKeptGivingWhatAF
              QFile::remove(f.pathOf("config/default.yml"));
          },
          {"config/editor.yml", "config/default.yml"}, {"config/editor.yml"}, {}},
-        {"the notes, as a sweep reports them",
+        {"the notes changed, which are looked at though the watch never reports them",
          [](ScratchFolder& f, FrozenStatusFileSystem&) {
              f.write(".tavrin/metadata.json", notesNaming("work/mail.yml", "Zebra", 0));
          },
-         {".tavrin/metadata.json"}, {".tavrin/metadata.json"}, {}},
+         {"match/base.yml"}, {".tavrin/metadata.json", "match/base.yml"}, {}},
         {"paths that are in no set: hidden, not YAML, outside match/ and config/, a folder in config/",
          [](ScratchFolder& f, FrozenStatusFileSystem&) {
              f.write("match/.hidden.yml", itemsFile({":h"}));
@@ -492,6 +492,13 @@ TEST(ConfigLoaderReportedReload, WhatWasReportedIsReadAndTheRestKeptGivingWhatAF
         EXPECT_EQ(read.loader().unreportedChanges(reloaded), FolderChanges());
         EXPECT_EQ(read.loader().reload(reloaded, {}), full);
         EXPECT_EQ(read.filesRead(), QStringList());
+
+        // A spare copy of the sets taken over gives the same and leaves the previous picture as it was.
+        const ConfigSnapshot previous = read.previous;
+        const QList<SnippetSet> sets = previous.sets;
+        EXPECT_EQ(read.loader().reloadReported(previous, changesOf(c.reported), ConfigLoader::spareCopy(previous.sets)),
+                  full);
+        EXPECT_EQ(previous.sets, sets);
     }
 }
 
@@ -525,9 +532,6 @@ TEST(ConfigLoaderReportedReload, AChangeTheWatchDidNotReportIsLeftOutAndTheSweep
              f.write("config/editor.yml", "filter_class: code\n");
          },
          {}, {"config/default.yml", "config/editor.yml"}},
-        {"the notes changed",
-         [](ScratchFolder& f) { f.write(".tavrin/metadata.json", notesNaming("base.yml", "Zebra")); },
-         {}, {".tavrin/metadata.json"}},
     };
     for (const bool settled : {false, true})
     for (const Case& c : cases) {

@@ -464,6 +464,31 @@ TEST(AppModelSweep, ASweepThatFindsNothingAppliesNothing)
     loaded.expectSameAsAFullLoad();
 }
 
+// Each read after the first takes over the copy of the sets the sweep
+// before it made, unless another picture was applied meanwhile.
+TEST(AppModelSweep, ReadsAfterASweepShowWhatAFullLoadShows)
+{
+    LoadedFolder loaded;
+    test::FolderModelParts& parts = loaded.parts;
+    const auto changeOutside = [&](const QString& path, const QByteArray& bytes) {
+        parts.write(path, bytes);
+        parts.changed(path);
+        settle();
+        ASSERT_FALSE(loaded.model->isReadingOutsideChanges());
+        loaded.expectSameAsAFullLoad();
+    };
+    changeOutside("match/base.yml", matchFile({":a", ":b", ":shared", ":c"}));
+    changeOutside("match/work/mail.yml", matchFile({":m", ":n"}));
+    changeOutside("match/base.yml", matchFile({":a"}));
+    loaded.model->reload();
+    changeOutside("match/work/mail.yml", matchFile({":m"}));
+    QFile::rename(parts.scratch.pathOf("cf/match/base.yml"), parts.scratch.pathOf("cf/match/zebra.yml"));
+    parts.watch.deliver({parts.scratch.pathOf("cf/match/base.yml"), parts.scratch.pathOf("cf/match/zebra.yml")});
+    settle();
+    loaded.expectSameAsAFullLoad();
+    changeOutside("match/zebra.yml", matchFile({":z"}));
+}
+
 TEST(AppModelSweep, AReportThatComesDuringTheSweepIsReadAndSweptAfter)
 {
     LoadedFolder loaded;
