@@ -285,23 +285,14 @@ bool beginsWith(const QString& fileName, QStringView prefix)
 // The sets a reload takes over from the previous picture, each at its
 // place there: a list made on one thread and filled a run at a time on
 // others once it is made, as in a folder of many sets either step is as
-// long as a parse. A spare copy of the list that nobody shares, made in
-// advance, is taken as it is.
+// long as a parse.
 class KeptSets {
 public:
     static constexpr qsizetype runLength = 64;
 
-    KeptSets(const QList<SnippetSet>& previous, QList<SnippetSet> spare)
-        : m_previous(previous)
-    {
-        if (spare.isEmpty() || spare.size() != previous.size())
-            return;
-        m_sets = std::move(spare);
-        m_isMade = true;
-        m_isSpare = true;
-    }
+    explicit KeptSets(const QList<SnippetSet>& previous) : m_previous(previous) {}
 
-    qsizetype runCount() const { return m_isSpare ? 0 : (m_previous.size() + runLength - 1) / runLength; }
+    qsizetype runCount() const { return (m_previous.size() + runLength - 1) / runLength; }
     void make()
     {
         m_sets.resize(m_previous.size());
@@ -325,7 +316,6 @@ private:
     QList<SnippetSet> m_sets;
     SnippetSet* m_data = nullptr;
     std::atomic<bool> m_isMade = false;
-    bool m_isSpare = false;
 };
 
 // One listed file of match/: a set of its own, or a file of a package.
@@ -472,8 +462,7 @@ ConfigSnapshot ConfigLoader::reload(const ConfigSnapshot& previous, const Folder
     return read(&previous, reported);
 }
 
-ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported,
-                                            QList<SnippetSet> spareSets) const
+ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported) const
 {
     if (!previous.record || previous.root != m_root || reported.coversAnything())
         return reload(previous, reported);
@@ -486,14 +475,7 @@ ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, cons
     if (!config)
         return reload(previous, reported);
     const ReportedListings listings {*std::move(match), *std::move(config)};
-    return read(&previous, reported, &listings, std::move(spareSets));
-}
-
-QList<SnippetSet> ConfigLoader::spareCopy(const QList<SnippetSet>& sets)
-{
-    QList<SnippetSet> spare = sets;
-    spare.detach();
-    return spare;
+    return read(&previous, reported, &listings);
 }
 
 FolderChanges ConfigLoader::unreportedChanges(const ConfigSnapshot& picture) const
@@ -524,7 +506,7 @@ FolderChanges ConfigLoader::unreportedChanges(const ConfigSnapshot& picture) con
 }
 
 ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderChanges& reported,
-                                  const ReportedListings* reportedOnly, QList<SnippetSet> spareSets) const
+                                  const ReportedListings* reportedOnly) const
 {
     const ConfigSnapshot::ReadRecord* before = previous ? &*previous->record : nullptr;
     ConfigSnapshot snapshot;
@@ -623,7 +605,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
 
     // The sets built again here then take their places among the kept ones.
     const QList<SnippetSet> noSets;
-    KeptSets kept(previous ? previous->sets : noSets, std::move(spareSets));
+    KeptSets kept(previous ? previous->sets : noSets);
 
     // Files are looked at, read and parsed on several threads; each result
     // has its place, so the snapshot does not depend on which thread was first.

@@ -51,19 +51,12 @@ public:
     // away, a new file adds one), and every other file, set and config file
     // of `previous` is kept as it stands, without a look at its status; only
     // the notes, which the watch never reports, are looked at as reload
-    // looks at them. So
-    // a change the watch did not report is not in this picture:
-    // unreportedChanges finds it. Falls back to reload where the reports
-    // can't be placed without looking at the whole folder (the match or
-    // config folder itself reported, a link, a folder that can't be listed).
-    // `spareSets`, when given, is a copy of previous.sets that nobody else
-    // shares (see spareCopy), taken over instead of copying the kept sets.
-    ConfigSnapshot reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported,
-                                  QList<SnippetSet> spareSets = {}) const;
-    // A copy of the sets that shares no list with them, for reloadReported:
-    // as long as a folder's sets, so it is made ahead of time, off the
-    // thread that waits for the reload.
-    static QList<SnippetSet> spareCopy(const QList<SnippetSet>& sets);
+    // looks at them. So a change the watch did not report is not in this
+    // picture: unreportedChanges finds it. Falls back to reload where the
+    // reports can't be placed without looking at the whole folder (the
+    // match or config folder itself reported, a link, a folder that can't
+    // be listed).
+    ConfigSnapshot reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported) const;
     // What changed since `picture` (an earlier picture of this folder by a
     // loader) read the folder: the files whose size, times or identity are
     // no longer as it read them, those that came or went, and the notes,
@@ -106,7 +99,7 @@ private:
     // The read itself: without a previous picture every file is read; with
     // `reportedOnly` only the reported files are looked at.
     ConfigSnapshot read(const ConfigSnapshot* previous, const FolderChanges& reported,
-                        const ReportedListings* reportedOnly = nullptr, QList<SnippetSet> spareSets = {}) const;
+                        const ReportedListings* reportedOnly = nullptr) const;
     // The sets in the order of setOrder, given the collation key of each name.
     static QList<SnippetSet> sortedSets(QList<SnippetSet> sets, const std::vector<QByteArray>& nameKeys);
 

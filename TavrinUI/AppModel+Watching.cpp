@@ -1,7 +1,6 @@
 #include "TavrinUI/AppModel.h"
 
 #include "ConfigStore/ConfigLoader.h"
-#include "TavrinUI/BackgroundRelease.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -78,50 +77,28 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
         }
         if (!isSweepDue)
             break;
-        Sweep sweep = co_await sweepInBackground();
+        const FolderChanges unreported = co_await sweepInBackground();
         if (!self || watch != m_watchNumber)
             co_return;
-        keepSpareSets(sweep);
         // A report that came in meanwhile is read with what the sweep found.
         isSweepDue = m_isWatchReloadPending;
-        if (sweep.unreported.isEmpty() && !m_isWatchReloadPending)
+        if (unreported.isEmpty() && !m_isWatchReloadPending)
             break;
-        m_reportedChanges.merge(sweep.unreported);
+        m_reportedChanges.merge(unreported);
     }
     m_reloadingWatch = 0;
 }
 
-QFuture<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported)
-{
-    // The spare copy is of no use once another picture was applied.
-    QList<SnippetSet> spare = std::exchange(m_spareSets, {});
-    const bool isSpareOfPicture = !spare.isEmpty() && m_spareSetsOf.constData() == m_picture.sets.constData();
-    m_spareSetsOf = {};
-    if (!isSpareOfPicture)
-        releaseInBackground(std::exchange(spare, {}));
-    return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
-                              previous = m_picture, reported, spare = std::move(spare)]() mutable {
-        return loader.reloadReported(previous, reported, std::move(spare));
-    });
-}
-
-QFuture<AppModel::Sweep> AppModel::sweepInBackground() const
+QFuture<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported) const
 {
     return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
-                              picture = m_picture] {
-        return Sweep {loader.unreportedChanges(picture), ConfigLoader::spareCopy(picture.sets), picture.sets};
-    });
+                              previous = m_picture, reported] { return loader.reloadReported(previous, reported); });
 }
 
-void AppModel::keepSpareSets(Sweep& sweep)
+QFuture<FolderChanges> AppModel::sweepInBackground() const
 {
-    releaseInBackground(std::pair(std::exchange(m_spareSets, {}), std::exchange(m_spareSetsOf, {})));
-    if (!sweep.unreported.isEmpty() || sweep.swept.constData() != m_picture.sets.constData()) {
-        releaseInBackground(std::pair(std::move(sweep.spareSets), std::move(sweep.swept)));
-        return;
-    }
-    m_spareSets = std::move(sweep.spareSets);
-    m_spareSetsOf = std::move(sweep.swept);
+    return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
+                              picture = m_picture] { return loader.unreportedChanges(picture); });
 }
 
 void AppModel::reconcileSelection()

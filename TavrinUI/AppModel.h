@@ -1226,20 +1226,8 @@ public:
     bool isReadingOutsideChanges() const { return m_reloadingWatch != 0; }
 
 private:
-    // What a sweep gives: the changes the watch did not report, and a spare
-    // copy of the swept picture's sets (`swept`) for the next reported read.
-    struct Sweep {
-        FolderChanges unreported;
-        QList<SnippetSet> spareSets;
-        QList<SnippetSet> swept;
-    };
-    QFuture<ConfigSnapshot> readReportedInBackground(const FolderChanges& reported);
-    QFuture<Sweep> sweepInBackground() const;
-    // The spare copy of the sets of the picture a sweep looked at, while
-    // that picture is still the one applied.
-    void keepSpareSets(Sweep& sweep);
-    QList<SnippetSet> m_spareSets;
-    QList<SnippetSet> m_spareSetsOf;
+    QFuture<ConfigSnapshot> readReportedInBackground(const FolderChanges& reported) const;
+    QFuture<FolderChanges> sweepInBackground() const;
 };
 
 } // namespace tavrin

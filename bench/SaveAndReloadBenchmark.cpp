@@ -250,9 +250,9 @@ void BM_ReloadAfterOneChangedFile(benchmark::State& state)
 
 // The loader's part of the reload above alone: the same rewrite reported,
 // read into a new picture from the previous one by `read`, without the
-// model that applies it; `prepare` runs before each measurement.
-template<typename Read, typename Prepare = void (*)(const ConfigSnapshot&)>
-void timeLoaderReadsAfterOneChangedFile(benchmark::State& state, Read&& read, Prepare&& prepare = [](const ConfigSnapshot&) {})
+// model that applies it.
+void timeLoaderReadsAfterOneChangedFile(benchmark::State& state,
+                                        ConfigSnapshot (ConfigLoader::*read)(const ConfigSnapshot&, const FolderChanges&) const)
 {
     Folder& folder = folderOf(int(state.range(0)));
     const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
@@ -260,9 +260,8 @@ void timeLoaderReadsAfterOneChangedFile(benchmark::State& state, Read&& read, Pr
     timeReloadsOfTheFirstFile(state, folder, [&] {
         FolderChanges reported;
         reported.add(setPath(0));
-        prepare(picture);
         const auto start = Clock::now();
-        ConfigSnapshot reloaded = read(loader, picture, reported);
+        ConfigSnapshot reloaded = (loader.*read)(picture, reported);
         const double seconds = since(start);
         // The previous picture is freed after the measurement, as the model
         // frees it on a worker thread.
@@ -274,31 +273,14 @@ void timeLoaderReadsAfterOneChangedFile(benchmark::State& state, Read&& read, Pr
 // The full reload, which looks at every file.
 void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
 {
-    timeLoaderReadsAfterOneChangedFile(state, [](const ConfigLoader& loader, const ConfigSnapshot& picture,
-                                                 const FolderChanges& reported) { return loader.reload(picture, reported); });
+    timeLoaderReadsAfterOneChangedFile(state, &ConfigLoader::reload);
 }
 
 // The model's first step: only the reported file read, every other one
-// kept without a look; the kept sets copied.
+// kept without a look.
 void BM_LoaderReportedReloadAfterOneChangedFile(benchmark::State& state)
 {
-    timeLoaderReadsAfterOneChangedFile(state, [](const ConfigLoader& loader, const ConfigSnapshot& picture,
-                                                 const FolderChanges& reported) {
-        return loader.reloadReported(picture, reported);
-    });
-}
-
-// The same with the spare copy of the sets that the model makes with its
-// sweep, ahead of the next report (made here before the measurement).
-void BM_LoaderReportedReloadWithSpareSets(benchmark::State& state)
-{
-    QList<SnippetSet> spare;
-    timeLoaderReadsAfterOneChangedFile(
-        state,
-        [&](const ConfigLoader& loader, const ConfigSnapshot& picture, const FolderChanges& reported) {
-            return loader.reloadReported(picture, reported, std::exchange(spare, {}));
-        },
-        [&](const ConfigSnapshot& picture) { spare = ConfigLoader::spareCopy(picture.sets); });
+    timeLoaderReadsAfterOneChangedFile(state, &ConfigLoader::reloadReported);
 }
 
 // The sweep that follows the step above in the background, looking at
@@ -396,7 +378,6 @@ BENCHMARK(BM_ParseOf10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderReportedReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoaderReportedReloadWithSpareSets)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderSweepAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdLoadOf20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfLoading200000)->Iterations(1)->Unit(benchmark::kMillisecond);

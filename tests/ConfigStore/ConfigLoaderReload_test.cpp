@@ -492,13 +492,6 @@ TEST(ConfigLoaderReportedReload, WhatWasReportedIsReadAndTheRestKeptGivingWhatAF
         EXPECT_EQ(read.loader().unreportedChanges(reloaded), FolderChanges());
         EXPECT_EQ(read.loader().reload(reloaded, {}), full);
         EXPECT_EQ(read.filesRead(), QStringList());
-
-        // A spare copy of the sets taken over gives the same and leaves the previous picture as it was.
-        const ConfigSnapshot previous = read.previous;
-        const QList<SnippetSet> sets = previous.sets;
-        EXPECT_EQ(read.loader().reloadReported(previous, changesOf(c.reported), ConfigLoader::spareCopy(previous.sets)),
-                  full);
-        EXPECT_EQ(previous.sets, sets);
     }
 }
 

@@ -464,8 +464,8 @@ TEST(AppModelSweep, ASweepThatFindsNothingAppliesNothing)
     loaded.expectSameAsAFullLoad();
 }
 
-// Each read after the first takes over the copy of the sets the sweep
-// before it made, unless another picture was applied meanwhile.
+// Reads one after another, with the model's own reload between them, and
+// a rename that moves a set in the order.
 TEST(AppModelSweep, ReadsAfterASweepShowWhatAFullLoadShows)
 {
     LoadedFolder loaded;
