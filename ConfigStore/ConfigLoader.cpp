@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <numeric>
 
 namespace tavrin {
@@ -87,6 +88,10 @@ bool isSameRead(const FileStatus& before, const FileStatus& now)
         && before.statusChangedNanoseconds == now.statusChangedNanoseconds;
 }
 
+// The place of a set taken over untouched from where it stood in the
+// previous picture, not looked up as long as nothing moves.
+constexpr qsizetype keptInPlace = -2;
+
 // Whether the listed sets are those of the previous picture, each where
 // the set of its id stood (`place`), with the same kind, order and name
 // when it was built or changed here (`set`): then the order stays.
@@ -96,10 +101,10 @@ bool keepsOrder(const std::vector<Listed*>& listed, const ConfigSnapshot* previo
     if (!previous || qsizetype(listed.size()) != previous->sets.size())
         return false;
     return std::all_of(listed.begin(), listed.end(), [&](const Listed* read) {
+        if (!read->set)
+            return read->place >= 0 || read->place == keptInPlace;
         if (read->place < 0)
             return false;
-        if (!read->set)
-            return true;
         const SnippetSet& earlier = previous->sets[read->place];
         return earlier.kind == read->set->kind && earlier.info.order == read->set->info.order
             && earlier.name == read->set->name;
@@ -139,6 +144,137 @@ YamlFileList listedAgain(FileSystem& files, const QString& folder, const QString
     });
     return holdsReported ? YamlFileList::again(files, *earlier, folder, folderPath, recursive)
                          : YamlFileList::of(files, folder, folderPath, recursive);
+}
+
+// Whether a part of the path is hidden: nothing there is listed.
+bool liesHidden(const QString& path)
+{
+    return path.startsWith(u'.') || path.contains(QStringLiteral("/."));
+}
+
+// The listing of match/ or config/ with the reported paths below it
+// (`reported`, relative to the folder) placed in the earlier listing, each
+// looked at on its own: a file that is gone leaves the list, a YAML file
+// joins it, a folder is listed. None when that can't stand for a listing
+// of the whole folder: the folder itself reported, a link (listed under
+// its target's path, which may be elsewhere), a path whose status can't be
+// read, or problems in either listing. The earlier folders' statuses are
+// kept, so once one of them changed a listing is made afresh again.
+std::optional<YamlFileList> placedInListing(FileSystem& files, const QString& folder, const QString& folderPath,
+                                            bool recursive, const YamlFileList& earlier, const FolderChanges& reported)
+{
+    if (reported.paths().isEmpty() && !reported.coversAnything())
+        return earlier;
+    if (reported.coversAnything() || earlier.followedLinks || !earlier.problems.isEmpty())
+        return std::nullopt;
+    YamlFileList placed = earlier;
+    QStringList& paths = placed.paths;
+    const auto placeOf = [&](QStringView path) { return std::lower_bound(paths.begin(), paths.end(), path, inScalarOrder); };
+    const auto isListed = [&](const QString& path) {
+        const auto found = placeOf(path);
+        return found != paths.end() && *found == path;
+    };
+    // The path and every path below it out of the list.
+    const auto drop = [&](const QString& path) {
+        if (isListed(path))
+            paths.erase(placeOf(path));
+        paths.erase(placeOf(path + u'/'), placeOf(path + u'0'));
+    };
+    for (const QString& path : reported.paths()) {
+        if (liesHidden(path) || (!recursive && path.contains(u'/')))
+            continue;
+        // Each folder the path lies in must be one the listing enters.
+        const auto statusOf = [&](const QString& relative) { return files.lstat(folder + u'/' + relative); };
+        bool isInListedFolder = true;
+        for (qsizetype slash = path.indexOf(u'/'); isInListedFolder && slash > 0; slash = path.indexOf(u'/', slash + 1)) {
+            const FileResult<FileStatus> parent = statusOf(path.first(slash));
+            if (!parent && parent.error().number != ENOENT)
+                return std::nullopt;
+            isInListedFolder = parent && parent->isFolder();
+            // A file that became this folder is gone.
+            if (isInListedFolder && isListed(path.first(slash)))
+                paths.erase(placeOf(path.first(slash)));
+        }
+        const FileResult<FileStatus> own = isInListedFolder ? statusOf(path) : FileResult<FileStatus>(FileStatus());
+        if (!own && own.error().number != ENOENT)
+            return std::nullopt;
+        if (own && own->isSymbolicLink())
+            return std::nullopt;
+        const bool isYamlFile = own && own->isRegularFile() && YamlFileList::hasYamlExtension(path);
+        if (isInListedFolder && own && own->isFolder() && recursive) {
+            const YamlFileList below = YamlFileList::of(files, folder + u'/' + path, folderPath + u'/' + path, true);
+            if (below.followedLinks || !below.problems.isEmpty())
+                return std::nullopt;
+            drop(path);
+            // The files below one folder are one run of the list.
+            const qsizetype at = placeOf(path + u'/') - paths.begin();
+            QStringList merged;
+            merged.reserve(paths.size() + below.paths.size());
+            merged.append(paths.first(at));
+            for (const QString& file : below.paths)
+                merged.append(path + u'/' + file);
+            merged.append(paths.sliced(at));
+            paths = std::move(merged);
+        } else if (!isInListedFolder || !isYamlFile) {
+            drop(path);
+        } else if (!isListed(path)) {
+            drop(path);
+            paths.insert(placeOf(path), path);
+        }
+    }
+    return placed;
+}
+
+// The files of match/ or config/ that came, went or are no longer as
+// `earlier` listed them (`statusBefore` gives the status of its file at an
+// index as it was read, none when its read failed), added to `changes` by
+// their paths relative to the config folder; the folder itself when what
+// could not be listed changed.
+void addUnreportedChanges(FileSystem& files, const QString& folder, const QString& folderPath, bool recursive,
+                          const YamlFileList& earlier,
+                          const std::function<const FileStatus*(qsizetype index)>& statusBefore, FolderChanges& changes)
+{
+    const YamlFileList now = YamlFileList::again(files, earlier, folder, folderPath, recursive);
+    if (now.problems != earlier.problems) {
+        changes.add(folderPath);
+        return;
+    }
+    const QString prefix = folderPath + u'/';
+    // The files listed both times, by their places in the earlier list.
+    std::vector<qsizetype> kept;
+    QStringList keptPaths;
+    kept.reserve(size_t(earlier.paths.size()));
+    keptPaths.reserve(earlier.paths.size());
+    for (qsizetype was = 0, is = 0; was < earlier.paths.size() || is < now.paths.size();) {
+        const int order = was == earlier.paths.size() ? 1
+            : is == now.paths.size()                  ? -1
+                                                      : UnicodeText::compareCodePoints(earlier.paths[was], now.paths[is]);
+        if (order == 0) {
+            kept.push_back(was);
+            keptPaths.append(earlier.paths[was]);
+            ++was;
+            ++is;
+        } else if (order < 0) {
+            changes.add(prefix + earlier.paths[was++]);
+        } else {
+            changes.add(prefix + now.paths[is++]);
+        }
+    }
+    // Their statuses are read a run at a time on a few threads.
+    constexpr qsizetype run = 32;
+    std::vector<FileResult<FileStatus>> found(kept.size(), std::unexpected(FileError {}));
+    const qsizetype runs = (qsizetype(kept.size()) + run - 1) / run;
+    ParallelLoop::run(runs, [&](qsizetype index) {
+        const qsizetype from = index * run;
+        const qsizetype to = std::min(from + run, qsizetype(kept.size()));
+        files.statBelow(folder, std::span(keptPaths.constData() + from, size_t(to - from)),
+                        std::span(found.data() + from, size_t(to - from)));
+    });
+    for (size_t index = 0; index < kept.size(); ++index) {
+        const FileStatus* before = statusBefore(kept[index]);
+        if (!before || !found[index] || !isSameRead(*before, *found[index]))
+            changes.add(prefix + keptPaths[qsizetype(index)]);
+    }
 }
 
 bool beginsWith(const QString& fileName, QStringView prefix)
@@ -326,7 +462,51 @@ ConfigSnapshot ConfigLoader::reload(const ConfigSnapshot& previous, const Folder
     return read(&previous, reported);
 }
 
-ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderChanges& reported) const
+ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported) const
+{
+    if (!previous.record || previous.root != m_root || reported.coversAnything())
+        return reload(previous, reported);
+    const ConfigSnapshot::ReadRecord& before = *previous.record;
+    std::optional<YamlFileList> match = placedInListing(*m_files, matchFolder(), QStringLiteral("match"), true,
+                                                        before.matchListing, reported.below(QStringLiteral("match")));
+    std::optional<YamlFileList> config = match ? placedInListing(*m_files, configFolder(), QStringLiteral("config"), false,
+                                                                 before.configListing, reported.below(QStringLiteral("config")))
+                                               : std::nullopt;
+    if (!config)
+        return reload(previous, reported);
+    const ReportedListings listings {*std::move(match), *std::move(config)};
+    return read(&previous, reported, &listings);
+}
+
+FolderChanges ConfigLoader::unreportedChanges(const ConfigSnapshot& picture) const
+{
+    if (!picture.record || picture.root != m_root)
+        return FolderChanges::anything();
+    const ConfigSnapshot::ReadRecord& record = *picture.record;
+    FolderChanges changes;
+
+    const std::optional<FileStatus> notes = statusOf(*m_files, SidecarStore(m_root, m_files).fileURL());
+    const auto notesBefore = record.otherFiles.constFind(notesPath);
+    const bool notesWereThere = notesBefore != record.otherFiles.constEnd();
+    if (notes.has_value() != notesWereThere || (notes && !isSameRead(*notesBefore, *notes)))
+        changes.add(notesPath);
+
+    const auto matchStatus = [&](qsizetype index) {
+        const std::optional<FileStatus>& status = record.matchFiles[index];
+        return status ? &*status : nullptr;
+    };
+    addUnreportedChanges(*m_files, matchFolder(), QStringLiteral("match"), true, record.matchListing, matchStatus, changes);
+    const auto configStatus = [&](qsizetype index) {
+        const auto found = record.otherFiles.constFind(QStringLiteral("config/") + record.configListing.paths[index]);
+        return found == record.otherFiles.constEnd() ? nullptr : &*found;
+    };
+    addUnreportedChanges(*m_files, configFolder(), QStringLiteral("config"), false, record.configListing, configStatus,
+                         changes);
+    return changes;
+}
+
+ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderChanges& reported,
+                                  const ReportedListings* reportedOnly) const
 {
     const ConfigSnapshot::ReadRecord* before = previous ? &*previous->record : nullptr;
     ConfigSnapshot snapshot;
@@ -344,6 +524,12 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     };
     const QHash<QString, FileStatus>* otherBefore = before ? &before->otherFiles : nullptr;
 
+    // A file not reported, when only those are looked at, stands as the
+    // previous picture read it.
+    const auto isTakenAsRead = [&](const QString& path) { return reportedOnly && !reported.covers(path); };
+
+    // The notes are always looked at, even when only reported files are:
+    // the watch never reports them, and the model writes them itself.
     const SidecarStore notesStore(m_root, m_files);
     const std::optional<FileStatus> notesStatus = statusOf(*m_files, notesStore.fileURL());
     const bool notesChanged = !(before && !notesStatus && !before->otherFiles.contains(notesPath))
@@ -353,8 +539,9 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         record.otherFiles.insert(notesPath, *notesStatus);
 
     const FolderChanges matchChanges = reported.below(QStringLiteral("match"));
-    record.matchListing = listedAgain(*m_files, matchFolder(), QStringLiteral("match"), true,
-                                      before ? &before->matchListing : nullptr, matchChanges);
+    record.matchListing = reportedOnly ? reportedOnly->match
+                                       : listedAgain(*m_files, matchFolder(), QStringLiteral("match"), true,
+                                                     before ? &before->matchListing : nullptr, matchChanges);
     const YamlFileList& matchFiles = record.matchListing;
     snapshot.problems += matchFiles.problems;
     // The files of packages lie below "packages/": one run of the list,
@@ -425,7 +612,13 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     // Each file's status goes straight to the record, and the per-file reads
     // below stay small: their memory, for a folder of many files, is then
     // taken from what the previous reload gave back.
-    record.matchFiles.resize(qsizetype(fileCount));
+    // A reload of only the reported files of the same list keeps the
+    // others' statuses and sets where they stood, without a look per file.
+    const bool keepsUnreportedInPlace = reportedOnly && sameFiles && !notesChanged;
+    if (keepsUnreportedInPlace)
+        record.matchFiles = before->matchFiles;
+    else
+        record.matchFiles.resize(qsizetype(fileCount));
     std::optional<FileStatus>* const statuses = record.matchFiles.data();
     struct Read {
         bool isChanged = true;
@@ -454,12 +647,19 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         result.wasRead = matchFile.wasRead;
         return std::move(matchFile.parsed);
     };
-    const auto lookAt = [&](qsizetype index, const FileResult<FileStatus>& found) {
+    // `found` is the file's status now; none for a file not looked at,
+    // which stands as the previous picture read it, if that listed it.
+    const auto lookAt = [&](qsizetype index, const FileResult<FileStatus>* found) {
         Read& result = reads[size_t(index)];
-        if (found)
-            statuses[index] = *found;
         const std::optional<FileStatus>* known = statusBefore(size_t(index));
-        result.isChanged = !known || !*known || !found || isReported[size_t(index)] || !isSameRead(**known, *found);
+        if (found) {
+            statuses[index] = *found ? std::optional(**found) : std::nullopt;
+            result.isChanged = !known || !*known || !*found || isReported[size_t(index)] || !isSameRead(**known, **found);
+        } else {
+            if (known)
+                statuses[index] = *known;
+            result.isChanged = !known;
+        }
         if (isPackageFile(size_t(index))) {
             const MatchEntry& entry = packageRun[size_t(index) - packagesFrom];
             if (result.isChanged && entry.isMatchFile())
@@ -497,6 +697,13 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             firstReads.push_back(index++);
             continue;
         }
+        if (keepsUnreportedInPlace) {
+            reads[size_t(index)].isChanged = false;
+            if (!isPackageFile(size_t(index)))
+                reads[size_t(index)].place = keptInPlace;
+            ++index;
+            continue;
+        }
         const qsizetype from = index;
         while (index < qsizetype(fileCount) && index - from < lookRun && !isReported[size_t(index)])
             ++index;
@@ -506,15 +713,21 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     const auto readFirst = [&] {
         ParallelLoop::run(qsizetype(firstReads.size()), [&](qsizetype item) {
             const qsizetype index = firstReads[size_t(item)];
-            lookAt(index, m_files->stat(matchPrefix + paths[index]));
+            const FileResult<FileStatus> found = m_files->stat(matchPrefix + paths[index]);
+            lookAt(index, &found);
         });
     };
     const auto lookAtRun = [&](qsizetype from, qsizetype to) {
+        if (reportedOnly) {
+            for (qsizetype index = from; index < to; ++index)
+                lookAt(index, nullptr);
+            return;
+        }
         std::array<FileResult<FileStatus>, lookRun> found;
         m_files->statBelow(folderOfFiles, std::span(paths.constData() + from, size_t(to - from)),
                            std::span(found.data(), size_t(to - from)));
         for (qsizetype index = from; index < to; ++index)
-            lookAt(index, found[size_t(index - from)]);
+            lookAt(index, &found[size_t(index - from)]);
     };
     const qsizetype makes = kept.runCount() > 0 ? 1 : 0;
     const qsizetype lookWork = makes + qsizetype(runs.size()) + kept.runCount();
@@ -616,7 +829,12 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
 
     // Without a set that came, went or moved in the order, the order stays
     // and only the sets built or changed here take their places in it.
-    if (keepsOrder(listed, previous)) {
+    const bool ordered = keepsOrder(listed, previous);
+    for (size_t index = 0; !ordered && keepsUnreportedInPlace && index < fileCount; ++index) {
+        if (reads[index].place == keptInPlace)
+            reads[index].place = previousPosition(paths[qsizetype(index)]);
+    }
+    if (ordered) {
         for (Read* read : listed) {
             if (read->set)
                 kept.sets()[read->place] = std::move(*read->set);
@@ -645,13 +863,21 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         for (const ConfigFile& file : previous->configFiles)
             previousConfigFiles.insert(file.path, &file);
     }
-    record.configListing = listedAgain(*m_files, configFolder(), QStringLiteral("config"), false,
-                                       before ? &before->configListing : nullptr, reported.below(QStringLiteral("config")));
+    record.configListing = reportedOnly
+        ? reportedOnly->config
+        : listedAgain(*m_files, configFolder(), QStringLiteral("config"), false,
+                      before ? &before->configListing : nullptr, reported.below(QStringLiteral("config")));
     const YamlFileList& configFiles = record.configListing;
     snapshot.problems += configFiles.problems;
     for (const QString& name : configFiles.paths) {
         const QString url = configFolder() + u'/' + name;
         const QString path = QStringLiteral("config/") + name;
+        if (const ConfigFile* earlier = previousConfigFiles.value(path); earlier && isTakenAsRead(path)) {
+            snapshot.configFiles.append(*earlier);
+            if (const auto found = before->otherFiles.constFind(path); found != before->otherFiles.constEnd())
+                record.otherFiles.insert(path, *found);
+            continue;
+        }
         const std::optional<FileStatus> status = statusOf(*m_files, url);
         const ConfigFile* earlier = isChanged(otherBefore, reported, path, status) ? nullptr : previousConfigFiles.value(path);
         bool wasRead = true;

@@ -45,6 +45,24 @@ public:
     // Gives what load() gives; falls back to it for a picture of another
     // folder, one no loader made, or when anything may have changed.
     ConfigSnapshot reload(const ConfigSnapshot& previous, const FolderChanges& reported) const;
+    // The folder read again after the watch reported `reported`, looking
+    // only at what was reported: the reported files and everything below a
+    // reported folder are read (a reported path that is gone takes its set
+    // away, a new file adds one), and every other file, set and config file
+    // of `previous` is kept as it stands, without a look at its status; only
+    // the notes, which the watch never reports, are looked at as reload
+    // looks at them. So a change the watch did not report is not in this
+    // picture: unreportedChanges finds it. Falls back to reload where the
+    // reports can't be placed without looking at the whole folder (the
+    // match or config folder itself reported, a link, a folder that can't
+    // be listed).
+    ConfigSnapshot reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported) const;
+    // What changed since `picture` (an earlier picture of this folder by a
+    // loader) read the folder: the files whose size, times or identity are
+    // no longer as it read them, those that came or went, and the notes,
+    // looked at as reload looks at them. Nothing for a folder as it was
+    // read; anything for a picture of another folder or one no loader made.
+    FolderChanges unreportedChanges(const ConfigSnapshot& picture) const;
 
     // Whether set a comes before set b: by kind (abbreviations, regular
     // expressions, packages), then sets with an order before sets without,
@@ -72,8 +90,16 @@ private:
     };
     MatchFileRead readMatchFileAt(const QString& url, const QString& path) const;
     ConfigFileRead readConfigFileAt(const QString& url, const QString& path) const;
-    // The read itself: without a previous picture every file is read.
-    ConfigSnapshot read(const ConfigSnapshot* previous, const FolderChanges& reported) const;
+    // The listings of match/ and config/ worked out from the reports, for
+    // a read that takes every file not reported as the previous picture has it.
+    struct ReportedListings {
+        YamlFileList match;
+        YamlFileList config;
+    };
+    // The read itself: without a previous picture every file is read; with
+    // `reportedOnly` only the reported files are looked at.
+    ConfigSnapshot read(const ConfigSnapshot* previous, const FolderChanges& reported,
+                        const ReportedListings* reportedOnly = nullptr) const;
     // The sets in the order of setOrder, given the collation key of each name.
     static QList<SnippetSet> sortedSets(QList<SnippetSet> sets, const std::vector<QByteArray>& nameKeys);
 

@@ -109,6 +109,7 @@ YamlFileList YamlFileList::of(FileSystem& files, const QString& folder, const QS
             if (*type != FileStatus::Type::symbolicLink)
                 continue;
             list.isSettled = false;
+            list.followedLinks = true;
             const FileResult<FileStatus> target = files.stat(location);
             if (!target || !target->isRegularFile())
                 continue;

@@ -38,6 +38,8 @@ struct YamlFileList {
     // clock leaves that time as it was), nothing failed and no link was
     // followed (a link's target can change without its folder changing).
     bool isSettled = false;
+    // A link was followed: some file is listed under its target's path.
+    bool followedLinks = false;
 
     // The coarsest clock of a file system a config folder may lie on
     // (FAT keeps times to two seconds).

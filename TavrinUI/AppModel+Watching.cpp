@@ -1,7 +1,10 @@
 #include "TavrinUI/AppModel.h"
 
+#include "ConfigStore/ConfigLoader.h"
+
 #include <QCoroFuture>
 #include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavrin {
 
@@ -55,19 +58,47 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
 {
     m_reloadingWatch = watch;
     QPointer<AppModel> self(this);
-    do {
+    // Each read of what the watch reported is followed by a sweep; a read
+    // of only what a sweep found is not, so a file that can't be read does
+    // not keep the folder swept.
+    bool isSweepDue = true;
+    while (m_configFolder) {
         m_isWatchReloadPending = false;
-        if (!m_configFolder)
-            break;
         m_changesBeingRead = std::exchange(m_reportedChanges, FolderChanges());
         const FolderRead read = beginRead();
-        const ConfigSnapshot snapshot = co_await readInBackground(m_changesBeingRead);
+        const ConfigSnapshot snapshot = co_await readReportedInBackground(m_changesBeingRead);
         if (!self || watch != m_watchNumber)
             co_return;
         finishRead(read, snapshot);
         m_changesBeingRead = FolderChanges();
-    } while (m_isWatchReloadPending);
+        if (m_isWatchReloadPending) {
+            isSweepDue = true;
+            continue;
+        }
+        if (!isSweepDue)
+            break;
+        const FolderChanges unreported = co_await sweepInBackground();
+        if (!self || watch != m_watchNumber)
+            co_return;
+        // A report that came in meanwhile is read with what the sweep found.
+        isSweepDue = m_isWatchReloadPending;
+        if (unreported.isEmpty() && !m_isWatchReloadPending)
+            break;
+        m_reportedChanges.merge(unreported);
+    }
     m_reloadingWatch = 0;
+}
+
+QFuture<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported) const
+{
+    return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
+                              previous = m_picture, reported] { return loader.reloadReported(previous, reported); });
+}
+
+QFuture<FolderChanges> AppModel::sweepInBackground() const
+{
+    return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
+                              picture = m_picture] { return loader.unreportedChanges(picture); });
 }
 
 void AppModel::reconcileSelection()

@@ -1217,6 +1217,17 @@ private:
     bool listsItem(const std::optional<Snippet::ID>& id) const;
     // The unsaved new item when it has a row after the selected set's items.
     std::optional<Snippet> newItemRow(const SearchQuery& query) const;
+
+    // Reading outside changes in two steps: first only the files the watch
+    // reported, then, in the background, a sweep of the whole folder for
+    // changes it did not report (AppModel+Watching.cpp).
+public:
+    // Whether a read after the watch's report, or the sweep after it, runs.
+    bool isReadingOutsideChanges() const { return m_reloadingWatch != 0; }
+
+private:
+    QFuture<ConfigSnapshot> readReportedInBackground(const FolderChanges& reported) const;
+    QFuture<FolderChanges> sweepInBackground() const;
 };
 
 } // namespace tavrin

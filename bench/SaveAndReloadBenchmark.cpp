@@ -2,8 +2,10 @@
 // ratio to libyaml's raw event parse of the same bytes in the same run:
 //   saveNow of one item in a file of 10,000 items / raw parse of that file
 //   reload after one changed file, at 20,000 and 200,000 items / raw parse
-//     of that file, by the model up to the picture applied and by the
-//     loader alone
+//     of that file, by the model up to the picture applied (and from there
+//     until the model is idle again, its sweep for unreported changes done),
+//     and by the loader alone: the full reload, the read of only the
+//     reported file, and the sweep after it
 //   parse of a file of 100 items (as the reload writes) and of 10,000 items,
 //     by the parser every road uses / raw parse of that file
 //   cold load of 20,000 items in 200 files, wall time and CPU time of the
@@ -189,9 +191,10 @@ void BM_ParseOf10000(benchmark::State& state)
 
 // Rewrites the folder's first file to one of two versions before each
 // iteration, and times `reload` (which gives the seconds it measured)
-// against the raw parse of the bytes written.
+// against the raw parse of the bytes written; gives the seconds of those
+// parses.
 template<typename Reload>
-void timeReloadsOfTheFirstFile(benchmark::State& state, Folder& folder, Reload&& reload)
+double timeReloadsOfTheFirstFile(benchmark::State& state, Folder& folder, Reload&& reload)
 {
     const QByteArray variants[] = {setFile(0, 1), setFile(0)};
     double reloads = 0;
@@ -212,6 +215,7 @@ void timeReloadsOfTheFirstFile(benchmark::State& state, Folder& folder, Reload&&
     }
     folder.scratch.write(setPath(0), folder.contents[0]);
     state.counters["vs_raw_parse"] = reloads / parses;
+    return parses;
 }
 
 // Each iteration rewrites one file of the folder as another program would;
@@ -225,18 +229,30 @@ void BM_ReloadAfterOneChangedFile(benchmark::State& state)
     const QString changedPath = folder.scratch.pathOf(setPath(0));
     QEventLoop applied;
     QObject::connect(model.get(), &AppModel::duplicatesChanged, &applied, &QEventLoop::quit);
-    timeReloadsOfTheFirstFile(state, folder, [&] {
+    double untilIdle = 0;
+    const double parses = timeReloadsOfTheFirstFile(state, folder, [&] {
         const auto start = Clock::now();
         watch.deliver({changedPath});
         applied.exec();
-        return since(start);
+        const double seconds = since(start);
+        // The sweep after the apply must end before the baseline and the
+        // next reload: its cost is counted apart.
+        const auto applyEnd = Clock::now();
+        while (model->isReadingOutsideChanges()) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+        }
+        untilIdle += since(applyEnd);
+        return seconds;
     });
+    state.counters["idle_after_vs_raw_parse"] = untilIdle / parses;
 }
 
 // The loader's part of the reload above alone: the same rewrite reported,
-// read into a new picture from the previous one, without the model that
-// applies it.
-void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
+// read into a new picture from the previous one by `read`, without the
+// model that applies it.
+void timeLoaderReadsAfterOneChangedFile(benchmark::State& state,
+                                        ConfigSnapshot (ConfigLoader::*read)(const ConfigSnapshot&, const FolderChanges&) const)
 {
     Folder& folder = folderOf(int(state.range(0)));
     const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
@@ -245,13 +261,52 @@ void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
         FolderChanges reported;
         reported.add(setPath(0));
         const auto start = Clock::now();
-        ConfigSnapshot reloaded = loader.reload(picture, reported);
+        ConfigSnapshot reloaded = (loader.*read)(picture, reported);
         const double seconds = since(start);
         // The previous picture is freed after the measurement, as the model
         // frees it on a worker thread.
         std::swap(picture, reloaded);
         return seconds;
     });
+}
+
+// The full reload, which looks at every file.
+void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
+{
+    timeLoaderReadsAfterOneChangedFile(state, &ConfigLoader::reload);
+}
+
+// The model's first step: only the reported file read, every other one
+// kept without a look.
+void BM_LoaderReportedReloadAfterOneChangedFile(benchmark::State& state)
+{
+    timeLoaderReadsAfterOneChangedFile(state, &ConfigLoader::reloadReported);
+}
+
+// The sweep that follows the step above in the background, looking at
+// every file for changes the watch did not report (here none), in wall
+// time and in CPU time of the whole process.
+void BM_LoaderSweepAfterOneChangedFile(benchmark::State& state)
+{
+    Folder& folder = folderOf(int(state.range(0)));
+    const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
+    ConfigSnapshot picture = loader.load();
+    double cpu = 0;
+    const double parses = timeReloadsOfTheFirstFile(state, folder, [&] {
+        FolderChanges reported;
+        reported.add(setPath(0));
+        picture = loader.reloadReported(picture, reported);
+        QThreadPool::globalInstance()->waitForDone();
+        const double cpuStart = processCpuSeconds();
+        const auto start = Clock::now();
+        const FolderChanges found = loader.unreportedChanges(picture);
+        const double seconds = since(start);
+        cpu += processCpuSeconds() - cpuStart;
+        if (!found.isEmpty())
+            state.SkipWithError("the sweep found a change");
+        return seconds;
+    });
+    state.counters["cpu_vs_raw_parse"] = cpu / parses;
 }
 
 // A load with an empty cache; the baseline parses every file on this thread.
@@ -322,6 +377,8 @@ BENCHMARK(BM_ParseOf100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOf10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderReportedReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderSweepAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdLoadOf20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfLoading200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

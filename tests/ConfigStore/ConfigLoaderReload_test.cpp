@@ -3,11 +3,14 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <mutex>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace tavrin;
 using tavrin::test::FaultyFileSystem;
@@ -49,6 +52,39 @@ private:
     std::mutex m_mutex;
     QHash<QString, FileStatus> m_frozen;
 };
+
+// Rewrites the file with bytes of the same size and gives it back its
+// modification time, as a file system that keeps times to the second shows
+// a rewrite within the same second: only its status change time tells.
+void rewriteWithinTheSameSecond(const ScratchFolder& folder, const QString& path, const QByteArray& bytes)
+{
+    const QByteArray location = QFile::encodeName(folder.pathOf(path));
+    struct stat before {};
+    ASSERT_EQ(::stat(location.constData(), &before), 0);
+    ASSERT_EQ(bytes.size(), before.st_size);
+    folder.write(path, bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, location.constData(), times, 0), 0);
+}
+
+// Notes that give one set a name, and an order when given one.
+QByteArray notesNaming(const char* id, const char* name, std::optional<int> order = std::nullopt)
+{
+    Sidecar notes;
+    SetInfo info;
+    info.order = order;
+    info.name = QString::fromUtf8(name);
+    notes.setInfo(info, QString::fromUtf8(id));
+    return notes.encodedData();
+}
+
+FolderChanges changesOf(const QStringList& paths)
+{
+    FolderChanges changes;
+    for (const QString& path : paths)
+        changes.add(path);
+    return changes;
+}
 
 // A folder of two sets, one in a subfolder, a package, a config file and
 // notes, read once into the first picture. A settled folder's folders were
@@ -178,12 +214,7 @@ TEST(ConfigLoaderReload, AReloadReadsOnlyWhatChangedAndGivesWhatAFullLoadGives)
          {"config/editor.yml"}, {"config/editor.yml"}},
         {"the notes changed, which the watch never reports",
          [](ScratchFolder& f, FrozenStatusFileSystem&) {
-             Sidecar changed;
-             SetInfo first;
-             first.order = 0;
-             first.name = QStringLiteral("Zebra");
-             changed.setInfo(first, "work/mail.yml");
-             f.write(".tavrin/metadata.json", changed.encodedData());
+             f.write(".tavrin/metadata.json", notesNaming("work/mail.yml", "Zebra", 0));
          },
          {}, {notes}},
         {"the match folder reported as a whole", [](ScratchFolder&, FrozenStatusFileSystem&) {}, {"match"},
@@ -367,4 +398,189 @@ TEST(ConfigLoaderReload, AFileWhoseBytesCouldNotBeReadIsReadAgainNextTime)
     EXPECT_EQ(again.sets.first().snippets.size(), 3);
 }
 
+// Only what was reported is looked at; each case changes nothing else.
+TEST(ConfigLoaderReportedReload, WhatWasReportedIsReadAndTheRestKeptGivingWhatAFullLoadGives)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScratchFolder&, FrozenStatusFileSystem&)> change;
+        QStringList reported;
+        QStringList read;   // files opened
+        QStringList listed; // folders listed
+    };
+    const Case cases[] = {
+        {"nothing reported", [](ScratchFolder&, FrozenStatusFileSystem&) {}, {}, {}, {}},
+        {"a file rewritten to the same size in the same instant",
+         [](ScratchFolder& f, FrozenStatusFileSystem& fs) {
+             fs.freeze(f.pathOf("match/base.yml"));
+             f.write("match/base.yml", itemsFile({":c", ":d"}));
+         },
+         {"match/base.yml"}, {"match/base.yml"}, {}},
+        {"a file added", [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("match/added.yml", itemsFile({":n"})); },
+         {"match/added.yml"}, {"match/added.yml"}, {}},
+        {"a file removed",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { QFile::remove(f.pathOf("match/base.yml")); }, {"match/base.yml"},
+         {}, {}},
+        {"a file renamed so that its set moves in the order",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             QFile::rename(f.pathOf("match/base.yml"), f.pathOf("match/zebra.yml"));
+         },
+         {"match/base.yml", "match/zebra.yml"}, {"match/zebra.yml"}, {}},
+        {"files changed and added in a reported subfolder",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             f.write("match/work/mail.yml", itemsFile({":m", ":n"}));
+             f.write("match/work/more/added.yml", itemsFile({":o"}));
+         },
+         {"match/work"}, {"match/work/mail.yml", "match/work/more/added.yml"}, {"match/work", "match/work/more"}},
+        {"a file added in a subfolder, reported",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("match/work/added.yml", itemsFile({":o"})); },
+         {"match/work/added.yml"}, {"match/work/added.yml"}, {}},
+        {"a subfolder removed",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { QDir(f.pathOf("match/work")).removeRecursively(); },
+         {"match/work"}, {}, {}},
+        {"a file replaced by a folder",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             QFile::remove(f.pathOf("match/base.yml"));
+             f.write("match/base.yml/inner.yml", itemsFile({":i"}));
+         },
+         {"match/base.yml"}, {"match/base.yml/inner.yml"}, {"match/base.yml"}},
+        {"a package folder added",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("match/packages/emoji/package.yml", itemsFile({":smile"})); },
+         {"match/packages/emoji"}, {"match/packages/emoji/package.yml"}, {"match/packages/emoji"}},
+        {"a file of a package changed",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             f.write("match/packages/greek/_manifest.yml", "name: greek\nversion: 1.1.0\n");
+         },
+         {"match/packages/greek/_manifest.yml"},
+         {"match/packages/greek/_manifest.yml", "match/packages/greek/package.yml"}, {}},
+        {"a config file changed",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("config/default.yml", "toggle_key: ALT\n"); },
+         {"config/default.yml"}, {"config/default.yml"}, {}},
+        {"a config file added and one removed",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             f.write("config/editor.yml", "filter_class: code\n");
+             QFile::remove(f.pathOf("config/default.yml"));
+         },
+         {"config/editor.yml", "config/default.yml"}, {"config/editor.yml"}, {}},
+        {"the notes changed, which are looked at though the watch never reports them",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             f.write(".tavrin/metadata.json", notesNaming("work/mail.yml", "Zebra", 0));
+         },
+         {"match/base.yml"}, {".tavrin/metadata.json", "match/base.yml"}, {}},
+        {"paths that are in no set: hidden, not YAML, outside match/ and config/, a folder in config/",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             f.write("match/.hidden.yml", itemsFile({":h"}));
+             f.write("match/notes.txt", "notes");
+             f.write("scripts/run.sh", "true");
+             f.write("config/old/default.yml", "toggle_key: ALT\n");
+         },
+         {"match/.hidden.yml", "match/notes.txt", "scripts/run.sh", "config/old"}, {}, {}},
+    };
+    for (const bool settled : {false, true})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (settled ? ", settled folders" : ", fresh folders"));
+        ReadFolder read(settled);
+        c.change(read.folder, *read.files);
+
+        const ConfigSnapshot reloaded = read.loader().reloadReported(read.previous, changesOf(c.reported));
+        EXPECT_EQ(read.filesRead(), c.read);
+        EXPECT_EQ(read.foldersListed(), c.listed);
+        const ConfigSnapshot full = read.fullLoad();
+        EXPECT_EQ(reloaded, full);
+        EXPECT_EQ(read.cache->count(), full.sets.size());
+        // The sweep finds nothing more, and a full reload after it reads nothing.
+        EXPECT_EQ(read.loader().unreportedChanges(reloaded), FolderChanges());
+        EXPECT_EQ(read.loader().reload(reloaded, {}), full);
+        EXPECT_EQ(read.filesRead(), QStringList());
+    }
+}
+
+TEST(ConfigLoaderReportedReload, AChangeTheWatchDidNotReportIsLeftOutAndTheSweepFindsIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScratchFolder&)> change;
+        QStringList reported;
+        QStringList found; // by the sweep
+    };
+    const Case cases[] = {
+        {"a file rewritten within the same second, the same size",
+         [](ScratchFolder& f) { rewriteWithinTheSameSecond(f, "match/base.yml", itemsFile({":c", ":d"})); }, {},
+         {"match/base.yml"}},
+        {"a reported change beside one that was not",
+         [](ScratchFolder& f) {
+             f.write("match/base.yml", itemsFile({":a", ":b", ":c"}));
+             f.write("match/work/mail.yml", itemsFile({":m", ":n"}));
+         },
+         {"match/base.yml"}, {"match/work/mail.yml"}},
+        {"a file added", [](ScratchFolder& f) { f.write("match/work/added.yml", itemsFile({":n"})); }, {},
+         {"match/work/added.yml"}},
+        {"a file removed", [](ScratchFolder& f) { QFile::remove(f.pathOf("match/base.yml")); }, {}, {"match/base.yml"}},
+        {"a file of a package changed",
+         [](ScratchFolder& f) { f.write("match/packages/greek/package.yml", itemsFile({":alpha", ":beta"})); }, {},
+         {"match/packages/greek/package.yml"}},
+        {"a config file changed and one added",
+         [](ScratchFolder& f) {
+             f.write("config/default.yml", "toggle_key: ALT\n");
+             f.write("config/editor.yml", "filter_class: code\n");
+         },
+         {}, {"config/default.yml", "config/editor.yml"}},
+    };
+    for (const bool settled : {false, true})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (settled ? ", settled folders" : ", fresh folders"));
+        ReadFolder read(settled);
+        c.change(read.folder);
+        const ConfigLoader loader = read.loader();
+        const ConfigSnapshot reported = loader.reloadReported(read.previous, changesOf(c.reported));
+        const ConfigSnapshot full = read.fullLoad();
+        EXPECT_NE(reported, full);
+
+        const FolderChanges found = loader.unreportedChanges(reported);
+        EXPECT_EQ(found, changesOf(c.found));
+        const ConfigSnapshot swept = loader.reloadReported(reported, found);
+        EXPECT_EQ(swept, full);
+        EXPECT_EQ(loader.unreportedChanges(swept), FolderChanges());
+    }
+}
+
+TEST(ConfigLoaderReportedReload, WhatCantBePlacedWithoutTheWholeFolderIsReadAsAFullReloadReadsIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScratchFolder&)> change;
+        QStringList reported;
+    };
+    const Case cases[] = {
+        {"the match folder itself", [](ScratchFolder& f) { f.write("match/added.yml", itemsFile({":n"})); }, {"match"}},
+        {"the config folder itself", [](ScratchFolder& f) { f.write("config/editor.yml", "filter_class: code\n"); },
+         {"config"}},
+        {"the config folder as a whole", [](ScratchFolder& f) { f.write("match/base.yml", itemsFile({":z"})); }, {""}},
+        {"a link",
+         [](ScratchFolder& f) { f.makeLink("match/linked.yml", f.pathOf("match/work/mail.yml")); }, {"match/linked.yml"}},
+        {"a folder that holds a link",
+         [](ScratchFolder& f) { f.makeLink("match/more/linked.yml", f.pathOf("match/base.yml")); }, {"match/more"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadFolder read;
+        c.change(read.folder);
+        EXPECT_EQ(read.loader().reloadReported(read.previous, changesOf(c.reported)), read.fullLoad());
+        EXPECT_TRUE(read.foldersListed().contains("match"));
+    }
+
+    // A picture no loader made, or of another folder, is read afresh.
+    ReadFolder read;
+    read.folder.write("match/base.yml", itemsFile({":z"}));
+    ConfigSnapshot notRead = read.previous;
+    notRead.record.reset();
+    EXPECT_EQ(read.loader().reloadReported(notRead, {}), read.fullLoad());
+    EXPECT_EQ(read.loader().unreportedChanges(notRead), FolderChanges::anything());
+    ConfigSnapshot elsewhere = read.previous;
+    elsewhere.root = read.folder.pathOf("other");
+    EXPECT_EQ(read.loader().reloadReported(elsewhere, {}), read.fullLoad());
+    EXPECT_EQ(read.loader().unreportedChanges(elsewhere), FolderChanges::anything());
+}
+
 } // namespace
+

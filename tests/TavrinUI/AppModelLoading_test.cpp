@@ -268,6 +268,8 @@ TEST_F(LoadingTest, AReadThatANewerOneOvertookIsDropped)
     await(model->load());
     QSignalSpy applied(model.get(), &AppModel::duplicatesChanged);
 
+    // The watch's read opens only the file it reported.
+    parts.files->gateOpensOf(QStringLiteral("/cf/match/base.yml"));
     parts.files->close();
     parts.write("match/base.yml", "matches:\n  - trigger: \":b\"\n    replace: \"beta\"\n");
     parts.changed("match/base.yml");

@@ -1,6 +1,8 @@
 #include "tests/TavrinUI/ModelTesting.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -75,7 +77,8 @@ TEST_F(WatchingTest, ABurstOfChangesGivesOneReloadAndTavrinsOwnFilesNone)
 TEST_F(WatchingTest, ChangesDuringAReloadGiveOneMoreReload)
 {
     QSignalSpy applied(model.get(), &AppModel::duplicatesChanged);
-    const int readsBefore = parts.files->backgroundReads();
+    // The watch's read opens only the file it reported.
+    parts.files->gateOpensOf(QStringLiteral("/cf/match/work.yml"));
     parts.files->close();
     parts.changed("match/work.yml");
     ASSERT_TRUE(waitUntil([&] { return parts.files->arrivals() == 1; }));
@@ -86,7 +89,7 @@ TEST_F(WatchingTest, ChangesDuringAReloadGiveOneMoreReload)
     }
     parts.files->open();
     settle();
-    EXPECT_EQ(parts.files->backgroundReads() - readsBefore, 2);
+    EXPECT_EQ(parts.files->backgroundOpens(), 2);
     EXPECT_EQ(applied.count(), 2);
     EXPECT_EQ(model->sets()[1].snippets[1].triggers, QStringList {":v2"});
 }
@@ -397,4 +400,144 @@ TEST(AppModelReload, TheModelsOwnReloadFindsTheFilesItWroteWithoutAReport)
     EXPECT_EQ(loaded.model->sets()[0].snippets[0].expansion.payload, "saved text");
 }
 
+// The signals of a picture applied.
+struct AppliedSignals {
+    explicit AppliedSignals(AppModel& model)
+        : sets(&model, &AppModel::setsChanged)
+        , configFiles(&model, &AppModel::configFilesChanged)
+        , duplicates(&model, &AppModel::duplicatesChanged)
+    {
+    }
+
+    QSignalSpy sets;
+    QSignalSpy configFiles;
+    QSignalSpy duplicates;
+};
+
+TEST(AppModelSweep, AChangeTheWatchMissedIsShownOnceTheSweepAfterTheReportedReadFindsIt)
+{
+    LoadedFolder loaded;
+    test::FolderModelParts& parts = loaded.parts;
+    const std::optional<Snippet> mailBefore = loaded.model->snippet(Snippet::ID {"match/work/mail.yml", 0});
+    // The sweep lists config/; it waits there while the gate is closed.
+    parts.files->close();
+    parts.write("match/base.yml", matchFile({":a", ":b", ":shared", ":c"}));
+    // Behind the watch's back: the same size, and the second it had.
+    const QString mail = parts.scratch.pathOf("cf/match/work/mail.yml");
+    const QDateTime modified = QFileInfo(mail).lastModified();
+    parts.write("match/work/mail.yml", matchFile({":n", ":shared"}));
+    QFile file(mail);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    parts.changed("match/base.yml");
+    ASSERT_TRUE(waitUntil([&] { return parts.files->arrivals() == 1; }));
+    EXPECT_EQ(loaded.model->sets()[0].snippets.size(), 4);
+    EXPECT_EQ(loaded.model->snippet(Snippet::ID {"match/work/mail.yml", 0}), mailBefore);
+    EXPECT_TRUE(loaded.model->isReadingOutsideChanges());
+
+    AppliedSignals applied(*loaded.model);
+    parts.files->open();
+    ASSERT_TRUE(waitUntil([&] { return !loaded.model->isReadingOutsideChanges(); }));
+    settle();
+    EXPECT_EQ(applied.duplicates.count(), 1);
+    EXPECT_EQ(loaded.model->snippet(Snippet::ID {"match/work/mail.yml", 0})->triggers, QStringList {":n"});
+    loaded.expectSameAsAFullLoad();
+}
+
+TEST(AppModelSweep, ASweepThatFindsNothingAppliesNothing)
+{
+    LoadedFolder loaded;
+    test::FolderModelParts& parts = loaded.parts;
+    AppliedSignals applied(*loaded.model);
+    const int sweepsBefore = parts.files->backgroundReads();
+    const int parsesBefore = loaded.model->matchFileCache()->parses();
+    parts.write("match/base.yml", matchFile({":a", ":b", ":shared", ":c"}));
+    parts.changed("match/base.yml");
+    settle();
+    EXPECT_FALSE(loaded.model->isReadingOutsideChanges());
+    EXPECT_EQ(parts.files->backgroundReads() - sweepsBefore, 1); // the sweep listed config/ once
+    EXPECT_EQ(loaded.model->matchFileCache()->parses() - parsesBefore, 1);
+    EXPECT_EQ(applied.sets.count(), 1);
+    EXPECT_EQ(applied.duplicates.count(), 1);
+    EXPECT_EQ(applied.configFiles.count(), 0);
+    loaded.expectSameAsAFullLoad();
+}
+
+// Reads one after another, with the model's own reload between them, and
+// a rename that moves a set in the order.
+TEST(AppModelSweep, ReadsAfterASweepShowWhatAFullLoadShows)
+{
+    LoadedFolder loaded;
+    test::FolderModelParts& parts = loaded.parts;
+    const auto changeOutside = [&](const QString& path, const QByteArray& bytes) {
+        parts.write(path, bytes);
+        parts.changed(path);
+        settle();
+        ASSERT_FALSE(loaded.model->isReadingOutsideChanges());
+        loaded.expectSameAsAFullLoad();
+    };
+    changeOutside("match/base.yml", matchFile({":a", ":b", ":shared", ":c"}));
+    changeOutside("match/work/mail.yml", matchFile({":m", ":n"}));
+    changeOutside("match/base.yml", matchFile({":a"}));
+    loaded.model->reload();
+    changeOutside("match/work/mail.yml", matchFile({":m"}));
+    QFile::rename(parts.scratch.pathOf("cf/match/base.yml"), parts.scratch.pathOf("cf/match/zebra.yml"));
+    parts.watch.deliver({parts.scratch.pathOf("cf/match/base.yml"), parts.scratch.pathOf("cf/match/zebra.yml")});
+    settle();
+    loaded.expectSameAsAFullLoad();
+    changeOutside("match/zebra.yml", matchFile({":z"}));
+}
+
+TEST(AppModelSweep, AReportThatComesDuringTheSweepIsReadAndSweptAfter)
+{
+    LoadedFolder loaded;
+    test::FolderModelParts& parts = loaded.parts;
+    const int sweepsBefore = parts.files->backgroundReads();
+    parts.files->close();
+    parts.write("match/base.yml", matchFile({":a", ":b", ":shared", ":c"}));
+    parts.changed("match/base.yml");
+    ASSERT_TRUE(waitUntil([&] { return parts.files->arrivals() == 1; }));
+
+    AppliedSignals applied(*loaded.model);
+    parts.write("match/work/mail.yml", matchFile({":m", ":n"}));
+    parts.changed("match/work/mail.yml");
+    QCoreApplication::processEvents(); // the report reaches the model while the sweep runs
+    parts.files->open();
+    ASSERT_TRUE(waitUntil([&] { return !loaded.model->isReadingOutsideChanges(); }));
+    settle();
+    EXPECT_EQ(applied.duplicates.count(), 1);
+    EXPECT_EQ(parts.files->backgroundReads() - sweepsBefore, 2);
+    EXPECT_EQ(loaded.model->snippet(Snippet::ID {"match/work/mail.yml", 1})->triggers, QStringList {":n"});
+    loaded.expectSameAsAFullLoad();
+}
+
+TEST(AppModelSweep, AStoppedWatchDropsItsSweep)
+{
+    LoadedFolder loaded;
+    test::FolderModelParts& parts = loaded.parts;
+    parts.files->close();
+    parts.write("match/base.yml", matchFile({":a", ":b", ":shared", ":c"}));
+    parts.write("match/work/mail.yml", matchFile({":m", ":n"})); // which the sweep finds
+    parts.changed("match/base.yml");
+    ASSERT_TRUE(waitUntil([&] { return parts.files->arrivals() == 1; }));
+
+    // Another folder loaded, whose file of that path then changes unseen:
+    // the old watch's findings, read there, would show it.
+    parts.scratch.write("other/match/work/mail.yml", matchFile({":o"}));
+    parts.reportFolder(parts.scratch.pathOf("other"));
+    await(loaded.model->load());
+    parts.scratch.write("other/match/work/mail.yml", matchFile({":o", ":p"}));
+    AppliedSignals applied(*loaded.model);
+    const int parsesBefore = loaded.model->matchFileCache()->parses();
+    parts.files->open();
+    settle();
+    EXPECT_FALSE(loaded.model->isReadingOutsideChanges());
+    EXPECT_EQ(applied.sets.count(), 0);
+    EXPECT_EQ(loaded.model->matchFileCache()->parses(), parsesBefore);
+    ASSERT_EQ(loaded.model->sets().size(), 1);
+    EXPECT_EQ(loaded.model->sets().first().snippets.size(), 1);
+}
+
 } // namespace
+

@@ -49,8 +49,29 @@ FileResult<QStringList> GatedFileSystem::listFolder(const QString& path)
     return m_real->listFolder(path);
 }
 
+void GatedFileSystem::gateOpensOf(const QString& part)
+{
+    const std::lock_guard lock(m_mutex);
+    m_gatedOpenPart = part;
+}
+
+int GatedFileSystem::backgroundOpens() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_backgroundOpens;
+}
+
 FileResult<int> GatedFileSystem::openDescriptor(const QString& path, OpenFlags flags, quint32 mode)
 {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        std::unique_lock lock(m_mutex);
+        if (!m_gatedOpenPart.isEmpty() && path.contains(m_gatedOpenPart)) {
+            ++m_backgroundOpens;
+            if (m_isClosed)
+                ++m_arrivals;
+            m_opened.wait(lock, [this] { return !m_isClosed; });
+        }
+    }
     return m_real->openDescriptor(path, flags, mode);
 }
 

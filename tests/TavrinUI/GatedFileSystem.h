@@ -24,6 +24,12 @@ public:
     // How many listings off the test's thread passed through, held or not:
     // each background read of the config folder lists config/ once.
     int backgroundReads() const;
+    // From now on, opening a file whose path contains `part` off the test's
+    // thread waits at the gate too (and counts as an arrival): a read of
+    // only the files the watch reported lists no folder.
+    void gateOpensOf(const QString& part);
+    // How many such opens passed through, held or not.
+    int backgroundOpens() const;
 
     FileResult<int> openDescriptor(const QString& path, OpenFlags flags, quint32 mode) override;
     FileResult<QByteArray> read(int descriptor, qint64 limit) override;
@@ -53,6 +59,8 @@ private:
     bool m_isClosed = false;
     int m_arrivals = 0;
     int m_backgroundReads = 0;
+    QString m_gatedOpenPart;
+    int m_backgroundOpens = 0;
 };
 
 } // namespace tavrin::test
