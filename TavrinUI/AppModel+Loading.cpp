@@ -13,7 +13,8 @@ namespace tavrin {
 
 QFuture<ConfigSnapshot> AppModel::readInBackground(const FolderChanges& reported) const
 {
-    return QtConcurrent::run(&folderReadPool(), [loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
+    return QtConcurrent::run(&folderReadPool(),
+                             [loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
                               previous = m_picture, reported = changesToRead(reported)] {
         return loader.reload(previous, reported);
     });

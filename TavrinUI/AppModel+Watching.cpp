@@ -1,6 +1,7 @@
 #include "TavrinUI/AppModel.h"
 
 #include "ConfigStore/ConfigLoader.h"
+#include "TavrinUI/FolderReadPool.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -91,13 +92,15 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
 
 QFuture<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported) const
 {
-    return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
+    return QtConcurrent::run(&folderReadPool(),
+                             [loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
                               previous = m_picture, reported] { return loader.reloadReported(previous, reported); });
 }
 
 QFuture<FolderChanges> AppModel::sweepInBackground() const
 {
-    return QtConcurrent::run([loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
+    return QtConcurrent::run(&folderReadPool(),
+                             [loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
                               picture = m_picture] { return loader.unreportedChanges(picture); });
 }
 
