@@ -173,14 +173,20 @@ void DuplicateIndex::removeConflicts(const QString& trigger, const Places& place
     }
 }
 
-void DuplicateIndex::update(const QList<SnippetSet>& sets)
+void DuplicateIndex::update(const QList<SnippetSet>& sets, const std::optional<ListChange>& change)
 {
     if (m_sets.size() != sets.size())
         return void(*this = DuplicateIndex(sets));
+    // Only the sets the change names can differ from the ones indexed, and
+    // a large library is not walked to find them.
+    const bool changeFromIndexed = change && change->before.constData() == m_sets.constData()
+        && change->before.size() == m_sets.size();
+    const qsizetype candidates = changeFromIndexed ? qsizetype(change->positions.size()) : sets.size();
     // A set whose items, name and switch are the very ones of before has
     // the same uses; any other set is looked at again.
     std::vector<qint32> changed;
-    for (qsizetype position = 0; position < sets.size(); ++position) {
+    for (qsizetype candidate = 0; candidate < candidates; ++candidate) {
+        const qsizetype position = changeFromIndexed ? change->positions[size_t(candidate)] : candidate;
         const SnippetSet& old = m_sets.at(position);
         const SnippetSet& now = sets[position];
         if (!isSameText(old.id, now.id))

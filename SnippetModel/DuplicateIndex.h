@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace tavrin {
 
@@ -29,11 +31,19 @@ struct DuplicateIndex {
     DuplicateIndex() = default;
     explicit DuplicateIndex(const QList<SnippetSet>& sets);
 
+    // How a list of sets came from the list before it: the sets at
+    // `positions` may differ, every other set is the very one of `before`.
+    struct ListChange {
+        QList<SnippetSet> before;
+        std::vector<qint32> positions;
+    };
+
     // Makes this the index of `sets`. When they are the sets it indexes, in
     // the same order, with some of them read again, only the triggers of
     // those are looked at again, so the cost follows the change, not the
-    // library; otherwise the index is built afresh.
-    void update(const QList<SnippetSet>& sets);
+    // library; otherwise the index is built afresh. A change from the very
+    // list indexed spares looking at the sets it does not name.
+    void update(const QList<SnippetSet>& sets, const std::optional<ListChange>& change = std::nullopt);
 
     QList<Conflict> conflicts(const Snippet::ID& snippet) const;
     bool hasConflicts(const SnippetSet& set) const;

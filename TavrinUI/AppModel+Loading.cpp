@@ -151,7 +151,7 @@ void AppModel::applySnapshot(const ConfigSnapshot& snapshot)
 void AppModel::updateDuplicates()
 {
     DuplicateIndex duplicates = std::move(m_duplicates);
-    duplicates.update(m_sets);
+    duplicates.update(m_sets, std::exchange(m_setsChange, std::nullopt));
     setDuplicates(std::move(duplicates));
 }
 

@@ -34,12 +34,18 @@ bool sharesData(const SnippetSet& a, const SnippetSet& b)
 }
 
 // A reload that took most sets over from the previous picture gives lists
-// whose sets mostly share their data: those are equal at once, wherever the
-// changed set stands.
-bool areEqual(const QList<SnippetSet>& a, const QList<SnippetSet>& b)
+// whose sets mostly share their data: only the others may differ, wherever
+// they stand. None when the lists differ in length.
+std::optional<std::vector<qint32>> positionsNotShared(const QList<SnippetSet>& before, const QList<SnippetSet>& after)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const SnippetSet& x, const SnippetSet& y) { return sharesData(x, y) || x == y; });
+    if (before.size() != after.size())
+        return std::nullopt;
+    std::vector<qint32> positions;
+    for (qsizetype position = 0; position < before.size(); ++position) {
+        if (!sharesData(before.at(position), after.at(position)))
+            positions.push_back(qint32(position));
+    }
+    return positions;
 }
 
 } // namespace
@@ -74,8 +80,12 @@ AppModel::~AppModel()
 
 void AppModel::setSets(QList<SnippetSet> sets)
 {
-    if (areEqual(m_sets, sets))
+    std::optional<std::vector<qint32>> notShared = positionsNotShared(m_sets, sets);
+    if (notShared && std::all_of(notShared->begin(), notShared->end(), [&](qint32 position) {
+            return m_sets.at(position) == sets.at(position);
+        }))
         return;
+    m_setsChange = notShared ? std::optional(DuplicateIndex::ListChange {m_sets, std::move(*notShared)}) : std::nullopt;
     m_sets = std::move(sets);
     snapshotChanged();
     Q_EMIT setsChanged();

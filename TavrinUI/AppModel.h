@@ -1132,6 +1132,11 @@ private:
     AppPreferences* m_preferences = nullptr; // a child of the model
     std::shared_ptr<MatchFileCache> m_matchFileCache = std::make_shared<MatchFileCache>();
 
+    // Sets changed since the duplicate index was last brought up to date:
+    // which of them may differ from the list it indexes, so that a reload
+    // of one file looks at that file's set only.
+    std::optional<DuplicateIndex::ListChange> m_setsChange;
+
     // Observed state, with its initial values.
     QList<SnippetSet> m_sets;
     QList<ConfigFile> m_configFiles;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QThreadPool>
+#include "TavrinUI/FolderReadPool.h"
 
 namespace tavrin {
 
@@ -8,11 +8,12 @@ namespace tavrin {
 // file as it was, and the items the model held) is as large as the file, and
 // freeing it need not keep the user waiting. Only for values that are safe
 // to drop on another thread, such as implicitly shared Qt data that no one
-// changes.
+// changes. The model's kept threads do it: no thread is made for it while
+// the user waits.
 template<typename T>
 void releaseInBackground(T value)
 {
-    QThreadPool::globalInstance()->start([held = std::move(value)]() mutable { const T dropped = std::move(held); });
+    folderReadPool().start([held = std::move(value)]() mutable { const T dropped = std::move(held); });
 }
 
 } // namespace tavrin

@@ -8,7 +8,8 @@ namespace tavrin {
 // process runs. A thread started for each read (the shared pool lets its
 // idle threads go after half a minute) costs the reload after an outside
 // change about a tenth of its time, before the read even begins. As many
-// threads as reads ever ran at once are kept: nearly always one.
+// threads as reads ever ran at once are kept: nearly always one, and one
+// more that frees what a read or a save replaced.
 QThreadPool& folderReadPool();
 
 } // namespace tavrin

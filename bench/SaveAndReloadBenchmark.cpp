@@ -21,6 +21,7 @@
 #include "EspansoCLI/FakeCommandRunner.h"
 #include "Platform/FakeFolderWatch.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/FolderReadPool.h"
 #include "TavrinUI/MemorySettingsStore.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -28,6 +29,7 @@
 #include <QEventLoop>
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QThread>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 
@@ -107,6 +109,17 @@ std::unique_ptr<AppModel> loadedModel(const QString& folder, std::optional<FakeF
 
 using Clock = std::chrono::steady_clock;
 
+// What a save or a reload left to worker threads (freeing what it replaced)
+// must not slow the baseline or the next round. The model's kept threads
+// are waited for without letting them go, as waitForDone would: the model
+// keeps them for its next read.
+void waitForWorkerThreads()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    while (folderReadPool().activeThreadCount() > 0)
+        QThread::yieldCurrentThread();
+}
+
 double since(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -146,8 +159,7 @@ void BM_SaveNowOfOneItemIn10000(benchmark::State& state)
         const double save = since(start);
         saves += save;
         state.SetIterationTime(save);
-        // What the save left to worker threads must not slow the baseline.
-        QThreadPool::globalInstance()->waitForDone();
+        waitForWorkerThreads();
         const QByteArray bytes = scratch.read("match/big.yml");
         start = Clock::now();
         bench::rawEventParse(bytes);
@@ -206,9 +218,7 @@ double timeReloadsOfTheFirstFile(benchmark::State& state, Folder& folder, Reload
         const double seconds = reload();
         reloads += seconds;
         state.SetIterationTime(seconds);
-        // What the reload left to worker threads (freeing the picture it
-        // replaced) must not slow the baseline or the next reload.
-        QThreadPool::globalInstance()->waitForDone();
+        waitForWorkerThreads();
         const auto start = Clock::now();
         bench::rawEventParse(bytes);
         parses += since(start);

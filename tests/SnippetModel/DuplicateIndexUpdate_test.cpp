@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace tavrin;
@@ -81,6 +82,33 @@ TEST(DuplicateIndexUpdate, AnUpdatedIndexIsTheIndexBuiltAfresh)
         c.change(current);
         index.update(current);
         EXPECT_EQ(index, DuplicateIndex(current));
+    }
+
+    // Told which sets the change may touch, the index looks at those alone
+    // and still answers as if built afresh; a change from another list than
+    // the one indexed is no guide, and every set is looked at.
+    const auto changeFrom = [](const QList<SnippetSet>& before, const QList<SnippetSet>& after) {
+        DuplicateIndex::ListChange change {before, {}};
+        for (qsizetype position = 0; position < std::min(before.size(), after.size()); ++position) {
+            if (!(before[position] == after[position]))
+                change.positions.push_back(qint32(position));
+        }
+        return change;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DuplicateIndex told(sets);
+        QList<SnippetSet> changed = sets;
+        c.change(changed);
+        told.update(changed, changeFrom(sets, changed));
+        EXPECT_EQ(told, DuplicateIndex(changed));
+        told.update(sets, changeFrom(changed, sets));
+        EXPECT_EQ(told, DuplicateIndex(sets));
+
+        DuplicateIndex misled(sets);
+        const QList<SnippetSet> copy(sets.cbegin(), sets.cend());
+        misled.update(changed, DuplicateIndex::ListChange {copy, {}});
+        EXPECT_EQ(misled, DuplicateIndex(changed));
     }
 }
 

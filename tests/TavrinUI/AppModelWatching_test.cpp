@@ -353,6 +353,15 @@ TEST(AppModelReload, TheWatchsReloadReadsWhatChangedAndShowsWhatAFullLoadShows)
              model.setSearchText(QStringLiteral(":shared"));
              model.setSelectedSnippetID(Snippet::ID {"match/work/mail.yml", 1});
          }},
+        {"a shared trigger's set renamed in the notes alone",
+         [](const auto& p) {
+             Sidecar notes;
+             SetInfo renamed;
+             renamed.name = QStringLiteral("Post");
+             notes.setInfo(renamed, "work/mail.yml");
+             p.write(".tavrin/metadata.json", notes.encodedData());
+         },
+         {"scripts/run.sh"}, 0},
         {"a config file changed", [](const auto& p) { p.write("config/default.yml", "toggle_key: ALT\n"); },
          {"config/default.yml"}, 0},
         {"the notes changed beside a reported change",
