@@ -169,16 +169,22 @@ std::optional<YamlFileList> placedInListing(FileSystem& files, const QString& fo
         return std::nullopt;
     YamlFileList placed = earlier;
     QStringList& paths = placed.paths;
-    const auto placeOf = [&](QStringView path) { return std::lower_bound(paths.begin(), paths.end(), path, inScalarOrder); };
+    // Looked up through a const view: the list, shared with the earlier
+    // one, is copied only once a path leaves or joins it.
+    const auto placeOf = [&](QStringView path) {
+        return std::lower_bound(paths.cbegin(), paths.cend(), path, inScalarOrder) - paths.cbegin();
+    };
     const auto isListed = [&](const QString& path) {
-        const auto found = placeOf(path);
-        return found != paths.end() && *found == path;
+        const qsizetype found = placeOf(path);
+        return found < paths.size() && paths.at(found) == path;
     };
     // The path and every path below it out of the list.
     const auto drop = [&](const QString& path) {
         if (isListed(path))
-            paths.erase(placeOf(path));
-        paths.erase(placeOf(path + u'/'), placeOf(path + u'0'));
+            paths.removeAt(placeOf(path));
+        const qsizetype from = placeOf(path + u'/');
+        if (const qsizetype to = placeOf(path + u'0'); to > from)
+            paths.remove(from, to - from);
     };
     for (const QString& path : reported.paths()) {
         if (liesHidden(path) || (!recursive && path.contains(u'/')))
@@ -193,7 +199,7 @@ std::optional<YamlFileList> placedInListing(FileSystem& files, const QString& fo
             isInListedFolder = parent && parent->isFolder();
             // A file that became this folder is gone.
             if (isInListedFolder && isListed(path.first(slash)))
-                paths.erase(placeOf(path.first(slash)));
+                paths.removeAt(placeOf(path.first(slash)));
         }
         const FileResult<FileStatus> own = isInListedFolder ? statusOf(path) : FileResult<FileStatus>(FileStatus());
         if (!own && own.error().number != ENOENT)
@@ -207,7 +213,7 @@ std::optional<YamlFileList> placedInListing(FileSystem& files, const QString& fo
                 return std::nullopt;
             drop(path);
             // The files below one folder are one run of the list.
-            const qsizetype at = placeOf(path + u'/') - paths.begin();
+            const qsizetype at = placeOf(path + u'/');
             QStringList merged;
             merged.reserve(paths.size() + below.paths.size());
             merged.append(paths.first(at));
@@ -819,12 +825,20 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         listed.push_back(&package);
     }
 
-    // A file read again whose read failed keeps no status.
-    for (size_t index = 0; index < fileCount; ++index) {
+    // A file read again whose read failed keeps no status. When the others
+    // were kept in place, only the reported files were read again.
+    const auto forgetFailedRead = [&](size_t index) {
         const Read& file = reads[index];
         const bool isMatchFile = !isPackageFile(index) || packageRun[index - packagesFrom].isMatchFile();
         if (isMatchFile && file.isChanged && !file.wasRead)
             statuses[index].reset();
+    };
+    if (keepsUnreportedInPlace) {
+        for (const qsizetype index : firstReads)
+            forgetFailedRead(size_t(index));
+    } else {
+        for (size_t index = 0; index < fileCount; ++index)
+            forgetFailedRead(index);
     }
 
     // Without a set that came, went or moved in the order, the order stays

@@ -398,6 +398,23 @@ TEST(ConfigLoaderReload, AFileWhoseBytesCouldNotBeReadIsReadAgainNextTime)
     EXPECT_EQ(again.sets.first().snippets.size(), 3);
 }
 
+TEST(ConfigLoaderReportedReload, AReportedFileWhoseBytesCouldNotBeReadIsFoundAgainByTheSweep)
+{
+    ReadFolder read;
+    read.folder.write("match/base.yml", itemsFile({":a", ":b", ":c"}));
+    read.files->fail(Call::read, EIO, "match/base.yml");
+    const ConfigSnapshot failed = read.loader().reloadReported(read.previous, changesOf({"match/base.yml"}));
+    ASSERT_EQ(failed.sets.first().id, "base.yml");
+    ASSERT_TRUE(failed.sets.first().isUnreadable());
+
+    const FolderChanges found = read.loader().unreportedChanges(failed);
+    EXPECT_EQ(found, changesOf({"match/base.yml"}));
+    read.filesRead();
+    const ConfigSnapshot again = read.loader().reloadReported(failed, found);
+    EXPECT_EQ(read.filesRead(), QStringList {"match/base.yml"});
+    EXPECT_EQ(again, read.fullLoad());
+}
+
 // Only what was reported is looked at; each case changes nothing else.
 TEST(ConfigLoaderReportedReload, WhatWasReportedIsReadAndTheRestKeptGivingWhatAFullLoadGives)
 {
