@@ -190,6 +190,7 @@ private:
     bool scanSingleQuoted(Token& token);
     bool scanDoubleQuoted(Token& token);
     void scanPlain(Token& token);
+    void endPlain(Token& token, size_t end);
     bool plainScalarContinues(size_t lineBreak) const;
     bool scanBlockScalar(Token& token);
     void scanBlockScalarBreaks(int& indent, size_t& breaks, Mark& end);
@@ -539,6 +540,17 @@ bool YamlBlockScan::fetchFlowSequence()
     return comment || at == m_size || isBreak(at);
 }
 
+// A plain scalar's token, from where the scan stands to `end`, which the
+// scan then stands at.
+void YamlBlockScan::endPlain(Token& token, size_t end)
+{
+    token.style = YAML_PLAIN_SCALAR_STYLE;
+    token.valueOffset = uint32_t(m_at);
+    token.valueLength = uint32_t(end - m_at);
+    m_at = end;
+    token.end = markAt(m_at);
+}
+
 // A plain scalar in a flow sequence, of letters, digits, a few marks and
 // the spaces between them: what ends it elsewhere (a colon, a hash, a
 // bracket) is left to libyaml.
@@ -558,11 +570,7 @@ void YamlBlockScan::scanFlowPlain(Token& token)
         if (at == end || at >= m_size || !isPlain(at))
             break;
     }
-    token.style = YAML_PLAIN_SCALAR_STYLE;
-    token.valueOffset = uint32_t(m_at);
-    token.valueLength = uint32_t(end - m_at);
-    m_at = end;
-    token.end = markAt(m_at);
+    endPlain(token, end);
 }
 
 bool YamlBlockScan::scanSingleQuoted(Token& token)
@@ -699,11 +707,7 @@ void YamlBlockScan::scanPlain(Token& token)
         if (at >= m_size || isBreak(at) || m_text[at] == '#')
             break;
     }
-    token.style = YAML_PLAIN_SCALAR_STYLE;
-    token.valueOffset = uint32_t(m_at);
-    token.valueLength = uint32_t(end - m_at);
-    m_at = end;
-    token.end = markAt(m_at);
+    endPlain(token, end);
 }
 
 // Whether the plain scalar whose line ends at this line break goes on in
