@@ -14,10 +14,15 @@ namespace tavrin {
 QFuture<ConfigSnapshot> AppModel::readInBackground(const FolderChanges& reported) const
 {
     return QtConcurrent::run(&folderReadPool(),
-                             [loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
+                             [loader = folderLoader(),
                               previous = m_picture, reported = changesToRead(reported)] {
         return loader.reload(previous, reported);
     });
+}
+
+ConfigLoader AppModel::folderLoader() const
+{
+    return ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files);
 }
 
 FolderChanges AppModel::changesToRead(FolderChanges requested) const
@@ -115,7 +120,7 @@ void AppModel::reload()
     if (!m_configFolder)
         return;
     const FolderRead read = beginRead();
-    const ConfigLoader loader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files);
+    const ConfigLoader loader = folderLoader();
     finishRead(read, loader.reload(m_picture, changesToRead({})));
 }
 

@@ -93,14 +93,14 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
 QFuture<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported) const
 {
     return QtConcurrent::run(&folderReadPool(),
-                             [loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
+                             [loader = folderLoader(),
                               previous = m_picture, reported] { return loader.reloadReported(previous, reported); });
 }
 
 QFuture<FolderChanges> AppModel::sweepInBackground() const
 {
     return QtConcurrent::run(&folderReadPool(),
-                             [loader = ConfigLoader(QDir::cleanPath(*m_configFolder), m_matchFileCache, m_files),
+                             [loader = folderLoader(),
                               picture = m_picture] { return loader.unreportedChanges(picture); });
 }
 

@@ -75,6 +75,8 @@
 
 namespace tavrin {
 
+class ConfigLoader;
+
 // The one application model: the loaded picture of Espanso's config folder,
 // the connection to the espanso program, the selection, search and sort
 // order of the item list, the item being edited and the state of the
@@ -1045,6 +1047,8 @@ private:
     // the folder, the last picture applied and the cache, which has its own
     // lock. Changes that may be anything read the whole folder.
     QFuture<ConfigSnapshot> readInBackground(const FolderChanges& reported) const;
+    // A loader of the config folder that shares the model's cache and files.
+    ConfigLoader folderLoader() const;
     // What a read is to read again besides what it was asked to: every path
     // the watch reported that no applied read has read yet, so that a read
     // overtaken by this one loses nothing.
