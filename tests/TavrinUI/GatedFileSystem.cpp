@@ -14,6 +14,7 @@ void GatedFileSystem::close()
 {
     const std::lock_guard lock(m_mutex);
     m_isClosed = true;
+    m_isHolding = false;
 }
 
 void GatedFileSystem::open()
@@ -23,6 +24,15 @@ void GatedFileSystem::open()
         m_isClosed = false;
     }
     m_opened.notify_all();
+}
+
+void GatedFileSystem::holdWhileClosed(std::unique_lock<std::mutex>& lock)
+{
+    if (!m_isClosed || m_isHolding)
+        return;
+    m_isHolding = true;
+    ++m_arrivals;
+    m_opened.wait(lock, [this] { return !m_isClosed; });
 }
 
 int GatedFileSystem::arrivals() const
@@ -42,9 +52,7 @@ FileResult<QStringList> GatedFileSystem::listFolder(const QString& path)
     if (path.contains(m_gatedPart) && QThread::currentThread() != QCoreApplication::instance()->thread()) {
         std::unique_lock lock(m_mutex);
         ++m_backgroundReads;
-        if (m_isClosed)
-            ++m_arrivals;
-        m_opened.wait(lock, [this] { return !m_isClosed; });
+        holdWhileClosed(lock);
     }
     return m_real->listFolder(path);
 }
@@ -67,9 +75,7 @@ FileResult<int> GatedFileSystem::openDescriptor(const QString& path, OpenFlags f
         std::unique_lock lock(m_mutex);
         if (!m_gatedOpenPart.isEmpty() && path.contains(m_gatedOpenPart)) {
             ++m_backgroundOpens;
-            if (m_isClosed)
-                ++m_arrivals;
-            m_opened.wait(lock, [this] { return !m_isClosed; });
+            holdWhileClosed(lock);
         }
     }
     return m_real->openDescriptor(path, flags, mode);

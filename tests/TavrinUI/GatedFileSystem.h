@@ -13,13 +13,17 @@ namespace tavrin::test {
 // a test holds a background read of the config folder half way, changes
 // things (reads on its own thread pass), then lets the read go on. Safe to
 // use from the loader's thread and the test's at once.
+//
+// A closed gate holds only the first call that reaches it; later ones pass.
+// A synchronous read on the test's thread hands files to pool threads too,
+// and holding those while the test's thread waits for them would hang it.
 class GatedFileSystem final : public FileSystem {
 public:
     explicit GatedFileSystem(QString gatedPart);
 
     void close();
     void open();
-    // How many listings found the gate closed so far.
+    // How many calls the gate held so far.
     int arrivals() const;
     // How many listings off the test's thread passed through, held or not:
     // each background read of the config folder lists config/ once.
@@ -52,11 +56,15 @@ public:
     FileResult<QStringList> listFolder(const QString& path) override;
 
 private:
+    // Waits for open() if the gate is closed and holds no call yet.
+    void holdWhileClosed(std::unique_lock<std::mutex>& lock);
+
     std::shared_ptr<FileSystem> m_real = FileSystem::posix();
     const QString m_gatedPart;
     mutable std::mutex m_mutex;
     std::condition_variable m_opened;
     bool m_isClosed = false;
+    bool m_isHolding = false;
     int m_arrivals = 0;
     int m_backgroundReads = 0;
     QString m_gatedOpenPart;
