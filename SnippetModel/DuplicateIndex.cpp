@@ -67,7 +67,7 @@ DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
     m_places.reserve(items);
     for (qsizetype position = 0; position < sets.size(); ++position)
         addUses(position);
-    m_places.forEach([&](const QString& trigger, Places places) {
+    m_places.forEach([&](QStringView trigger, Places places) {
         if (places.size() >= 2)
             addConflicts(trigger, places, sets);
     });
@@ -125,17 +125,17 @@ void DuplicateIndex::removeUses(qsizetype position, QSet<QString>& shared)
     // A trigger that several items of the set use is handled at its first
     // hash; a key of the same hash that the set also uses, with it.
     for (const TriggerPlaces::Hash hash : hashes) {
-        m_places.removeSet(hash, qint32(position), [&](const QString& trigger, Places places) {
+        m_places.removeSet(hash, qint32(position), [&](QStringView trigger, Places places) {
             if (places.size() >= 2)
                 removeConflicts(trigger, places, m_sets);
             if (std::count_if(places.begin(), places.end(), [&](const Place& place) { return place.set != position; }) >= 2)
-                shared.insert(trigger);
+                shared.insert(trigger.toString());
         });
     }
     hashes.clear();
 }
 
-void DuplicateIndex::addConflicts(const QString& trigger, Places places, const QList<SnippetSet>& sets)
+void DuplicateIndex::addConflicts(QStringView trigger, Places places, const QList<SnippetSet>& sets)
 {
     // The trigger as its first use wrote it.
     const Snippet& first = sets[places.front().set].snippets[places.front().item];
@@ -169,7 +169,7 @@ void DuplicateIndex::addConflicts(const QString& trigger, Places places, const Q
     }
 }
 
-void DuplicateIndex::removeConflicts(const QString& trigger, Places places, const QList<SnippetSet>& sets)
+void DuplicateIndex::removeConflicts(QStringView trigger, Places places, const QList<SnippetSet>& sets)
 {
     for (const Place& place : places) {
         const auto found = conflictsBySnippet.find(sets[place.set].snippets[place.item].id);

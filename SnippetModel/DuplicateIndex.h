@@ -72,8 +72,8 @@ private:
     // triggers; those still used twice or more are added to `shared`.
     void removeUses(qsizetype position, QSet<QString>& shared);
     // The conflicts of a trigger used more than once, on each of its items.
-    void addConflicts(const QString& trigger, Places places, const QList<SnippetSet>& sets);
-    void removeConflicts(const QString& trigger, Places places, const QList<SnippetSet>& sets);
+    void addConflicts(QStringView trigger, Places places, const QList<SnippetSet>& sets);
+    void removeConflicts(QStringView trigger, Places places, const QList<SnippetSet>& sets);
 };
 
 } // namespace tavrin

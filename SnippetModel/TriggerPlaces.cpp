@@ -13,7 +13,8 @@ namespace {
 
 constexpr qsizetype minimumCapacity = 16;
 
-// Four keys in five slots keep probe chains short at about 50 bytes a key.
+// At most four keys in five slots keep probe chains short, at 60 to 120
+// bytes a key.
 bool isOverfull(qsizetype size, qsizetype capacity)
 {
     return size * 5 > capacity * 4;
@@ -27,33 +28,39 @@ TriggerPlaces::Place* allocatedPlaces(TriggerPlaces::Place* block, size_t count)
     return static_cast<TriggerPlaces::Place*>(allocated);
 }
 
-// The same text, told by its shared data first: a key is looked for by the
-// very string the table holds whenever the index kept it.
-bool isSameText(const QString& a, const QString& b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
 } // namespace
 
 TriggerPlaces::Slot::Slot(Slot&& other) noexcept
-    : hash(other.hash)
-    , count(std::exchange(other.count, 0))
-    , key(std::move(other.key))
-    , storage(other.storage)
 {
+    *this = std::move(other);
 }
 
 TriggerPlaces::Slot& TriggerPlaces::Slot::operator=(Slot&& other) noexcept
 {
-    if (this != &other) {
-        clear();
-        hash = other.hash;
-        count = std::exchange(other.count, 0);
-        key = std::move(other.key);
-        storage = other.storage;
+    if (this == &other)
+        return *this;
+    clear();
+    hash = other.hash;
+    count = std::exchange(other.count, 0);
+    storage = other.storage;
+    keySize = other.keySize;
+    if (other.holdsKey()) {
+        std::copy_n(other.heldKey, keySize, heldKey);
+    } else {
+        new (&apartKey) QString(std::move(other.apartKey));
+        other.apartKey.~QString();
     }
+    other.keySize = 0;
     return *this;
+}
+
+void TriggerPlaces::Slot::setKey(const QString& key)
+{
+    if (key.size() <= heldKeyCapacity)
+        std::copy_n(key.utf16(), key.size(), heldKey);
+    else
+        new (&apartKey) QString(key);
+    keySize = qint32(key.size());
 }
 
 void TriggerPlaces::Slot::insert(Place place)
@@ -103,14 +110,21 @@ void TriggerPlaces::Slot::clear()
     if (count >= 2)
         std::free(storage.many);
     count = 0;
-    key = QString();
+    if (!holdsKey())
+        apartKey.~QString();
+    keySize = 0;
 }
 
 void TriggerPlaces::Slot::copyFrom(const Slot& other)
 {
     clear();
     hash = other.hash;
-    key = other.key;
+    if (other.holdsKey()) {
+        std::copy_n(other.heldKey, other.keySize, heldKey);
+        keySize = other.keySize;
+    } else {
+        setKey(other.apartKey);
+    }
     storage = other.storage;
     if (other.count >= 2) {
         storage.many = allocatedPlaces(nullptr, std::bit_ceil(other.count));
@@ -177,7 +191,7 @@ void TriggerPlaces::prefetch(Hash hash) const
     __builtin_prefetch(slot + sizeof(Slot) - 1, 1);
 }
 
-qsizetype TriggerPlaces::find(const QString& key, Hash hash) const
+qsizetype TriggerPlaces::find(QStringView key, Hash hash) const
 {
     if (m_size == 0)
         return -1;
@@ -186,12 +200,12 @@ qsizetype TriggerPlaces::find(const QString& key, Hash hash) const
         const Slot& slot = m_slots[index];
         if (slot.isEmpty() || distance(index) < travelled)
             return -1;
-        if (slot.hash == hash && isSameText(slot.key, key))
+        if (slot.hash == hash && slot.key() == key)
             return index;
     }
 }
 
-std::span<const TriggerPlaces::Place> TriggerPlaces::places(const QString& key, Hash hash) const
+std::span<const TriggerPlaces::Place> TriggerPlaces::places(QStringView key, Hash hash) const
 {
     const qsizetype index = find(key, hash);
     return index < 0 ? std::span<const Place>() : m_slots[index].places();
@@ -207,7 +221,7 @@ qsizetype TriggerPlaces::add(const QString& key, Hash hash, Place place)
         growTo(std::max(minimumCapacity, m_capacity * 2));
     Slot slot;
     slot.hash = hash;
-    slot.key = key;
+    slot.setKey(key);
     slot.insert(place);
     settle(std::move(slot));
     return 1;

@@ -18,9 +18,9 @@ using Contents = std::map<QString, std::vector<Place>>;
 Contents contentsOf(const TriggerPlaces& table)
 {
     Contents contents;
-    table.forEach([&](const QString& key, std::span<const Place> places) {
-        EXPECT_FALSE(contents.contains(key)) << key.toStdString() << " is visited twice";
-        contents[key].assign(places.begin(), places.end());
+    table.forEach([&](QStringView key, std::span<const Place> places) {
+        EXPECT_FALSE(contents.contains(key.toString())) << key.toString().toStdString() << " is visited twice";
+        contents[key.toString()].assign(places.begin(), places.end());
     });
     return contents;
 }
@@ -49,6 +49,13 @@ Hash pairedHashes(QStringView key)
     return TriggerPlaces::standardHash(key.left(key.size() - 1));
 }
 
+// A new string each time: a key is found by its text, not by the very
+// string added. Some keys are longer than a slot holds.
+QString keyText(int key)
+{
+    return key % 4 == 0 ? QStringLiteral("a trigger too long for a slot %1").arg(key) : QStringLiteral("key%1").arg(key);
+}
+
 // A seeded series of adds and removals, checked against a plain map after
 // every step: what a removal reports and the size; every key's places in
 // order and absent keys without any, every few steps; a visit of every key
@@ -72,10 +79,7 @@ TEST(TriggerPlaces, KeepsWhatAPlainMapKeepsThroughAnySeriesOfChanges)
         std::mt19937 random(27);
         // Crowded keys cost a walk along their chain: fewer of them.
         const int keyCount = hash == &oneHash || hash == &fewHomes ? 60 : 400;
-        const auto someKey = [&] {
-            // A new string each time: a key is found by its text, not by the very string added.
-            return QStringLiteral("key%1").arg(std::uniform_int_distribution(0, keyCount - 1)(random));
-        };
+        const auto someKey = [&] { return keyText(std::uniform_int_distribution(0, keyCount - 1)(random)); };
         const auto someSet = [&] { return std::uniform_int_distribution(0, 7)(random); };
         for (int step = 0; step < 6000; ++step) {
             // Mostly adds at first, mostly removals at the end.
@@ -92,8 +96,8 @@ TEST(TriggerPlaces, KeepsWhatAPlainMapKeepsThroughAnySeriesOfChanges)
                 const Hash removed = table.hashOf(someKey());
                 const qint32 set = someSet();
                 Contents told;
-                table.removeSet(removed, set, [&](const QString& key, std::span<const Place> places) {
-                    told[key].assign(places.begin(), places.end());
+                table.removeSet(removed, set, [&](QStringView key, std::span<const Place> places) {
+                    told[key.toString()].assign(places.begin(), places.end());
                 });
                 Contents expectedTold;
                 for (auto entry = expected.begin(); entry != expected.end();) {
@@ -111,7 +115,7 @@ TEST(TriggerPlaces, KeepsWhatAPlainMapKeepsThroughAnySeriesOfChanges)
             if (step % 20 != 0)
                 continue;
             for (int key = 0; key < keyCount; ++key) {
-                const QString text = QStringLiteral("key%1").arg(key);
+                const QString text = keyText(key);
                 const auto found = expected.find(text);
                 ASSERT_EQ(placesOf(table, text), found == expected.end() ? std::vector<Place>() : found->second) << text.toStdString();
             }
@@ -124,16 +128,16 @@ TEST(TriggerPlaces, CopiesAreIndependent)
 {
     TriggerPlaces table;
     for (int key = 0; key < 100; ++key) {
-        const QString text = QString::number(key);
+        const QString text = keyText(key);
         for (int set = 0; set < key % 4 + 1; ++set)
             table.add(text, table.hashOf(text), {set, key});
     }
     const TriggerPlaces copy = table;
     const Contents before = contentsOf(table);
     for (int key = 0; key < 100; ++key) {
-        const QString text = QString::number(key);
+        const QString text = keyText(key);
         table.add(text, table.hashOf(text), {9, 0});
-        table.removeSet(table.hashOf(text), 0, [](const QString&, std::span<const Place>) {});
+        table.removeSet(table.hashOf(text), 0, [](QStringView, std::span<const Place>) {});
     }
     EXPECT_EQ(contentsOf(copy), before);
     EXPECT_NE(contentsOf(table), before);
