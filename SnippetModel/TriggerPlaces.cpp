@@ -57,7 +57,7 @@ TriggerPlaces::Slot& TriggerPlaces::Slot::operator=(Slot&& other) noexcept
 void TriggerPlaces::Slot::setKey(const QString& key)
 {
     if (key.size() <= heldKeyCapacity)
-        std::copy_n(key.utf16(), key.size(), heldKey);
+        std::copy_n(QStringView(key).utf16(), key.size(), heldKey);
     else
         new (&apartKey) QString(key);
     keySize = qint32(key.size());
