@@ -36,17 +36,11 @@ bool haveSameUses(const QList<Snippet>& before, const QList<Snippet>& after)
     });
 }
 
-// Each trigger once per item, as written, in the item's order.
-QStringList distinctTriggers(const Snippet& snippet)
+// Whether the item's trigger at `index` is the first that writes its text:
+// each trigger counts once per item.
+bool isFirstOfItsText(const QStringList& triggers, qsizetype index)
 {
-    if (snippet.triggers.size() < 2)
-        return snippet.triggers;
-    QStringList distinct;
-    for (const QString& trigger : snippet.triggers) {
-        if (std::none_of(distinct.begin(), distinct.end(), [&](const QString& seen) { return equalTexts(seen, trigger); }))
-            distinct.append(trigger);
-    }
-    return distinct;
+    return std::none_of(triggers.begin(), triggers.begin() + index, [&](const QString& seen) { return equalTexts(seen, triggers[index]); });
 }
 
 void sortByTrigger(QList<DuplicateIndex::Conflict>& conflicts)
@@ -65,14 +59,18 @@ bool DuplicateIndex::Conflict::operator==(const Conflict& other) const
 
 DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
     : m_sets(sets)
-    , m_triggersBySet(sets.size())
+    , m_triggerHashesBySet(size_t(sets.size()))
 {
+    qsizetype items = 0;
+    for (const SnippetSet& set : sets)
+        items += set.isEnabled ? set.snippets.size() : 0;
+    m_places.reserve(items);
     for (qsizetype position = 0; position < sets.size(); ++position)
         addUses(position);
-    for (auto trigger = m_places.cbegin(); trigger != m_places.cend(); ++trigger) {
-        if (trigger->size() >= 2)
-            addConflicts(trigger.key(), *trigger, sets);
-    }
+    m_places.forEach([&](QStringView trigger, Places places) {
+        if (places.size() >= 2)
+            addConflicts(trigger, places, sets);
+    });
     for (auto& [snippet, conflicts] : conflictsBySnippet)
         sortByTrigger(conflicts);
 }
@@ -80,57 +78,67 @@ DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
 void DuplicateIndex::addUses(qsizetype position, QSet<QString>* shared)
 {
     const SnippetSet& set = m_sets.at(position);
-    QStringList& used = m_triggersBySet[position];
-    used.clear();
+    std::vector<TriggerPlaces::Hash>& hashes = m_triggerHashesBySet[size_t(position)];
+    hashes.clear();
     if (!set.isEnabled)
         return;
-    used.reserve(set.snippets.size());
+    // Every key and hash first, the table's slots fetched meanwhile, so
+    // that their misses overlap rather than queue.
+    struct Use {
+        QString key;
+        Place place;
+    };
+    std::vector<Use> uses;
+    uses.reserve(size_t(set.snippets.size()));
+    hashes.reserve(size_t(set.snippets.size()));
     for (qsizetype item = 0; item < set.snippets.size(); ++item) {
         const Snippet& snippet = set.snippets[item];
         if (snippet.isRegex())
             continue;
-        const Place place {qint32(position), qint32(item)};
-        for (const QString& trigger : distinctTriggers(snippet)) {
-            const QString key = UnicodeText::canonical(trigger);
-            used.append(key);
-            Places& places = m_places[key];
-            // A trigger that other sets share already: its conflicts are
-            // made again with this use among them.
-            if (shared && places.size() >= 2 && !shared->contains(key))
-                removeConflicts(key, places, m_sets);
-            if (places.isEmpty() || places.last() < place)
-                places.append(place);
-            else
-                places.insert(std::lower_bound(places.begin(), places.end(), place), place);
-            if (shared && places.size() >= 2)
-                shared->insert(key);
+        for (qsizetype index = 0; index < snippet.triggers.size(); ++index) {
+            if (index > 0 && !isFirstOfItsText(snippet.triggers, index))
+                continue;
+            uses.push_back({UnicodeText::canonical(snippet.triggers[index]), {qint32(position), qint32(item)}});
+            hashes.push_back(m_places.hashOf(uses.back().key));
+            m_places.prefetch(hashes.back());
         }
+    }
+    for (size_t use = 0; use < uses.size(); ++use) {
+        const QString& key = uses[use].key;
+        const TriggerPlaces::Hash hash = hashes[use];
+        // A trigger that other sets share already: its conflicts are made
+        // again with this use among them.
+        if (shared) {
+            if (const Places places = m_places.places(key, hash); places.size() >= 2 && !shared->contains(key))
+                removeConflicts(key, places, m_sets);
+        }
+        if (m_places.add(key, hash, uses[use].place) >= 2 && shared)
+            shared->insert(key);
     }
 }
 
 void DuplicateIndex::removeUses(qsizetype position, QSet<QString>& shared)
 {
-    const auto inSet = [&](const Place& place) { return place.set == position; };
-    for (const QString& trigger : std::as_const(m_triggersBySet[position])) {
-        const auto found = m_places.find(trigger);
-        // A trigger that several items of the set use was handled at its first.
-        if (found == m_places.end() || std::none_of(found->cbegin(), found->cend(), inSet))
-            continue;
-        if (found->size() >= 2)
-            removeConflicts(trigger, *found, m_sets);
-        found->removeIf(inSet);
-        if (found->isEmpty())
-            m_places.erase(found);
-        else if (found->size() >= 2)
-            shared.insert(trigger);
+    std::vector<TriggerPlaces::Hash>& hashes = m_triggerHashesBySet[size_t(position)];
+    for (const TriggerPlaces::Hash hash : hashes)
+        m_places.prefetch(hash);
+    // A trigger that several items of the set use is handled at its first
+    // hash; a key of the same hash that the set also uses, with it.
+    for (const TriggerPlaces::Hash hash : hashes) {
+        m_places.removeSet(hash, qint32(position), [&](QStringView trigger, Places places) {
+            if (places.size() >= 2)
+                removeConflicts(trigger, places, m_sets);
+            if (std::count_if(places.begin(), places.end(), [&](const Place& place) { return place.set != position; }) >= 2)
+                shared.insert(trigger.toString());
+        });
     }
-    m_triggersBySet[position].clear();
+    hashes.clear();
 }
 
-void DuplicateIndex::addConflicts(const QString& trigger, const Places& places, const QList<SnippetSet>& sets)
+void DuplicateIndex::addConflicts(QStringView trigger, Places places, const QList<SnippetSet>& sets)
 {
     // The trigger as its first use wrote it.
-    const Snippet& first = sets[places.first().set].snippets[places.first().item];
+    const Snippet& first = sets[places.front().set].snippets[places.front().item];
     const QString written = *std::find_if(first.triggers.begin(), first.triggers.end(), [&](const QString& text) {
         return UnicodeText::canonical(text) == trigger;
     });
@@ -161,7 +169,7 @@ void DuplicateIndex::addConflicts(const QString& trigger, const Places& places, 
     }
 }
 
-void DuplicateIndex::removeConflicts(const QString& trigger, const Places& places, const QList<SnippetSet>& sets)
+void DuplicateIndex::removeConflicts(QStringView trigger, Places places, const QList<SnippetSet>& sets)
 {
     for (const Place& place : places) {
         const auto found = conflictsBySnippet.find(sets[place.set].snippets[place.item].id);
@@ -205,11 +213,11 @@ void DuplicateIndex::update(const QList<SnippetSet>& sets, const std::optional<L
         addUses(position, &shared);
     std::unordered_set<Snippet::ID> touched;
     for (const QString& trigger : std::as_const(shared)) {
-        const auto found = m_places.constFind(trigger);
-        if (found == m_places.cend() || found->size() < 2)
+        const Places places = m_places.places(trigger, m_places.hashOf(trigger));
+        if (places.size() < 2)
             continue;
-        addConflicts(trigger, *found, m_sets);
-        for (const Place& place : *found)
+        addConflicts(trigger, places, m_sets);
+        for (const Place& place : places)
             touched.insert(m_sets.at(place.set).snippets[place.item].id);
     }
     for (const Snippet::ID& snippet : touched)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "SnippetModel/SnippetSet.h"
+#include "SnippetModel/TriggerPlaces.h"
 
-#include <QHash>
 #include <QSet>
-#include <QVarLengthArray>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -53,23 +53,16 @@ struct DuplicateIndex {
     bool operator==(const DuplicateIndex& other) const { return conflictsBySnippet == other.conflictsBySnippet; }
 
 private:
-    // One use of a trigger: the set's position in the list and the item's in the set.
-    struct Place {
-        qint32 set;
-        qint32 item;
-
-        auto operator<=>(const Place&) const = default;
-    };
-    // The uses of one trigger in list order. Most triggers have one use,
-    // held without an allocation of its own.
-    using Places = QVarLengthArray<Place, 1>;
+    using Place = TriggerPlaces::Place;
+    using Places = std::span<const Place>;
     // The sets indexed, and every trigger of those that are on, by its
     // canonical form, with its uses in list order.
     QList<SnippetSet> m_sets;
-    QHash<QString, Places> m_places;
-    // The canonical triggers each indexed set uses, so a set read again
-    // gives up its uses without its old items being looked at again.
-    QList<QStringList> m_triggersBySet;
+    TriggerPlaces m_places;
+    // The hashes of the canonical triggers each indexed set uses, so a set
+    // read again gives up its uses without its old items, or their texts,
+    // being looked at again.
+    std::vector<std::vector<TriggerPlaces::Hash>> m_triggerHashesBySet;
 
     // The uses of the set at `position` of m_sets, kept in list order; the
     // triggers now used twice or more are added to `shared`, without the
@@ -79,8 +72,8 @@ private:
     // triggers; those still used twice or more are added to `shared`.
     void removeUses(qsizetype position, QSet<QString>& shared);
     // The conflicts of a trigger used more than once, on each of its items.
-    void addConflicts(const QString& trigger, const Places& places, const QList<SnippetSet>& sets);
-    void removeConflicts(const QString& trigger, const Places& places, const QList<SnippetSet>& sets);
+    void addConflicts(QStringView trigger, Places places, const QList<SnippetSet>& sets);
+    void removeConflicts(QStringView trigger, Places places, const QList<SnippetSet>& sets);
 };
 
 } // namespace tavrin

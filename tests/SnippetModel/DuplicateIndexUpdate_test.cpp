@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 using namespace tavrin;
 
@@ -109,6 +110,63 @@ TEST(DuplicateIndexUpdate, AnUpdatedIndexIsTheIndexBuiltAfresh)
         const QList<SnippetSet> copy(sets.cbegin(), sets.cend());
         misled.update(changed, DuplicateIndex::ListChange {copy, {}});
         EXPECT_EQ(misled, DuplicateIndex(changed));
+    }
+}
+
+// A seeded series of changes, each on top of the last, of a library whose
+// sets share many triggers: items rewritten, added and dropped, triggers
+// written in another normal form, regex items, sets renamed and switched.
+// After every step the index brought up to date, told the change or not,
+// is the index built afresh.
+TEST(DuplicateIndexUpdate, AnyChangeInTurnGivesTheIndexBuiltAfresh)
+{
+    std::mt19937 random(27);
+    const auto below = [&](int bound) { return std::uniform_int_distribution(0, bound - 1)(random); };
+    const QStringList words {"hi", "yo", "zz", "cafe", QString::fromUtf8("caf\xC3\xA9"), QString::fromUtf8("cafe\xCC\x81"),
+                             "bee", "cee", "dee", "eee"};
+    const auto someItems = [&] {
+        QList<QStringList> items;
+        for (int item = below(6); item > 0; --item) {
+            QStringList triggers;
+            for (int trigger = below(3) + 1; trigger > 0; --trigger)
+                triggers.append(below(4) == 0 ? QStringLiteral("own%1").arg(below(1000)) : words[below(int(words.size()))]);
+            items.append(triggers);
+        }
+        return items;
+    };
+    const auto someSet = [&](int position) {
+        const QString id = QStringLiteral("s%1.yml").arg(position);
+        SnippetSet made = set(id, QStringLiteral("Set %1").arg(below(3)), someItems(), below(5) != 0);
+        for (Snippet& snippet : made.snippets) {
+            if (below(8) == 0)
+                snippet.setRegex(QStringLiteral("re\\d"));
+        }
+        return made;
+    };
+    QList<SnippetSet> current;
+    for (int position = 0; position < 8; ++position)
+        current.append(someSet(position));
+    DuplicateIndex updated(current);
+    DuplicateIndex told(current);
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        QList<SnippetSet> next = current;
+        DuplicateIndex::ListChange change {current, {}};
+        for (int changes = below(3) + 1; changes > 0; --changes) {
+            const int position = below(int(next.size()));
+            next[position] = someSet(position);
+            change.positions.push_back(qint32(position));
+        }
+        std::sort(change.positions.begin(), change.positions.end());
+        change.positions.erase(std::unique(change.positions.begin(), change.positions.end()), change.positions.end());
+        updated.update(next);
+        told.update(next, change);
+        current = next;
+        const DuplicateIndex afresh(current);
+        ASSERT_EQ(updated, afresh);
+        ASSERT_EQ(told, afresh);
+        for (const SnippetSet& set : current)
+            ASSERT_EQ(updated.conflicts(set), afresh.conflicts(set)) << set.id.toStdString();
     }
 }
 
