@@ -289,16 +289,23 @@ bool beginsWith(const QString& fileName, QStringView prefix)
 }
 
 // The sets a reload takes over from the previous picture, each at its
-// place there: a list made on one thread and filled a run at a time on
-// others once it is made, as in a folder of many sets either step is as
-// long as a parse.
+// place there: a spare copy made earlier when there is one, else a list
+// made on one thread and filled a run at a time on others once it is made,
+// as in a folder of many sets either step is as long as a parse.
 class KeptSets {
 public:
     static constexpr qsizetype runLength = 64;
 
-    explicit KeptSets(const QList<SnippetSet>& previous) : m_previous(previous) {}
+    KeptSets(const QList<SnippetSet>& previous, SpareSets spare) : m_previous(previous)
+    {
+        if (!spare.copies(previous))
+            return;
+        m_sets = spare.take();
+        m_isSpare = true;
+    }
 
-    qsizetype runCount() const { return (m_previous.size() + runLength - 1) / runLength; }
+    // None for a spare: then the list is made and filled already.
+    qsizetype runCount() const { return m_isSpare ? 0 : (m_previous.size() + runLength - 1) / runLength; }
     void make()
     {
         m_sets.resize(m_previous.size());
@@ -321,6 +328,7 @@ private:
     const QList<SnippetSet>& m_previous;
     QList<SnippetSet> m_sets;
     SnippetSet* m_data = nullptr;
+    bool m_isSpare = false;
     std::atomic<bool> m_isMade = false;
 };
 
@@ -470,6 +478,12 @@ ConfigSnapshot ConfigLoader::reload(const ConfigSnapshot& previous, const Folder
 
 ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported) const
 {
+    return reloadReported(previous, reported, SpareSets());
+}
+
+ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported,
+                                            SpareSets spare) const
+{
     if (!previous.record || previous.root != m_root || reported.coversAnything())
         return reload(previous, reported);
     const ConfigSnapshot::ReadRecord& before = *previous.record;
@@ -479,9 +493,9 @@ ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, cons
                                                                  before.configListing, reported.below(QStringLiteral("config")))
                                                : std::nullopt;
     if (!config)
-        return reload(previous, reported);
+        return read(&previous, reported, nullptr, std::move(spare));
     const ReportedListings listings {*std::move(match), *std::move(config)};
-    return read(&previous, reported, &listings);
+    return read(&previous, reported, &listings, std::move(spare));
 }
 
 FolderChanges ConfigLoader::unreportedChanges(const ConfigSnapshot& picture) const
@@ -512,7 +526,7 @@ FolderChanges ConfigLoader::unreportedChanges(const ConfigSnapshot& picture) con
 }
 
 ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderChanges& reported,
-                                  const ReportedListings* reportedOnly) const
+                                  const ReportedListings* reportedOnly, SpareSets spare) const
 {
     const ConfigSnapshot::ReadRecord* before = previous ? &*previous->record : nullptr;
     ConfigSnapshot snapshot;
@@ -611,7 +625,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
 
     // The sets built again here then take their places among the kept ones.
     const QList<SnippetSet> noSets;
-    KeptSets kept(previous ? previous->sets : noSets);
+    KeptSets kept(previous ? previous->sets : noSets, std::move(spare));
 
     // Files are looked at, read and parsed on several threads; each result
     // has its place, so the snapshot does not depend on which thread was first.
@@ -849,10 +863,15 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             reads[index].place = previousPosition(paths[qsizetype(index)]);
     }
     if (ordered) {
+        ConfigSnapshot::ReadRecord::RebuiltSets& rebuilt = record.rebuiltSets.emplace();
+        rebuilt.from = previous->sets;
         for (Read* read : listed) {
-            if (read->set)
+            if (read->set) {
                 kept.sets()[read->place] = std::move(*read->set);
+                rebuilt.positions.push_back(qint32(read->place));
+            }
         }
+        std::sort(rebuilt.positions.begin(), rebuilt.positions.end());
         snapshot.sets = std::move(kept.sets());
         record.nameKeys = before->nameKeys;
         record.setPositions = before->setPositions;
