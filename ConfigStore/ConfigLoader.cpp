@@ -346,8 +346,11 @@ struct MatchEntry {
 };
 
 // The set's notes and what follows from them: its name and, for a file
-// without items, its kind.
-void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes)
+// without items, its kind. The set of the same file in a picture read with
+// the same notes (`earlier`) has the same name, which then is not worked
+// out from the file name again: that takes a case mapping and a walk over
+// its characters, as long as the rest of a set's making.
+void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes, const SnippetSet* earlier = nullptr)
 {
     SetInfo info = notes.info(entry.relative);
     SnippetSet::Kind kind = SnippetSet::Kind::abbreviations;
@@ -359,15 +362,16 @@ void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes)
         kind = SnippetSet::Kind::regularExpressions;
     }
     set.kind = kind;
-    set.name = info.name ? *info.name : SnippetSet::displayName(entry.fileName());
+    set.name = info.name ? *info.name : earlier ? earlier->name : SnippetSet::displayName(entry.fileName());
     set.info = std::move(info);
 }
 
-SnippetSet matchFileSet(const MatchEntry& entry, const QString& url, const ParsedMatchFile& parsed, const Sidecar& notes)
+SnippetSet matchFileSet(const MatchEntry& entry, const QString& url, const ParsedMatchFile& parsed, const Sidecar& notes,
+                        const SnippetSet* earlier)
 {
     SnippetSet set = SnippetSet::make(entry.relative, {}, SnippetSet::Kind::abbreviations, !entry.fileName().startsWith(u'_'),
                                       {SetFile {entry.path(), url}}, parsed.snippets, parsed.problems, std::nullopt);
-    takeNotes(set, entry, notes);
+    takeNotes(set, entry, notes, earlier);
     set.globalVariables = parsed.globalVariables;
     set.globalVariableList = parsed.globalVariableList;
     set.globalVariablesAreEditable = parsed.globalVariablesAreComplete;
@@ -640,12 +644,15 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     else
         record.matchFiles.resize(qsizetype(fileCount));
     std::optional<FileStatus>* const statuses = record.matchFiles.data();
+    // A file not looked at stands as the previous picture read it, its set
+    // taken over untouched where it stood.
     struct Read {
-        bool isChanged = true;
+        bool isChanged = false;
         bool wasRead = false; // its bytes were read
         // Where the set of the same id stood in the previous picture (-1:
-        // nowhere); without a set of its own, that set is taken over untouched.
-        qsizetype place = -1;
+        // nowhere; keptInPlace: not looked up); without a set of its own,
+        // that set is taken over untouched.
+        qsizetype place = keptInPlace;
         std::unique_ptr<ParsedMatchFile> packageFile;
         std::unique_ptr<SnippetSet> set;
         QByteArray nameKey;
@@ -690,8 +697,9 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         if (result.isChanged || result.place < 0) {
             result.isChanged = true;
             const MatchEntry entry = entryAt(size_t(index));
+            const SnippetSet* earlier = !notesChanged && result.place >= 0 ? &previous->sets[result.place] : nullptr;
             result.set = std::make_unique<SnippetSet>(
-                matchFileSet(entry, entry.url(matchPrefix), readFile(entry, result), snapshot.sidecar));
+                matchFileSet(entry, entry.url(matchPrefix), readFile(entry, result), snapshot.sidecar, earlier));
         } else if (notesChanged) {
             result.set = std::make_unique<SnippetSet>(previous->sets[result.place]);
             takeNotes(*result.set, entryAt(size_t(index)), snapshot.sidecar);
@@ -718,9 +726,6 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             continue;
         }
         if (keepsUnreportedInPlace) {
-            reads[size_t(index)].isChanged = false;
-            if (!isPackageFile(size_t(index)))
-                reads[size_t(index)].place = keptInPlace;
             ++index;
             continue;
         }
