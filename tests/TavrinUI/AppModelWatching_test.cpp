@@ -292,6 +292,14 @@ struct LoadedFolder {
         await(twin->load());
     }
 
+    // Another program changes a file; the watch reports it and the model reloads.
+    void changeOutside(const QString& path, const QByteArray& bytes)
+    {
+        parts.write(path, bytes);
+        parts.changed(path);
+        settle();
+    }
+
     // The twin's full load shows the same.
     void expectSameAsAFullLoad() const
     {
@@ -423,12 +431,7 @@ struct AppliedSignals {
 TEST(AppModelReload, ASetReadAgainAsItWasIsNoChangeAndAChangedOneIsOneChange)
 {
     LoadedFolder loaded;
-    test::FolderModelParts& parts = loaded.parts;
-    const auto changeOutside = [&](const QString& path, const QByteArray& bytes) {
-        parts.write(path, bytes);
-        parts.changed(path);
-        settle();
-    };
+    const auto changeOutside = [&](const QString& path, const QByteArray& bytes) { loaded.changeOutside(path, bytes); };
     changeOutside("match/work/mail.yml", matchFile({":m", ":n"}));
     AppliedSignals applied(*loaded.model);
     changeOutside("match/base.yml", matchFile({":a", ":b", ":shared"}));
@@ -515,9 +518,7 @@ TEST(AppModelSweep, ReadsAfterASweepShowWhatAFullLoadShows)
     LoadedFolder loaded;
     test::FolderModelParts& parts = loaded.parts;
     const auto changeOutside = [&](const QString& path, const QByteArray& bytes) {
-        parts.write(path, bytes);
-        parts.changed(path);
-        settle();
+        loaded.changeOutside(path, bytes);
         ASSERT_FALSE(loaded.model->isReadingOutsideChanges());
         loaded.expectSameAsAFullLoad();
     };
