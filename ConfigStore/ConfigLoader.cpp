@@ -289,16 +289,23 @@ bool beginsWith(const QString& fileName, QStringView prefix)
 }
 
 // The sets a reload takes over from the previous picture, each at its
-// place there: a list made on one thread and filled a run at a time on
-// others once it is made, as in a folder of many sets either step is as
-// long as a parse.
+// place there: a spare copy made earlier when there is one, else a list
+// made on one thread and filled a run at a time on others once it is made,
+// as in a folder of many sets either step is as long as a parse.
 class KeptSets {
 public:
     static constexpr qsizetype runLength = 64;
 
-    explicit KeptSets(const QList<SnippetSet>& previous) : m_previous(previous) {}
+    KeptSets(const QList<SnippetSet>& previous, SpareSets spare) : m_previous(previous)
+    {
+        if (!spare.copies(previous))
+            return;
+        m_sets = spare.take();
+        m_isSpare = true;
+    }
 
-    qsizetype runCount() const { return (m_previous.size() + runLength - 1) / runLength; }
+    // None for a spare: then the list is made and filled already.
+    qsizetype runCount() const { return m_isSpare ? 0 : (m_previous.size() + runLength - 1) / runLength; }
     void make()
     {
         m_sets.resize(m_previous.size());
@@ -321,6 +328,7 @@ private:
     const QList<SnippetSet>& m_previous;
     QList<SnippetSet> m_sets;
     SnippetSet* m_data = nullptr;
+    bool m_isSpare = false;
     std::atomic<bool> m_isMade = false;
 };
 
@@ -338,8 +346,11 @@ struct MatchEntry {
 };
 
 // The set's notes and what follows from them: its name and, for a file
-// without items, its kind.
-void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes)
+// without items, its kind. The set of the same file in a picture read with
+// the same notes (`earlier`) has the same name, which then is not worked
+// out from the file name again: that takes a case mapping and a walk over
+// its characters, as long as the rest of a set's making.
+void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes, const SnippetSet* earlier = nullptr)
 {
     SetInfo info = notes.info(entry.relative);
     SnippetSet::Kind kind = SnippetSet::Kind::abbreviations;
@@ -351,15 +362,16 @@ void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes)
         kind = SnippetSet::Kind::regularExpressions;
     }
     set.kind = kind;
-    set.name = info.name ? *info.name : SnippetSet::displayName(entry.fileName());
+    set.name = info.name ? *info.name : earlier ? earlier->name : SnippetSet::displayName(entry.fileName());
     set.info = std::move(info);
 }
 
-SnippetSet matchFileSet(const MatchEntry& entry, const QString& url, const ParsedMatchFile& parsed, const Sidecar& notes)
+SnippetSet matchFileSet(const MatchEntry& entry, const QString& url, const ParsedMatchFile& parsed, const Sidecar& notes,
+                        const SnippetSet* earlier)
 {
     SnippetSet set = SnippetSet::make(entry.relative, {}, SnippetSet::Kind::abbreviations, !entry.fileName().startsWith(u'_'),
                                       {SetFile {entry.path(), url}}, parsed.snippets, parsed.problems, std::nullopt);
-    takeNotes(set, entry, notes);
+    takeNotes(set, entry, notes, earlier);
     set.globalVariables = parsed.globalVariables;
     set.globalVariableList = parsed.globalVariableList;
     set.globalVariablesAreEditable = parsed.globalVariablesAreComplete;
@@ -470,6 +482,12 @@ ConfigSnapshot ConfigLoader::reload(const ConfigSnapshot& previous, const Folder
 
 ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported) const
 {
+    return reloadReported(previous, reported, SpareSets());
+}
+
+ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported,
+                                            SpareSets spare) const
+{
     if (!previous.record || previous.root != m_root || reported.coversAnything())
         return reload(previous, reported);
     const ConfigSnapshot::ReadRecord& before = *previous.record;
@@ -479,9 +497,9 @@ ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, cons
                                                                  before.configListing, reported.below(QStringLiteral("config")))
                                                : std::nullopt;
     if (!config)
-        return reload(previous, reported);
+        return read(&previous, reported, nullptr, std::move(spare));
     const ReportedListings listings {*std::move(match), *std::move(config)};
-    return read(&previous, reported, &listings);
+    return read(&previous, reported, &listings, std::move(spare));
 }
 
 FolderChanges ConfigLoader::unreportedChanges(const ConfigSnapshot& picture) const
@@ -512,7 +530,7 @@ FolderChanges ConfigLoader::unreportedChanges(const ConfigSnapshot& picture) con
 }
 
 ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderChanges& reported,
-                                  const ReportedListings* reportedOnly) const
+                                  const ReportedListings* reportedOnly, SpareSets spare) const
 {
     const ConfigSnapshot::ReadRecord* before = previous ? &*previous->record : nullptr;
     ConfigSnapshot snapshot;
@@ -611,7 +629,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
 
     // The sets built again here then take their places among the kept ones.
     const QList<SnippetSet> noSets;
-    KeptSets kept(previous ? previous->sets : noSets);
+    KeptSets kept(previous ? previous->sets : noSets, std::move(spare));
 
     // Files are looked at, read and parsed on several threads; each result
     // has its place, so the snapshot does not depend on which thread was first.
@@ -626,12 +644,15 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     else
         record.matchFiles.resize(qsizetype(fileCount));
     std::optional<FileStatus>* const statuses = record.matchFiles.data();
+    // A file not looked at stands as the previous picture read it, its set
+    // taken over untouched where it stood.
     struct Read {
-        bool isChanged = true;
+        bool isChanged = false;
         bool wasRead = false; // its bytes were read
         // Where the set of the same id stood in the previous picture (-1:
-        // nowhere); without a set of its own, that set is taken over untouched.
-        qsizetype place = -1;
+        // nowhere; keptInPlace: not looked up); without a set of its own,
+        // that set is taken over untouched.
+        qsizetype place = keptInPlace;
         std::unique_ptr<ParsedMatchFile> packageFile;
         std::unique_ptr<SnippetSet> set;
         QByteArray nameKey;
@@ -676,8 +697,9 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         if (result.isChanged || result.place < 0) {
             result.isChanged = true;
             const MatchEntry entry = entryAt(size_t(index));
+            const SnippetSet* earlier = !notesChanged && result.place >= 0 ? &previous->sets[result.place] : nullptr;
             result.set = std::make_unique<SnippetSet>(
-                matchFileSet(entry, entry.url(matchPrefix), readFile(entry, result), snapshot.sidecar));
+                matchFileSet(entry, entry.url(matchPrefix), readFile(entry, result), snapshot.sidecar, earlier));
         } else if (notesChanged) {
             result.set = std::make_unique<SnippetSet>(previous->sets[result.place]);
             takeNotes(*result.set, entryAt(size_t(index)), snapshot.sidecar);
@@ -704,9 +726,6 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             continue;
         }
         if (keepsUnreportedInPlace) {
-            reads[size_t(index)].isChanged = false;
-            if (!isPackageFile(size_t(index)))
-                reads[size_t(index)].place = keptInPlace;
             ++index;
             continue;
         }
@@ -849,10 +868,15 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             reads[index].place = previousPosition(paths[qsizetype(index)]);
     }
     if (ordered) {
+        ConfigSnapshot::ReadRecord::RebuiltSets& rebuilt = record.rebuiltSets.emplace();
+        rebuilt.from = previous->sets;
         for (Read* read : listed) {
-            if (read->set)
+            if (read->set) {
                 kept.sets()[read->place] = std::move(*read->set);
+                rebuilt.positions.push_back(qint32(read->place));
+            }
         }
+        std::sort(rebuilt.positions.begin(), rebuilt.positions.end());
         snapshot.sets = std::move(kept.sets());
         record.nameKeys = before->nameKeys;
         record.setPositions = before->setPositions;

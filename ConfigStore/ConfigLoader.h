@@ -4,6 +4,7 @@
 #include "ConfigStore/FolderChanges.h"
 #include "ConfigStore/MatchFileCache.h"
 #include "ConfigStore/ParsedMatchFile.h"
+#include "ConfigStore/SpareSets.h"
 #include "Platform/FileSystem.h"
 
 #include <QByteArray>
@@ -57,6 +58,10 @@ public:
     // match or config folder itself reported, a link, a folder that can't
     // be listed).
     ConfigSnapshot reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported) const;
+    // The same with a spare copy of the previous picture's sets, which,
+    // when it is one, becomes the new picture's list: kept sets are then
+    // not copied.
+    ConfigSnapshot reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported, SpareSets spare) const;
     // What changed since `picture` (an earlier picture of this folder by a
     // loader) read the folder: the files whose size, times or identity are
     // no longer as it read them, those that came or went, and the notes,
@@ -99,7 +104,7 @@ private:
     // The read itself: without a previous picture every file is read; with
     // `reportedOnly` only the reported files are looked at.
     ConfigSnapshot read(const ConfigSnapshot* previous, const FolderChanges& reported,
-                        const ReportedListings* reportedOnly = nullptr) const;
+                        const ReportedListings* reportedOnly = nullptr, SpareSets spare = {}) const;
     // The sets in the order of setOrder, given the collation key of each name.
     static QList<SnippetSet> sortedSets(QList<SnippetSet> sets, const std::vector<QByteArray>& nameKeys);
 

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -44,6 +45,15 @@ struct ConfigSnapshot {
         QHash<QString, qsizetype> setPositions;
         // The collation key of each set name, for the set order.
         QHash<QString, QByteArray> nameKeys;
+        // When this read kept every set of the previous picture where it
+        // stood but those it built again: those sets' positions, in
+        // ascending order (the same in both lists), and the previous
+        // picture's list, held so that no later list can take its address.
+        struct RebuiltSets {
+            QList<SnippetSet> from;
+            std::vector<qint32> positions;
+        };
+        std::optional<RebuiltSets> rebuiltSets;
     };
     // None for a picture no loader made.
     std::optional<ReadRecord> record;

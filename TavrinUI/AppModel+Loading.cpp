@@ -87,10 +87,10 @@ QCoro::Task<> AppModel::load()
     // The full refresh reads every file.
     const FolderRead read = beginRead();
     if (folder) {
-        const ConfigSnapshot snapshot = co_await readInBackground(FolderChanges::anything());
+        ConfigSnapshot snapshot = co_await readInBackground(FolderChanges::anything());
         if (!self)
             co_return;
-        finishRead(read, snapshot);
+        finishRead(read, std::move(snapshot));
     } else {
         finishRead(read, ConfigSnapshot());
     }
@@ -103,10 +103,10 @@ QCoro::Task<> AppModel::load()
     ensureOwnAppConfig();
     if (m_ownWrites != writesBefore) {
         const FolderRead again = beginRead();
-        const ConfigSnapshot snapshot = co_await readInBackground({});
+        ConfigSnapshot snapshot = co_await readInBackground({});
         if (!self)
             co_return;
-        finishRead(again, snapshot);
+        finishRead(again, std::move(snapshot));
     }
     co_await refreshEngineStatus();
     if (!self)
@@ -124,29 +124,37 @@ void AppModel::reload()
     finishRead(read, loader.reload(m_picture, changesToRead({})));
 }
 
-void AppModel::finishRead(const FolderRead& read, const ConfigSnapshot& snapshot)
+void AppModel::finishRead(const FolderRead& read, ConfigSnapshot snapshot)
 {
     // A read that began before a newer one was applied shows an older picture.
-    if (read.ticket < m_appliedReadTicket)
+    if (read.ticket < m_appliedReadTicket) {
+        releaseInBackground(std::move(snapshot));
         return;
+    }
     // One of the model's own writes happened while the read ran: the picture
     // may lack it, so the folder is read again, now, with the write in it.
     if (read.ownWrites != m_ownWrites) {
+        releaseInBackground(std::move(snapshot));
         reload();
         return;
     }
     m_appliedReadTicket = read.ticket;
+    // The list the read started from is no part of the picture kept: it
+    // goes with the picture replaced, and so does the spare of that picture.
+    std::optional<ConfigSnapshot::ReadRecord::RebuiltSets> rebuilt
+        = snapshot.record ? std::exchange(snapshot.record->rebuiltSets, std::nullopt) : std::nullopt;
     // The picture and the sets it replaces are as large as the library:
     // they are freed on a worker thread, not while the user waits.
     ConfigSnapshot replaced = std::exchange(m_picture, snapshot);
     QList<SnippetSet> shownSets = m_sets;
-    applySnapshot(snapshot);
-    releaseInBackground(std::pair(std::move(replaced), std::move(shownSets)));
+    applySnapshot(snapshot, rebuilt ? &*rebuilt : nullptr);
+    releaseInBackground(
+        std::tuple(std::move(replaced), std::move(shownSets), std::move(rebuilt), std::exchange(m_spareSets, nullptr)));
 }
 
-void AppModel::applySnapshot(const ConfigSnapshot& snapshot)
+void AppModel::applySnapshot(const ConfigSnapshot& snapshot, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt)
 {
-    setSets(snapshot.sets);
+    setSets(snapshot.sets, rebuilt);
     setConfigFiles(snapshot.configFiles);
     setSidecar(snapshot.sidecar);
     updateDuplicates();

@@ -1,6 +1,7 @@
 #include "TavrinUI/AppModel.h"
 
 #include "ConfigStore/ConfigLoader.h"
+#include "TavrinUI/BackgroundRelease.h"
 #include "TavrinUI/FolderReadPool.h"
 
 #include <QCoroFuture>
@@ -67,10 +68,10 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
         m_isWatchReloadPending = false;
         m_changesBeingRead = std::exchange(m_reportedChanges, FolderChanges());
         const FolderRead read = beginRead();
-        const ConfigSnapshot snapshot = co_await readReportedInBackground(m_changesBeingRead);
+        ConfigSnapshot snapshot = co_await readReportedInBackground(m_changesBeingRead);
         if (!self || watch != m_watchNumber)
             co_return;
-        finishRead(read, snapshot);
+        finishRead(read, std::move(snapshot));
         m_changesBeingRead = FolderChanges();
         if (m_isWatchReloadPending) {
             isSweepDue = true;
@@ -78,9 +79,13 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
         }
         if (!isSweepDue)
             break;
-        const FolderChanges unreported = co_await sweepInBackground();
-        if (!self || watch != m_watchNumber)
+        Sweep sweep = co_await sweepInBackground();
+        if (!self)
             co_return;
+        keepSpareSets(std::move(sweep.spare));
+        if (watch != m_watchNumber)
+            co_return;
+        const FolderChanges& unreported = sweep.unreported;
         // A report that came in meanwhile is read with what the sweep found.
         isSweepDue = m_isWatchReloadPending;
         if (unreported.isEmpty() && !m_isWatchReloadPending)
@@ -90,18 +95,29 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
     m_reloadingWatch = 0;
 }
 
-QFuture<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported) const
+QFuture<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported)
 {
-    return QtConcurrent::run(&folderReadPool(),
-                             [loader = folderLoader(),
-                              previous = m_picture, reported] { return loader.reloadReported(previous, reported); });
+    return QtConcurrent::run(&folderReadPool(), [loader = folderLoader(), previous = m_picture, reported,
+                                                 spare = std::exchange(m_spareSets, nullptr)] {
+        return loader.reloadReported(previous, reported, spare ? std::move(*spare) : SpareSets());
+    });
 }
 
-QFuture<FolderChanges> AppModel::sweepInBackground() const
+QFuture<AppModel::Sweep> AppModel::sweepInBackground() const
 {
-    return QtConcurrent::run(&folderReadPool(),
-                             [loader = folderLoader(),
-                              picture = m_picture] { return loader.unreportedChanges(picture); });
+    return QtConcurrent::run(&folderReadPool(), [loader = folderLoader(), picture = m_picture] {
+        // The spare is made here too, after the sweep and off the user's wait.
+        FolderChanges unreported = loader.unreportedChanges(picture);
+        return Sweep {std::move(unreported), std::make_shared<SpareSets>(picture.sets)};
+    });
+}
+
+void AppModel::keepSpareSets(std::shared_ptr<SpareSets> spare)
+{
+    if (spare && spare->copies(m_picture.sets))
+        std::swap(m_spareSets, spare);
+    if (spare)
+        releaseInBackground(std::move(spare));
 }
 
 void AppModel::reconcileSelection()

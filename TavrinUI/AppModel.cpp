@@ -81,11 +81,26 @@ AppModel::~AppModel()
 void AppModel::setSets(QList<SnippetSet> sets)
 {
     std::optional<std::vector<qint32>> notShared = positionsNotShared(m_sets, sets);
-    if (notShared && std::all_of(notShared->begin(), notShared->end(), [&](qint32 position) {
+    replaceSets(std::move(sets), std::move(notShared));
+}
+
+void AppModel::setSets(QList<SnippetSet> sets, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt)
+{
+    // The list the loader started from, held by it, is the very list shown
+    // when it has its address: every other set is then one shown already.
+    if (rebuilt && isSameData(rebuilt->from, m_sets) && sets.size() == m_sets.size())
+        replaceSets(std::move(sets), rebuilt->positions);
+    else
+        setSets(std::move(sets));
+}
+
+void AppModel::replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qint32>> mayDiffer)
+{
+    if (mayDiffer && std::all_of(mayDiffer->begin(), mayDiffer->end(), [&](qint32 position) {
             return m_sets.at(position) == sets.at(position);
         }))
         return;
-    m_setsChange = notShared ? std::optional(DuplicateIndex::ListChange {m_sets, std::move(*notShared)}) : std::nullopt;
+    m_setsChange = mayDiffer ? std::optional(DuplicateIndex::ListChange {m_sets, std::move(*mayDiffer)}) : std::nullopt;
     m_sets = std::move(sets);
     snapshotChanged();
     Q_EMIT setsChanged();

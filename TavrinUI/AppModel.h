@@ -9,6 +9,7 @@
 #include "ConfigStore/PackageManifest.h"
 #include "ConfigStore/SetManager.h"
 #include "ConfigStore/Sidecar.h"
+#include "ConfigStore/SpareSets.h"
 #include "EspansoCLI/CommandRunner.h"
 #include "EspansoCLI/EngineLog.h"
 #include "EspansoCLI/EspansoClient.h"
@@ -1035,14 +1036,14 @@ private:
     };
     FolderRead beginRead() { return {++m_readTickets, m_ownWrites}; }
     // Sets, config files, notes and the duplicate index in one step, then
-    // the selection repaired.
-    void applySnapshot(const ConfigSnapshot& snapshot);
+    // the selection repaired. `rebuilt`: the sets the read built again.
+    void applySnapshot(const ConfigSnapshot& snapshot, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt);
     EspansoLocator locatorForLoad() const;
 
     // Reading the folder again after changes: only what changed is read.
     // Applies the picture unless a newer one is shown; after one of the
     // model's own writes during the read, reads again at once.
-    void finishRead(const FolderRead& read, const ConfigSnapshot& snapshot);
+    void finishRead(const FolderRead& read, ConfigSnapshot snapshot);
     // Reads the folder on a thread of the pool; the loader gets only values:
     // the folder, the last picture applied and the cache, which has its own
     // lock. Changes that may be anything read the whole folder.
@@ -1227,6 +1228,27 @@ private:
     // The unsaved new item when it has a row after the selected set's items.
     std::optional<Snippet> newItemRow(const SearchQuery& query) const;
 
+    // Reloads at the cost of the change, not of the library: a spare copy
+    // of the picture's set list, made in the background after a read of
+    // what the watch reported, which the next such read fills instead of
+    // copying every kept set; and the sets the loader says it built again,
+    // which spare the walk over both lists that finds them.
+    struct Sweep {
+        FolderChanges unreported;
+        std::shared_ptr<SpareSets> spare;
+    };
+    // A copy of m_picture's sets, or none.
+    std::shared_ptr<SpareSets> m_spareSets;
+    // Keeps the spare while it copies the picture's sets; else frees it on
+    // a worker thread.
+    void keepSpareSets(std::shared_ptr<SpareSets> spare);
+    // Takes `rebuilt`'s positions as those where the sets may differ when
+    // the list it was built from is the one shown, else looks for them.
+    void setSets(QList<SnippetSet> sets, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt);
+    // Shows the sets, unless `mayDiffer` names the only places where they
+    // may differ from the ones shown and the sets there are equal.
+    void replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qint32>> mayDiffer);
+
     // Reading outside changes in two steps: first only the files the watch
     // reported, then, in the background, a sweep of the whole folder for
     // changes it did not report (AppModel+Watching.cpp).
@@ -1235,8 +1257,10 @@ public:
     bool isReadingOutsideChanges() const { return m_reloadingWatch != 0; }
 
 private:
-    QFuture<ConfigSnapshot> readReportedInBackground(const FolderChanges& reported) const;
-    QFuture<FolderChanges> sweepInBackground() const;
+    // Gives the spare sets to the read.
+    QFuture<ConfigSnapshot> readReportedInBackground(const FolderChanges& reported);
+    // Makes a spare of the picture's sets after the sweep.
+    QFuture<Sweep> sweepInBackground() const;
 };
 
 } // namespace tavrin

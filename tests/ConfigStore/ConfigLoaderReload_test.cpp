@@ -86,6 +86,27 @@ FolderChanges changesOf(const QStringList& paths)
     return changes;
 }
 
+// The ids of the sets the reload says it built again, after checking that
+// it kept every other set of `previous` where it stood; none when it says
+// nothing (sets came, went or moved).
+std::optional<QStringList> rebuiltSets(const ConfigSnapshot& previous, const ConfigSnapshot& reloaded)
+{
+    const std::optional<ConfigSnapshot::ReadRecord::RebuiltSets>& rebuilt = reloaded.record->rebuiltSets;
+    if (!rebuilt)
+        return std::nullopt;
+    EXPECT_EQ(rebuilt->from.constData(), previous.sets.constData());
+    EXPECT_EQ(reloaded.sets.size(), previous.sets.size());
+    EXPECT_TRUE(std::is_sorted(rebuilt->positions.begin(), rebuilt->positions.end()));
+    QStringList ids;
+    for (qsizetype position = 0; position < std::min(reloaded.sets.size(), previous.sets.size()); ++position) {
+        if (std::find(rebuilt->positions.begin(), rebuilt->positions.end(), position) != rebuilt->positions.end())
+            ids << reloaded.sets[position].id;
+        else
+            EXPECT_EQ(reloaded.sets[position], previous.sets[position]) << "kept at " << position;
+    }
+    return ids;
+}
+
 // A folder of two sets, one in a subfolder, a package, a config file and
 // notes, read once into the first picture. A settled folder's folders were
 // last changed an hour ago, so a reload may keep their listings; a fresh
@@ -234,6 +255,7 @@ TEST(ConfigLoaderReload, AReloadReadsOnlyWhatChangedAndGivesWhatAFullLoadGives)
         EXPECT_EQ(read.filesRead(), c.read);
         const ConfigSnapshot full = read.fullLoad();
         EXPECT_EQ(reloaded, full);
+        rebuiltSets(read.previous, reloaded);
         // The cache holds the match files that are there (one per set here) and no others.
         EXPECT_EQ(read.cache->count(), full.sets.size());
 
@@ -424,15 +446,17 @@ TEST(ConfigLoaderReportedReload, WhatWasReportedIsReadAndTheRestKeptGivingWhatAF
         QStringList reported;
         QStringList read;   // files opened
         QStringList listed; // folders listed
+        // The sets the read says it built again; none when sets came, went or moved.
+        std::optional<QStringList> rebuilt = std::nullopt;
     };
     const Case cases[] = {
-        {"nothing reported", [](ScratchFolder&, FrozenStatusFileSystem&) {}, {}, {}, {}},
+        {"nothing reported", [](ScratchFolder&, FrozenStatusFileSystem&) {}, {}, {}, {}, QStringList()},
         {"a file rewritten to the same size in the same instant",
          [](ScratchFolder& f, FrozenStatusFileSystem& fs) {
              fs.freeze(f.pathOf("match/base.yml"));
              f.write("match/base.yml", itemsFile({":c", ":d"}));
          },
-         {"match/base.yml"}, {"match/base.yml"}, {}},
+         {"match/base.yml"}, {"match/base.yml"}, {}, QStringList {"base.yml"}},
         {"a file added", [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("match/added.yml", itemsFile({":n"})); },
          {"match/added.yml"}, {"match/added.yml"}, {}},
         {"a file removed",
@@ -469,16 +493,16 @@ TEST(ConfigLoaderReportedReload, WhatWasReportedIsReadAndTheRestKeptGivingWhatAF
              f.write("match/packages/greek/_manifest.yml", "name: greek\nversion: 1.1.0\n");
          },
          {"match/packages/greek/_manifest.yml"},
-         {"match/packages/greek/_manifest.yml", "match/packages/greek/package.yml"}, {}},
+         {"match/packages/greek/_manifest.yml", "match/packages/greek/package.yml"}, {}, QStringList {"packages/greek"}},
         {"a config file changed",
          [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("config/default.yml", "toggle_key: ALT\n"); },
-         {"config/default.yml"}, {"config/default.yml"}, {}},
+         {"config/default.yml"}, {"config/default.yml"}, {}, QStringList()},
         {"a config file added and one removed",
          [](ScratchFolder& f, FrozenStatusFileSystem&) {
              f.write("config/editor.yml", "filter_class: code\n");
              QFile::remove(f.pathOf("config/default.yml"));
          },
-         {"config/editor.yml", "config/default.yml"}, {"config/editor.yml"}, {}},
+         {"config/editor.yml", "config/default.yml"}, {"config/editor.yml"}, {}, QStringList()},
         {"the notes changed, which are looked at though the watch never reports them",
          [](ScratchFolder& f, FrozenStatusFileSystem&) {
              f.write(".tavrin/metadata.json", notesNaming("work/mail.yml", "Zebra", 0));
@@ -491,24 +515,71 @@ TEST(ConfigLoaderReportedReload, WhatWasReportedIsReadAndTheRestKeptGivingWhatAF
              f.write("scripts/run.sh", "true");
              f.write("config/old/default.yml", "toggle_key: ALT\n");
          },
-         {"match/.hidden.yml", "match/notes.txt", "scripts/run.sh", "config/old"}, {}, {}},
+         {"match/.hidden.yml", "match/notes.txt", "scripts/run.sh", "config/old"}, {}, {}, QStringList()},
     };
     for (const bool settled : {false, true})
+    for (const bool withSpare : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.name << (settled ? ", settled folders" : ", fresh folders"));
+        SCOPED_TRACE(testing::Message() << c.name << (settled ? ", settled folders" : ", fresh folders")
+                                        << (withSpare ? ", a spare of the previous sets" : ""));
         ReadFolder read(settled);
         c.change(read.folder, *read.files);
+        const QList<SnippetSet> previousSets(read.previous.sets.cbegin(), read.previous.sets.cend());
 
-        const ConfigSnapshot reloaded = read.loader().reloadReported(read.previous, changesOf(c.reported));
+        const ConfigSnapshot reloaded = read.loader().reloadReported(
+            read.previous, changesOf(c.reported), withSpare ? SpareSets(read.previous.sets) : SpareSets());
         EXPECT_EQ(read.filesRead(), c.read);
         EXPECT_EQ(read.foldersListed(), c.listed);
         const ConfigSnapshot full = read.fullLoad();
         EXPECT_EQ(reloaded, full);
+        EXPECT_EQ(rebuiltSets(read.previous, reloaded), c.rebuilt);
+        // The spare is filled, never the list it copies.
+        EXPECT_EQ(read.previous.sets, previousSets);
         EXPECT_EQ(read.cache->count(), full.sets.size());
         // The sweep finds nothing more, and a full reload after it reads nothing.
         EXPECT_EQ(read.loader().unreportedChanges(reloaded), FolderChanges());
         EXPECT_EQ(read.loader().reload(reloaded, {}), full);
         EXPECT_EQ(read.filesRead(), QStringList());
+    }
+}
+
+// Reads one after another, each given a spare: a copy of the sets of the
+// picture it reads from, or of an older picture's, which it must not use.
+TEST(ConfigLoaderReportedReload, ReadsGivenASpareGiveWhatAFullLoadGives)
+{
+    struct Step {
+        const char* name;
+        std::function<void(ScratchFolder&)> change;
+        QStringList reported;
+        bool spareOfAnOlderPicture = false;
+    };
+    const Step steps[] = {
+        {"a set's file changed", [](ScratchFolder& f) { f.write("match/base.yml", itemsFile({":c"})); },
+         {"match/base.yml"}},
+        {"another set's file changed", [](ScratchFolder& f) { f.write("match/work/mail.yml", itemsFile({":n", ":o"})); },
+         {"match/work/mail.yml"}, true},
+        {"a file added", [](ScratchFolder& f) { f.write("match/added.yml", itemsFile({":p"})); }, {"match/added.yml"}},
+        {"a file renamed so that its set moves in the order",
+         [](ScratchFolder& f) { QFile::rename(f.pathOf("match/base.yml"), f.pathOf("match/zebra.yml")); },
+         {"match/base.yml", "match/zebra.yml"}},
+        {"the notes changed", [](ScratchFolder& f) { f.write(".tavrin/metadata.json", notesNaming("added.yml", "Zulu")); },
+         {}},
+        {"a file changed after the notes", [](ScratchFolder& f) { f.write("match/zebra.yml", itemsFile({":z"})); },
+         {"match/zebra.yml"}, true},
+        {"a file removed", [](ScratchFolder& f) { QFile::remove(f.pathOf("match/added.yml")); }, {"match/added.yml"}},
+    };
+    ReadFolder read;
+    ConfigSnapshot older = read.previous;
+    ConfigSnapshot picture = read.previous;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(read.folder);
+        const QList<SnippetSet> previousSets(picture.sets.cbegin(), picture.sets.cend());
+        SpareSets spare(step.spareOfAnOlderPicture ? older.sets : picture.sets);
+        ConfigSnapshot reloaded = read.loader().reloadReported(picture, changesOf(step.reported), std::move(spare));
+        EXPECT_EQ(reloaded, read.fullLoad());
+        EXPECT_EQ(picture.sets, previousSets);
+        older = std::exchange(picture, std::move(reloaded));
     }
 }
 

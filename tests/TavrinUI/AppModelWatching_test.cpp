@@ -292,6 +292,14 @@ struct LoadedFolder {
         await(twin->load());
     }
 
+    // Another program changes a file; the watch reports it and the model reloads.
+    void changeOutside(const QString& path, const QByteArray& bytes)
+    {
+        parts.write(path, bytes);
+        parts.changed(path);
+        settle();
+    }
+
     // The twin's full load shows the same.
     void expectSameAsAFullLoad() const
     {
@@ -375,13 +383,23 @@ TEST(AppModelReload, TheWatchsReloadReadsWhatChangedAndShowsWhatAFullLoadShows)
          },
          {"scripts/run.sh"}, 0},
     };
+    // After a first read of a change the model reads from a spare of its
+    // sets and takes the loader's word for which sets it built again.
+    for (const bool afterAFirstChange : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(testing::Message() << c.name << (afterAFirstChange ? ", after a first change" : ""));
         LoadedFolder loaded;
+        if (afterAFirstChange) {
+            loaded.parts.write("match/packages/greek/package.yml", matchFile({":alpha", ":beta"}));
+            loaded.parts.changed("match/packages/greek/package.yml");
+            settle();
+        }
         if (c.show) {
             c.show(*loaded.model);
             c.show(*loaded.twin);
         }
+        const QList<SnippetSet> shown = loaded.model->sets();
+        const QList<SnippetSet> shownValues(shown.cbegin(), shown.cend());
         const int parsesBefore = loaded.model->matchFileCache()->parses();
         c.change(loaded.parts);
         QStringList paths;
@@ -391,7 +409,41 @@ TEST(AppModelReload, TheWatchsReloadReadsWhatChangedAndShowsWhatAFullLoadShows)
         settle();
         EXPECT_EQ(loaded.model->matchFileCache()->parses() - parsesBefore, c.parses);
         loaded.expectSameAsAFullLoad();
+        // The read filled a list of its own, not one the model gave out.
+        EXPECT_EQ(shown, shownValues);
     }
+}
+
+// The signals of a picture applied.
+struct AppliedSignals {
+    explicit AppliedSignals(AppModel& model)
+        : sets(&model, &AppModel::setsChanged)
+        , configFiles(&model, &AppModel::configFilesChanged)
+        , duplicates(&model, &AppModel::duplicatesChanged)
+    {
+    }
+
+    QSignalSpy sets;
+    QSignalSpy configFiles;
+    QSignalSpy duplicates;
+};
+
+TEST(AppModelReload, ASetReadAgainAsItWasIsNoChangeAndAChangedOneIsOneChange)
+{
+    LoadedFolder loaded;
+    const auto changeOutside = [&](const QString& path, const QByteArray& bytes) { loaded.changeOutside(path, bytes); };
+    changeOutside("match/work/mail.yml", matchFile({":m", ":n"}));
+    AppliedSignals applied(*loaded.model);
+    changeOutside("match/base.yml", matchFile({":a", ":b", ":shared"}));
+    EXPECT_EQ(applied.sets.count(), 0);
+    changeOutside("match/base.yml", matchFile({":a", ":b", ":shared", ":n"}));
+    EXPECT_EQ(applied.sets.count(), 1);
+    loaded.expectSameAsAFullLoad();
+    changeOutside("match/base.yml", matchFile({":a", ":b", ":shared", ":n"}));
+    EXPECT_EQ(applied.sets.count(), 1);
+    changeOutside("match/work/mail.yml", matchFile({":m"}));
+    EXPECT_EQ(applied.sets.count(), 2);
+    loaded.expectSameAsAFullLoad();
 }
 
 TEST(AppModelReload, TheModelsOwnReloadFindsTheFilesItWroteWithoutAReport)
@@ -408,20 +460,6 @@ TEST(AppModelReload, TheModelsOwnReloadFindsTheFilesItWroteWithoutAReport)
     loaded.expectSameAsAFullLoad();
     EXPECT_EQ(loaded.model->sets()[0].snippets[0].expansion.payload, "saved text");
 }
-
-// The signals of a picture applied.
-struct AppliedSignals {
-    explicit AppliedSignals(AppModel& model)
-        : sets(&model, &AppModel::setsChanged)
-        , configFiles(&model, &AppModel::configFilesChanged)
-        , duplicates(&model, &AppModel::duplicatesChanged)
-    {
-    }
-
-    QSignalSpy sets;
-    QSignalSpy configFiles;
-    QSignalSpy duplicates;
-};
 
 TEST(AppModelSweep, AChangeTheWatchMissedIsShownOnceTheSweepAfterTheReportedReadFindsIt)
 {
@@ -480,9 +518,7 @@ TEST(AppModelSweep, ReadsAfterASweepShowWhatAFullLoadShows)
     LoadedFolder loaded;
     test::FolderModelParts& parts = loaded.parts;
     const auto changeOutside = [&](const QString& path, const QByteArray& bytes) {
-        parts.write(path, bytes);
-        parts.changed(path);
-        settle();
+        loaded.changeOutside(path, bytes);
         ASSERT_FALSE(loaded.model->isReadingOutsideChanges());
         loaded.expectSameAsAFullLoad();
     };
