@@ -1,11 +1,9 @@
 #include "TavrinUI/AppModel.h"
 
 #include "ConfigStore/ConfigLoader.h"
-#include "TavrinUI/FolderReadPool.h"
+#include "TavrinUI/CoroutineResumer.h"
 
-#include <QCoroFuture>
 #include <QDir>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavrin {
 
@@ -78,6 +76,10 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
         }
         if (!isSweepDue)
             break;
+        // The picture is shown before the sweep starts.
+        co_await AfterPendingEvents();
+        if (!self || watch != m_watchNumber)
+            co_return;
         const FolderChanges unreported = co_await sweepInBackground();
         if (!self || watch != m_watchNumber)
             co_return;
@@ -90,18 +92,17 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
     m_reloadingWatch = 0;
 }
 
-QFuture<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported) const
+ReadThreadTask<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported) const
 {
-    return QtConcurrent::run(&folderReadPool(),
-                             [loader = folderLoader(),
-                              previous = m_picture, reported] { return loader.reloadReported(previous, reported); });
+    return ReadThreadTask<ConfigSnapshot>([loader = folderLoader(), previous = m_picture, reported] {
+        return loader.reloadReported(previous, reported);
+    });
 }
 
-QFuture<FolderChanges> AppModel::sweepInBackground() const
+ReadThreadTask<FolderChanges> AppModel::sweepInBackground() const
 {
-    return QtConcurrent::run(&folderReadPool(),
-                             [loader = folderLoader(),
-                              picture = m_picture] { return loader.unreportedChanges(picture); });
+    return ReadThreadTask<FolderChanges>(
+        [loader = folderLoader(), picture = m_picture] { return loader.unreportedChanges(picture); });
 }
 
 void AppModel::reconcileSelection()

@@ -51,6 +51,7 @@
 #include "TavrinUI/PackagesTab.h"
 #include "TavrinUI/PendingImport.h"
 #include "TavrinUI/QuickDefineRequest.h"
+#include "TavrinUI/ReadThreadTask.h"
 #include "TavrinUI/RowSortKey.h"
 #include "TavrinUI/SaveState.h"
 #include "TavrinUI/ScriptLanguage.h"
@@ -1235,8 +1236,8 @@ public:
     bool isReadingOutsideChanges() const { return m_reloadingWatch != 0; }
 
 private:
-    QFuture<ConfigSnapshot> readReportedInBackground(const FolderChanges& reported) const;
-    QFuture<FolderChanges> sweepInBackground() const;
+    ReadThreadTask<ConfigSnapshot> readReportedInBackground(const FolderChanges& reported) const;
+    ReadThreadTask<FolderChanges> sweepInBackground() const;
 };
 
 } // namespace tavrin
