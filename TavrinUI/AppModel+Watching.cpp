@@ -2,11 +2,9 @@
 
 #include "ConfigStore/ConfigLoader.h"
 #include "TavrinUI/BackgroundRelease.h"
-#include "TavrinUI/FolderReadPool.h"
+#include "TavrinUI/CoroutineResumer.h"
 
-#include <QCoroFuture>
 #include <QDir>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavrin {
 
@@ -79,6 +77,10 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
         }
         if (!isSweepDue)
             break;
+        // The picture is shown before the sweep starts.
+        co_await AfterPendingEvents();
+        if (!self || watch != m_watchNumber)
+            co_return;
         Sweep sweep = co_await sweepInBackground();
         if (!self)
             co_return;
@@ -95,17 +97,17 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
     m_reloadingWatch = 0;
 }
 
-QFuture<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported)
+ReadThreadTask<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported)
 {
-    return QtConcurrent::run(&folderReadPool(), [loader = folderLoader(), previous = m_picture, reported,
-                                                 spare = std::exchange(m_spareSets, nullptr)] {
+    return ReadThreadTask<ConfigSnapshot>([loader = folderLoader(), previous = m_picture, reported,
+                                           spare = std::exchange(m_spareSets, nullptr)] {
         return loader.reloadReported(previous, reported, spare ? std::move(*spare) : SpareSets());
     });
 }
 
-QFuture<AppModel::Sweep> AppModel::sweepInBackground() const
+ReadThreadTask<AppModel::Sweep> AppModel::sweepInBackground() const
 {
-    return QtConcurrent::run(&folderReadPool(), [loader = folderLoader(), picture = m_picture] {
+    return ReadThreadTask<Sweep>([loader = folderLoader(), picture = m_picture] {
         // The spare is made here too, after the sweep and off the user's wait.
         FolderChanges unreported = loader.unreportedChanges(picture);
         return Sweep {std::move(unreported), std::make_shared<SpareSets>(picture.sets)};

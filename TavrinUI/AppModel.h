@@ -52,6 +52,7 @@
 #include "TavrinUI/PackagesTab.h"
 #include "TavrinUI/PendingImport.h"
 #include "TavrinUI/QuickDefineRequest.h"
+#include "TavrinUI/ReadThreadTask.h"
 #include "TavrinUI/RowSortKey.h"
 #include "TavrinUI/SaveState.h"
 #include "TavrinUI/ScriptLanguage.h"
@@ -1258,9 +1259,9 @@ public:
 
 private:
     // Gives the spare sets to the read.
-    QFuture<ConfigSnapshot> readReportedInBackground(const FolderChanges& reported);
+    ReadThreadTask<ConfigSnapshot> readReportedInBackground(const FolderChanges& reported);
     // Makes a spare of the picture's sets after the sweep.
-    QFuture<Sweep> sweepInBackground() const;
+    ReadThreadTask<Sweep> sweepInBackground() const;
 };
 
 } // namespace tavrin

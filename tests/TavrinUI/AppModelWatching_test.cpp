@@ -557,6 +557,45 @@ TEST(AppModelSweep, AReportThatComesDuringTheSweepIsReadAndSweptAfter)
     loaded.expectSameAsAFullLoad();
 }
 
+// The sweep starts only once what the applied picture set off is handled
+// (repaints among it): a report or a stop that comes in meanwhile is taken
+// as it is during the sweep.
+TEST(AppModelSweep, AReportThatComesAsThePictureIsAppliedIsReadAndSweptAfter)
+{
+    LoadedFolder loaded;
+    test::FolderModelParts& parts = loaded.parts;
+    const int sweepsBefore = parts.files->backgroundReads();
+    bool hasReported = false;
+    QObject::connect(loaded.model.get(), &AppModel::duplicatesChanged, loaded.model.get(), [&] {
+        if (std::exchange(hasReported, true))
+            return;
+        parts.write("match/work/mail.yml", matchFile({":m", ":n"}));
+        parts.changed("match/work/mail.yml");
+    });
+    parts.write("match/base.yml", matchFile({":a", ":b", ":shared", ":c"}));
+    parts.changed("match/base.yml");
+    ASSERT_TRUE(waitUntil([&] { return hasReported && !loaded.model->isReadingOutsideChanges(); }));
+    settle();
+    EXPECT_EQ(parts.files->backgroundReads() - sweepsBefore, 2);
+    EXPECT_EQ(loaded.model->snippet(Snippet::ID {"match/work/mail.yml", 1})->triggers, QStringList {":n"});
+    loaded.expectSameAsAFullLoad();
+}
+
+TEST(AppModelSweep, AWatchStoppedAsThePictureIsAppliedStartsNoSweep)
+{
+    LoadedFolder loaded;
+    test::FolderModelParts& parts = loaded.parts;
+    const int sweepsBefore = parts.files->backgroundReads();
+    QObject::connect(loaded.model.get(), &AppModel::duplicatesChanged, loaded.model.get(),
+                     [&] { loaded.model->startWatching(std::nullopt); });
+    parts.write("match/base.yml", matchFile({":a", ":b", ":shared", ":c"}));
+    parts.changed("match/base.yml");
+    ASSERT_TRUE(waitUntil([&] { return loaded.model->sets()[0].snippets.size() == 4; }));
+    settle();
+    EXPECT_FALSE(loaded.model->isReadingOutsideChanges());
+    EXPECT_EQ(parts.files->backgroundReads(), sweepsBefore);
+}
+
 TEST(AppModelSweep, AStoppedWatchDropsItsSweep)
 {
     LoadedFolder loaded;
