@@ -120,7 +120,7 @@ const YamlNode* MatchFileReading::readTopLevel(const YamlNode& root, QList<int>&
 
 std::vector<MatchFileReading::Element> MatchFileReading::elementsOf(const YamlNode& list)
 {
-    const std::vector<const YamlNode*>& nodes = list.elements();
+    const std::span<const YamlNode* const> nodes = list.elements();
     std::vector<Element> elements;
     elements.reserve(nodes.size());
     // An alias element is found where the alias stands, not where the node

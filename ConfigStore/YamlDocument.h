@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ConfigStore/StableBlocks.h"
 #include "ConfigStore/YamlError.h"
 #include "ConfigStore/YamlNode.h"
 
 #include <QString>
 #include <QStringView>
+#include <deque>
 #include <expected>
-#include <vector>
 
 namespace tavrin {
 
@@ -61,10 +62,12 @@ private:
 
     YamlDocument();
 
-    // Nodes in blocks that never grow past their first capacity, so that a
-    // node stays where it was made while the document is built and moved.
-    static constexpr size_t nodesPerBlock = 512; // the most a block holds
-    std::vector<std::vector<YamlNode>> m_nodes;
+    // Nodes and the children of collections stay where they were made while
+    // the document is built and moved.
+    StableBlocks<YamlNode> m_nodes;
+    StableBlocks<const YamlNode*> m_elements;
+    StableBlocks<YamlNode::Pair> m_pairs;
+    std::deque<QString> m_writtenTexts; // tags and anchors as written, which nodes point to
     const YamlNode* m_root = nullptr;
     qint64 m_nodeCount = 0;
     bool m_hasAnchors = false;

@@ -82,6 +82,46 @@ TEST(YamlDocument, NodesKeepTextStyleTagAnchorAndPlace)
 // Lines are those every editor splices: cut at line feeds only, so a
 // U+2028 inside a value or a lone carriage return (both line breaks to
 // libyaml) do not shift the lines of what follows; columns count code points.
+// A document keeps its nodes, the children of its collections and its
+// written tags and anchors in blocks of its own: collections closed across
+// many blocks, one list longer than any block, and a move of the document
+// all leave every node reading as written.
+TEST(YamlDocument, CollectionsKeepTheirChildrenAcrossBlocksAndMoves)
+{
+    constexpr int count = 1500;
+    QString text = QStringLiteral("first: &top !own top\nlist:\n");
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("  - key: &k%1 !t%1 v%1\n    tags: [a%1, b%1]\n    same: *k%1\n").arg(i);
+    text += QStringLiteral("last: *top\n");
+    YamlDocument moved = composed(text);
+    const YamlDocument document = std::move(moved);
+    const YamlNode& root = *document.root();
+    ASSERT_EQ(root.pairs().size(), 3u);
+    EXPECT_EQ(root.value(u"first")->anchor(), QStringLiteral("top"));
+    EXPECT_EQ(root.value(u"first")->tag(), QStringLiteral("!own"));
+    EXPECT_EQ(root.value(u"last"), root.value(u"first"));
+    const YamlNode& list = *root.value(u"list");
+    ASSERT_EQ(list.elements().size(), size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(i);
+        const YamlNode& item = *list.elements()[size_t(i)];
+        ASSERT_EQ(item.pairs().size(), 3u) << i;
+        EXPECT_EQ(item.start(), (YamlMark {3 + 3 * i, 5})) << i;
+        const YamlNode& key = *item.value(u"key");
+        EXPECT_EQ(key.text(), u'v' + n);
+        EXPECT_EQ(key.anchor(), u'k' + n);
+        EXPECT_EQ(key.tag(), QStringLiteral("!t") + n);
+        EXPECT_EQ(item.value(u"same"), &key);
+        const YamlNode& tags = *item.value(u"tags");
+        ASSERT_EQ(tags.elements().size(), 2u) << i;
+        EXPECT_EQ(tags.elements()[0]->text(), u'a' + n);
+        EXPECT_EQ(tags.elements()[1]->text(), u'b' + n);
+        EXPECT_TRUE(tags.pairs().empty());
+    }
+    EXPECT_TRUE(list.pairs().empty());
+    EXPECT_TRUE(root.elements().empty());
+}
+
 TEST(YamlDocument, MarksCountLinesAtLineFeedsAndColumnsInCodePoints)
 {
     const YamlDocument document = composed(QStringLiteral("a: \"x\u2028y\"\nb: \"p\rq\"\r\nc: \U0001F600\u00E9 d\ne: 1\n"));
