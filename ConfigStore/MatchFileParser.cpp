@@ -76,9 +76,8 @@ ScalarStyle scalarStyle(YamlNode::Style style)
 // knownItemKeys() rather than its own.
 QString sharedKeyName(const QString& key)
 {
-    const QStringList& known = MatchFileParser::knownItemKeys();
-    const qsizetype at = known.indexOf(key);
-    return at < 0 ? key : known[at];
+    const qsizetype at = MatchFileParser::knownItemKeyIndex(key);
+    return at < 0 ? key : MatchFileParser::knownItemKeys()[at];
 }
 
 } // namespace
