@@ -83,6 +83,7 @@ private:
     YamlMark mark(const yaml_mark_t& at) const;
 
     QByteArray m_utf8;
+    bool m_utf8IsFaithful = true; // the UTF-8 reads back as the text given
     YamlDocument::Place m_place;
     std::vector<qint64> m_lineStarts; // code-point offset of each line's first character
     mutable size_t m_lastMarkLine = 0; // where mark() found the last mark, 0-based
@@ -203,6 +204,17 @@ bool holdsFourByteSequence(const QByteArray& utf8)
     return false;
 }
 
+bool holdsLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 QString keyForMessage(const YamlNode& key)
 {
     switch (key.kind()) {
@@ -219,6 +231,8 @@ YamlComposer::YamlComposer(QStringView text, const YamlDocument::Place& place)
     : m_utf8(text.toUtf8())
     , m_place(place)
 {
+    // The encoder writes a lone surrogate as "?".
+    m_utf8IsFaithful = !m_utf8.contains('?') || !holdsLoneSurrogate(text);
     m_lineStarts.push_back(0);
     // Without a character beyond the 16-bit range (a four-byte sequence in
     // UTF-8) code points and UTF-16 units count alike, and the line feeds
@@ -289,6 +303,17 @@ YamlDocument YamlComposer::finished()
 {
     m_document.m_nodeCount = m_nodeCount;
     m_document.m_hasAnchors = !m_anchors.isEmpty();
+    if (m_utf8IsFaithful && m_place.gapAfterLine == 0) {
+        m_document.m_firstLine = m_place.firstLine;
+        std::vector<qsizetype>& starts = m_document.m_utf8LineStarts;
+        starts.reserve(m_lineStarts.size());
+        starts.push_back(0);
+        const char* const bytes = m_utf8.constData();
+        const char* const end = bytes + m_utf8.size();
+        for (const char* at = bytes; (at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)))); ++at)
+            starts.push_back(at + 1 - bytes);
+        m_document.m_utf8 = std::move(m_utf8);
+    }
     return std::move(m_document);
 }
 
@@ -645,6 +670,29 @@ YamlMark YamlComposer::mark(const yaml_mark_t& at) const
     if (m_place.gapAfterLine > 0 && static_cast<int>(line) + 1 > m_place.gapAfterLine)
         wholeLine += m_place.gapLines;
     return {wholeLine, static_cast<int>(index - m_lineStarts[line]) + 1};
+}
+
+std::optional<QByteArrayView> YamlDocument::linesInUtf8(int first, int last) const
+{
+    const qsizetype lineCount = qsizetype(m_utf8LineStarts.size());
+    const qsizetype firstLine = first - m_firstLine;
+    const qsizetype lastLine = last - m_firstLine;
+    if (firstLine < 0 || lastLine < firstLine || lastLine >= lineCount)
+        return std::nullopt;
+    const auto lineEnd = [&](qsizetype line) {
+        return line + 1 < lineCount ? m_utf8LineStarts[size_t(line + 1)] - 1 : m_utf8.size();
+    };
+    const auto endsInCarriageReturn = [&](qsizetype line) {
+        const qsizetype end = lineEnd(line);
+        return line + 1 < lineCount && end > m_utf8LineStarts[size_t(line)] && m_utf8[end - 1] == '\r';
+    };
+    for (qsizetype line = firstLine; line < lastLine; ++line) {
+        if (endsInCarriageReturn(line))
+            return std::nullopt;
+    }
+    const qsizetype start = m_utf8LineStarts[size_t(firstLine)];
+    const qsizetype end = lineEnd(lastLine) - (endsInCarriageReturn(lastLine) ? 1 : 0);
+    return QByteArrayView(m_utf8.constData() + start, end - start);
 }
 
 void YamlDocument::setBlockScannerEnabled(bool enabled)

@@ -71,6 +71,13 @@ Utf8Text& Utf8Text::operator=(QStringView text)
     return *this;
 }
 
+Utf8Text Utf8Text::fromUtf8(QByteArrayView utf8)
+{
+    Utf8Text text;
+    text.m_utf8 = utf8.toByteArray();
+    return text;
+}
+
 bool Utf8Text::isUtf16() const
 {
     return !m_utf8.isEmpty() && m_utf8.front() == utf16Marker;

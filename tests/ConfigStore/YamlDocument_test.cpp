@@ -122,6 +122,36 @@ TEST(YamlDocument, CollectionsKeepTheirChildrenAcrossBlocksAndMoves)
     EXPECT_TRUE(root.elements().empty());
 }
 
+// A match file's items keep the bytes of their lines as the composed text
+// holds them, which must be what encoding those lines gives: the lines as
+// cut at line feeds, numbered as in the whole text, and none where the bytes
+// would read otherwise.
+TEST(YamlDocument, LinesInUtf8AreTheLinesAsCutAtLineFeeds)
+{
+    const YamlDocument lf = composed(QStringLiteral("a: caf\u00e9\nb: \U0001F600 x\r\nc: 3\r\nd: \"\r\"\n"));
+    EXPECT_EQ(lf.linesInUtf8(1, 1), QByteArrayView("a: caf\xc3\xa9"));
+    EXPECT_EQ(lf.linesInUtf8(1, 2), QByteArrayView("a: caf\xc3\xa9\nb: \xf0\x9f\x98\x80 x"));
+    EXPECT_EQ(lf.linesInUtf8(4, 4), QByteArrayView("d: \"\r\""));
+    EXPECT_EQ(lf.linesInUtf8(2, 3), std::nullopt); // joined they would read "\n", not "\r\n"
+    EXPECT_EQ(lf.linesInUtf8(0, 1), std::nullopt);
+    EXPECT_EQ(lf.linesInUtf8(2, 1), std::nullopt);
+    EXPECT_EQ(lf.linesInUtf8(4, 6), std::nullopt);
+
+    const QString whole = QStringLiteral("x: 1\nlist:\n  - a\n  - b\n");
+    const std::expected<YamlDocument, YamlError> piece = YamlDocument::compose(QStringView(whole).sliced(11), {3, 0, 0, 1});
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(piece->linesInUtf8(3, 4), QByteArrayView("  - a\n  - b"));
+    EXPECT_EQ(piece->linesInUtf8(2, 3), std::nullopt);
+
+    const std::expected<YamlDocument, YamlError> gap = YamlDocument::compose(QStringLiteral("x: 1\ny: 2\n"), {1, 1, 5, 0});
+    ASSERT_TRUE(gap);
+    EXPECT_EQ(gap->linesInUtf8(1, 1), std::nullopt);
+
+    const QString lone = QStringLiteral("a: 'x") + QChar(0xD800) + QStringLiteral("'\nb: 1\n");
+    EXPECT_EQ(composed(lone).linesInUtf8(2, 2), std::nullopt);
+    EXPECT_EQ(composed(QStringLiteral("a: 'what?'\n")).linesInUtf8(1, 1), QByteArrayView("a: 'what?'"));
+}
+
 TEST(YamlDocument, MarksCountLinesAtLineFeedsAndColumnsInCodePoints)
 {
     const YamlDocument document = composed(QStringLiteral("a: \"x\u2028y\"\nb: \"p\rq\"\r\nc: \U0001F600\u00E9 d\ne: 1\n"));
