@@ -101,7 +101,7 @@ std::optional<ChunkRead> readChunk(const QString& text, const QString& path, con
     }
     read.items.snippets.reserve(chunk.entryCount);
     read.items.layouts.reserve(chunk.entryCount);
-    MatchFileReading::readRun(elements, chunk.firstEntry, located, std::nullopt, lastRawEnd, path, lines, read.items);
+    MatchFileReading::readRun(*document, elements, chunk.firstEntry, located, std::nullopt, lastRawEnd, path, lines, read.items);
     return read;
 }
 

@@ -145,6 +145,18 @@ const QStringList& MatchFileParser::knownItemKeys()
     return keys;
 }
 
+// The composer gives a known key the very copy this list holds, which is
+// told by where its characters are, without comparing them.
+qsizetype MatchFileParser::knownItemKeyIndex(const QString& key)
+{
+    const QStringList& known = knownItemKeys();
+    for (qsizetype at = 0; at < known.size(); ++at) {
+        if (known[at].constData() == key.constData() && known[at].size() == key.size())
+            return at;
+    }
+    return known.indexOf(key);
+}
+
 Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int index)
 {
     Snippet snippet;

@@ -76,9 +76,8 @@ ScalarStyle scalarStyle(YamlNode::Style style)
 // knownItemKeys() rather than its own.
 QString sharedKeyName(const QString& key)
 {
-    const QStringList& known = MatchFileParser::knownItemKeys();
-    const qsizetype at = known.indexOf(key);
-    return at < 0 ? key : known[at];
+    const qsizetype at = MatchFileParser::knownItemKeyIndex(key);
+    return at < 0 ? key : MatchFileParser::knownItemKeys()[at];
 }
 
 } // namespace
@@ -148,7 +147,7 @@ std::expected<ParsedMatchFile, MatchFileError> parseComposedWhole(const QString&
         : MatchFileReading::locate(elements, result.matchesKeyLine.value_or(0), lines);
     if (located.complete) {
         const int endLimit = MatchFileReading::endLimit(located.dashes.back(), topLevelKeyLines, lines);
-        MatchFileReading::readRun(elements, 0, located, std::nullopt, endLimit, path, lines, result);
+        MatchFileReading::readRun(*document, elements, 0, located, std::nullopt, endLimit, path, lines, result);
     } else {
         MatchFileReading::readUnlocated(elements, 0, path, result);
     }

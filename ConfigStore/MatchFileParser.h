@@ -73,6 +73,8 @@ public:
 
     // The item reader.
     static const QStringList& knownItemKeys();
+    // Where the key stands in knownItemKeys(); -1 for another key.
+    static qsizetype knownItemKeyIndex(const QString& key);
     // Never fails: what the form can't represent marks the item as needing advanced YAML.
     static Snippet readItem(const YamlNode& item, const QString& path, int index);
     // An entry of "vars" or "global_vars"; none when it is not a variable in the expected shape.

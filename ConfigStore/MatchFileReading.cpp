@@ -1,6 +1,7 @@
 #include "ConfigStore/MatchFileReading.h"
 
 #include "ConfigStore/MatchFileParser.h"
+#include "ConfigStore/YamlDocument.h"
 #include "ConfigStore/YamlNode.h"
 
 #include <algorithm>
@@ -57,8 +58,8 @@ void readGlobalVariables(const YamlNode& value, ParsedMatchFile& result)
     result.globalVariablesAreComplete = result.globalVariableList.size() == static_cast<qsizetype>(value.elements().size());
 }
 
-void readElement(const YamlNode& element, int index, std::optional<int> dash, int end, const QString& path,
-                 const QStringList& lines, ParsedMatchFile& result)
+void readElement(const YamlDocument* document, const YamlNode& element, int index, std::optional<int> dash, int end,
+                 const QString& path, const QStringList& lines, ParsedMatchFile& result)
 {
     if (!element.isMapping()) {
         result.problems.append({SetProblem::Severity::skipped, path, dash ? *dash : element.start().line,
@@ -72,7 +73,10 @@ void readElement(const YamlNode& element, int index, std::optional<int> dash, in
         return;
     }
     snippet.sourceRange = LineRange {*dash, end};
-    if (const std::optional<QStringView> inPlace = MatchFileParser::textInPlace(*dash, end, lines))
+    // The composed text's bytes of the lines are what encoding them would give.
+    if (const std::optional<QByteArrayView> bytes = document->linesInUtf8(*dash, end))
+        snippet.source = SourceText::fromUtf8(*bytes);
+    else if (const std::optional<QStringView> inPlace = MatchFileParser::textInPlace(*dash, end, lines))
         snippet.source = *inPlace;
     else
         snippet.source = MatchFileParser::text(*dash, end, lines);
@@ -120,7 +124,7 @@ const YamlNode* MatchFileReading::readTopLevel(const YamlNode& root, QList<int>&
 
 std::vector<MatchFileReading::Element> MatchFileReading::elementsOf(const YamlNode& list)
 {
-    const std::vector<const YamlNode*>& nodes = list.elements();
+    const std::span<const YamlNode* const> nodes = list.elements();
     std::vector<Element> elements;
     elements.reserve(nodes.size());
     // An alias element is found where the alias stands, not where the node
@@ -169,7 +173,8 @@ int MatchFileReading::endLimit(int lastDash, const QList<int>& keyLines, const Q
     return limit;
 }
 
-void MatchFileReading::readRun(std::span<const Element> elements, int firstIndex, const Located& located,
+void MatchFileReading::readRun(const YamlDocument& document, std::span<const Element> elements, int firstIndex,
+                               const Located& located,
                                std::optional<int> previousTextEnd, int lastRawEnd, const QString& path,
                                const QStringList& lines, ParsedMatchFile& into)
 {
@@ -192,7 +197,7 @@ void MatchFileReading::readRun(std::span<const Element> elements, int firstIndex
         into.itemRanges.insert(index, LineRange {dash, end});
         if (commentStarts[i])
             into.leadingComments.insert(index, LineRange {*commentStarts[i], dash - 1});
-        readElement(*elements[i].node, index, dash, end, path, lines, into);
+        readElement(&document, *elements[i].node, index, dash, end, path, lines, into);
     }
 }
 
@@ -201,7 +206,7 @@ void MatchFileReading::readUnlocated(std::span<const Element> elements, int firs
 {
     static const QStringList noLines;
     for (size_t i = 0; i < elements.size(); ++i)
-        readElement(*elements[i].node, firstIndex + static_cast<int>(i), std::nullopt, 0, path, noLines, into);
+        readElement(nullptr, *elements[i].node, firstIndex + static_cast<int>(i), std::nullopt, 0, path, noLines, into);
 }
 
 } // namespace tavrin

@@ -10,6 +10,7 @@
 
 namespace tavrin {
 
+class YamlDocument;
 class YamlNode;
 
 // How a composed match file becomes a ParsedMatchFile: its top-level keys,
@@ -49,12 +50,13 @@ public:
     // the first top-level key after its dash, or the file's last line.
     static int endLimit(int lastDash, const QList<int>& keyLines, const QStringList& lines);
 
-    // Reads a located run whose first element is the list's element
-    // firstIndex: its items, their lines and the comment blocks above them.
+    // Reads a located run of the document whose first element is the list's
+    // element firstIndex: its items, their lines and the comment blocks above them.
     // previousTextEnd is the last text line of the element before the run;
     // lastRawEnd the line the run's last item may reach before trailing
     // blank and comment lines are cut off it.
-    static void readRun(std::span<const Element> elements, int firstIndex, const Located& located,
+    static void readRun(const YamlDocument& document, std::span<const Element> elements, int firstIndex,
+                        const Located& located,
                         std::optional<int> previousTextEnd, int lastRawEnd, const QString& path,
                         const QStringList& lines, ParsedMatchFile& into);
     // Reads elements whose lines can't be told (a list in brackets, or one

@@ -11,7 +11,7 @@ const QStringList& MatchLayouts::knownNames()
 
 int MatchLayouts::nameNumber(const QString& name)
 {
-    const qsizetype known = knownNames().indexOf(name);
+    const qsizetype known = MatchFileParser::knownItemKeyIndex(name);
     if (known >= 0)
         return int(known);
     m_otherNames.append(name);

@@ -149,7 +149,7 @@ bool readsBack(const YamlNode& before, const YamlNode* after, const QSet<const Y
         return before.pairs().empty();
     if (!after->isMapping())
         return false;
-    const std::vector<YamlNode::Pair>& newPairs = after->pairs();
+    const std::span<const YamlNode::Pair> newPairs = after->pairs();
     size_t next = 0;
     for (const YamlNode::Pair& pair : before.pairs()) {
         if (removedLists.contains(pair.value))

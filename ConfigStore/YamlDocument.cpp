@@ -60,6 +60,7 @@ private:
     static constexpr size_t maxSharedKeyBytes = 64;
 
     YamlNode& newNode();
+    const QString* writtenText(const yaml_char_t* text);
     const SharedKey* sharedKey(const yaml_event_t& event);
     static const SharedKey* commonKey(std::string_view bytes);
 
@@ -82,6 +83,7 @@ private:
     YamlMark mark(const yaml_mark_t& at) const;
 
     QByteArray m_utf8;
+    bool m_utf8IsFaithful = true; // the UTF-8 reads back as the text given
     YamlDocument::Place m_place;
     std::vector<qint64> m_lineStarts; // code-point offset of each line's first character
     mutable size_t m_lastMarkLine = 0; // where mark() found the last mark, 0-based
@@ -202,6 +204,17 @@ bool holdsFourByteSequence(const QByteArray& utf8)
     return false;
 }
 
+bool holdsLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 QString keyForMessage(const YamlNode& key)
 {
     switch (key.kind()) {
@@ -218,6 +231,8 @@ YamlComposer::YamlComposer(QStringView text, const YamlDocument::Place& place)
     : m_utf8(text.toUtf8())
     , m_place(place)
 {
+    // The encoder writes a lone surrogate as "?".
+    m_utf8IsFaithful = !m_utf8.contains('?') || !holdsLoneSurrogate(text);
     m_lineStarts.push_back(0);
     // Without a character beyond the 16-bit range (a four-byte sequence in
     // UTF-8) code points and UTF-16 units count alike, and the line feeds
@@ -288,6 +303,17 @@ YamlDocument YamlComposer::finished()
 {
     m_document.m_nodeCount = m_nodeCount;
     m_document.m_hasAnchors = !m_anchors.isEmpty();
+    if (m_utf8IsFaithful && m_place.gapAfterLine == 0) {
+        m_document.m_firstLine = m_place.firstLine;
+        std::vector<qsizetype>& starts = m_document.m_utf8LineStarts;
+        starts.reserve(m_lineStarts.size());
+        starts.push_back(0);
+        const char* const bytes = m_utf8.constData();
+        const char* const end = bytes + m_utf8.size();
+        for (const char* at = bytes; (at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)))); ++at)
+            starts.push_back(at + 1 - bytes);
+        m_document.m_utf8 = std::move(m_utf8);
+    }
     return std::move(m_document);
 }
 
@@ -329,15 +355,15 @@ std::optional<YamlError> YamlComposer::countNodes(qint64 count, int height, cons
 
 YamlNode& YamlComposer::newNode()
 {
-    std::vector<std::vector<YamlNode>>& blocks = m_document.m_nodes;
-    if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
-        // Small documents (most config files) take small blocks.
-        const size_t capacity = std::min(YamlDocument::nodesPerBlock, size_t(32) << std::min(blocks.size(), size_t(4)));
-        blocks.emplace_back();
-        blocks.back().reserve(capacity);
-    }
-    blocks.back().push_back(YamlNode());
-    return blocks.back().back();
+    return m_document.m_nodes.add(YamlNode());
+}
+
+// A tag or an anchor as written, kept by the document; none for no text.
+const QString* YamlComposer::writtenText(const yaml_char_t* text)
+{
+    if (!text)
+        return &YamlNode::none;
+    return &m_document.m_writtenTexts.emplace_back(fromUtf8(text));
 }
 
 std::optional<YamlError> YamlComposer::openCollection(const yaml_event_t& event, YamlNode::Kind kind)
@@ -350,13 +376,13 @@ std::optional<YamlError> YamlComposer::openCollection(const yaml_event_t& event,
 
     YamlNode& node = newNode();
     node.m_kind = kind;
-    node.m_anchor = fromUtf8(anchor);
+    node.m_anchor = writtenText(anchor);
     node.m_flow = isSequence ? event.data.sequence_start.style == YAML_FLOW_SEQUENCE_STYLE
                              : event.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE;
-    node.m_tag = isNonSpecific(tag) ? (isSequence ? YamlTag::sequence : YamlTag::mapping) : fromUtf8(tag);
+    node.m_tag = isNonSpecific(tag) ? (isSequence ? &YamlTag::sequence : &YamlTag::mapping) : writtenText(tag);
     node.m_start = mark(event.start_mark);
-    if (!node.m_anchor.isEmpty())
-        ++m_openAnchors[node.m_anchor];
+    if (!node.anchor().isEmpty())
+        ++m_openAnchors[node.anchor()];
     m_open.push_back({&node, nullptr, isSequence ? m_elements.size() : m_pairs.size()});
     return std::nullopt;
 }
@@ -368,10 +394,15 @@ std::optional<YamlError> YamlComposer::closeCollection(const yaml_event_t& event
     m_open.pop_back();
     node.m_end = mark(event.end_mark);
     if (node.isSequence()) {
-        node.m_elements.assign(m_elements.begin() + qsizetype(firstChild), m_elements.end());
+        const std::span<const YamlNode* const> elements
+            = m_document.m_elements.add(std::span(m_elements).subspan(firstChild));
+        node.m_elements = elements.data();
+        node.m_childCount = uint32_t(elements.size());
         m_elements.resize(firstChild);
     } else {
-        node.m_pairs.assign(m_pairs.begin() + qsizetype(firstChild), m_pairs.end());
+        const std::span<const YamlNode::Pair> pairs = m_document.m_pairs.add(std::span(m_pairs).subspan(firstChild));
+        node.m_pairs = pairs.data();
+        node.m_childCount = uint32_t(pairs.size());
         m_pairs.resize(firstChild);
     }
 
@@ -382,9 +413,9 @@ std::optional<YamlError> YamlComposer::closeCollection(const yaml_event_t& event
         node.m_height = std::max(node.m_height, child->m_height + 1);
         hashCombine(seed, child->m_hash);
     };
-    for (const YamlNode* element : node.m_elements)
+    for (const YamlNode* element : node.elements())
         include(element);
-    for (const YamlNode::Pair& pair : node.m_pairs) {
+    for (const YamlNode::Pair& pair : node.pairs()) {
         include(pair.key);
         include(pair.value);
     }
@@ -394,9 +425,9 @@ std::optional<YamlError> YamlComposer::closeCollection(const yaml_event_t& event
         if (std::optional<YamlError> error = duplicateKeys(node))
             return error;
     }
-    if (!node.m_anchor.isEmpty()) {
-        --m_openAnchors[node.m_anchor];
-        m_anchors.insert(node.m_anchor, &node);
+    if (!node.anchor().isEmpty()) {
+        --m_openAnchors[node.anchor()];
+        m_anchors.insert(node.anchor(), &node);
     }
     attach(&node);
     return std::nullopt;
@@ -414,23 +445,23 @@ std::optional<YamlError> YamlComposer::addScalar(const yaml_event_t& event)
     node.m_end = mark(event.end_mark);
     if (const SharedKey* key = sharedKey(event)) {
         node.m_text = key->text;
-        node.m_tag = *key->tag;
+        node.m_tag = key->tag;
         node.m_hash = key->hash;
         attach(&node);
         return std::nullopt;
     }
     node.m_text = fromUtf8(scalar.value, scalar.length);
-    node.m_anchor = fromUtf8(scalar.anchor);
+    node.m_anchor = writtenText(scalar.anchor);
     if (!isNonSpecific(scalar.tag))
-        node.m_tag = fromUtf8(scalar.tag);
+        node.m_tag = writtenText(scalar.tag);
     else if (node.m_style == YamlNode::Style::plain && !scalar.tag)
-        node.m_tag = YamlTag::resolvePlain(node.m_text);
+        node.m_tag = &YamlTag::resolvePlain(node.m_text);
     else
-        node.m_tag = YamlTag::string;
-    node.m_hash = scalarHash(node.m_text, node.m_tag);
+        node.m_tag = &YamlTag::string;
+    node.m_hash = scalarHash(node.m_text, node.tag());
 
-    if (!node.m_anchor.isEmpty())
-        m_anchors.insert(node.m_anchor, &node);
+    if (!node.anchor().isEmpty())
+        m_anchors.insert(node.anchor(), &node);
     attach(&node);
     return std::nullopt;
 }
@@ -534,7 +565,7 @@ void YamlComposer::attach(const YamlNode* node, std::optional<YamlMark> aliasSta
 // n log n rather than n squared.
 std::optional<YamlError> YamlComposer::duplicateKeys(const YamlNode& mapping) const
 {
-    const std::vector<YamlNode::Pair>& pairs = mapping.m_pairs;
+    const std::span<const YamlNode::Pair> pairs = mapping.pairs();
     if (pairs.size() < 2)
         return std::nullopt;
     // The few keys of an item are compared pair by pair, which needs no memory.
@@ -639,6 +670,29 @@ YamlMark YamlComposer::mark(const yaml_mark_t& at) const
     if (m_place.gapAfterLine > 0 && static_cast<int>(line) + 1 > m_place.gapAfterLine)
         wholeLine += m_place.gapLines;
     return {wholeLine, static_cast<int>(index - m_lineStarts[line]) + 1};
+}
+
+std::optional<QByteArrayView> YamlDocument::linesInUtf8(int first, int last) const
+{
+    const qsizetype lineCount = qsizetype(m_utf8LineStarts.size());
+    const qsizetype firstLine = first - m_firstLine;
+    const qsizetype lastLine = last - m_firstLine;
+    if (firstLine < 0 || lastLine < firstLine || lastLine >= lineCount)
+        return std::nullopt;
+    const auto lineEnd = [&](qsizetype line) {
+        return line + 1 < lineCount ? m_utf8LineStarts[size_t(line + 1)] - 1 : m_utf8.size();
+    };
+    const auto endsInCarriageReturn = [&](qsizetype line) {
+        const qsizetype end = lineEnd(line);
+        return line + 1 < lineCount && end > m_utf8LineStarts[size_t(line)] && m_utf8[end - 1] == '\r';
+    };
+    for (qsizetype line = firstLine; line < lastLine; ++line) {
+        if (endsInCarriageReturn(line))
+            return std::nullopt;
+    }
+    const qsizetype start = m_utf8LineStarts[size_t(firstLine)];
+    const qsizetype end = lineEnd(lastLine) - (endsInCarriageReturn(lastLine) ? 1 : 0);
+    return QByteArrayView(m_utf8.constData() + start, end - start);
 }
 
 void YamlDocument::setBlockScannerEnabled(bool enabled)

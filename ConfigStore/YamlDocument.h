@@ -1,11 +1,16 @@
 #pragma once
 
+#include "ConfigStore/StableBlocks.h"
 #include "ConfigStore/YamlError.h"
 #include "ConfigStore/YamlNode.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <deque>
 #include <expected>
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -52,6 +57,14 @@ public:
     // None for a text without a document (empty, or only comments).
     const YamlNode* root() const { return m_root; }
 
+    // The UTF-8 bytes of the composed text's lines first…last (numbered as
+    // marks number them), without the last one's line break, as a text's
+    // lines cut at line feeds read. None when the text composed does not
+    // hold them all or left lines out, when one of them but the last ends in
+    // a carriage return + line feed (the lines then read otherwise joined),
+    // or when the text held a lone surrogate, which UTF-8 can't hold.
+    std::optional<QByteArrayView> linesInUtf8(int first, int last) const;
+
     YamlDocument(YamlDocument&&) noexcept;
     YamlDocument& operator=(YamlDocument&&) noexcept;
     ~YamlDocument();
@@ -61,10 +74,17 @@ private:
 
     YamlDocument();
 
-    // Nodes in blocks that never grow past their first capacity, so that a
-    // node stays where it was made while the document is built and moved.
-    static constexpr size_t nodesPerBlock = 512; // the most a block holds
-    std::vector<std::vector<YamlNode>> m_nodes;
+    // Nodes and the children of collections stay where they were made while
+    // the document is built and moved.
+    StableBlocks<YamlNode> m_nodes;
+    StableBlocks<const YamlNode*> m_elements;
+    StableBlocks<YamlNode::Pair> m_pairs;
+    std::deque<QString> m_writtenTexts; // tags and anchors as written, which nodes point to
+    // The text as composed, when it reads back as the text given, and where
+    // each of its lines begins.
+    QByteArray m_utf8;
+    std::vector<qsizetype> m_utf8LineStarts;
+    int m_firstLine = 1;
     const YamlNode* m_root = nullptr;
     qint64 m_nodeCount = 0;
     bool m_hasAnchors = false;

@@ -5,6 +5,8 @@
 
 namespace tavrin {
 
+const QString YamlNode::none;
+
 std::optional<QString> YamlNode::scalarText() const
 {
     return isScalar() ? std::optional(m_text) : std::nullopt;
@@ -17,7 +19,7 @@ YamlMark YamlNode::elementStart(size_t index) const
 
 const YamlNode* YamlNode::value(QStringView key) const
 {
-    for (const Pair& pair : m_pairs) {
+    for (const Pair& pair : pairs()) {
         if (pair.key->isScalar() && pair.key->m_text == key)
             return pair.value;
     }
@@ -26,7 +28,7 @@ const YamlNode* YamlNode::value(QStringView key) const
 
 std::optional<bool> YamlNode::boolValue() const
 {
-    if (!isScalar() || m_tag == YamlTag::string)
+    if (!isScalar() || tag() == YamlTag::string)
         return std::nullopt;
     const QString lowered = UnicodeText::lowercased(m_text);
     if (lowered == u"true" || lowered == u"yes" || lowered == u"on")
@@ -46,19 +48,19 @@ bool YamlNode::operator==(const YamlNode& other) const
     if (m_kind != other.m_kind || m_hash != other.m_hash || m_expandedCount != other.m_expandedCount)
         return false;
     switch (m_kind) {
-    case Kind::scalar: return m_text == other.m_text && m_tag == other.m_tag;
+    case Kind::scalar: return m_text == other.m_text && tag() == other.tag();
     case Kind::sequence:
-        if (m_elements.size() != other.m_elements.size())
+        if (m_childCount != other.m_childCount)
             return false;
-        for (size_t i = 0; i < m_elements.size(); ++i) {
+        for (size_t i = 0; i < m_childCount; ++i) {
             if (!(*m_elements[i] == *other.m_elements[i]))
                 return false;
         }
         return true;
     case Kind::mapping:
-        if (m_pairs.size() != other.m_pairs.size())
+        if (m_childCount != other.m_childCount)
             return false;
-        for (size_t i = 0; i < m_pairs.size(); ++i) {
+        for (size_t i = 0; i < m_childCount; ++i) {
             if (!(*m_pairs[i].key == *other.m_pairs[i].key) || !(*m_pairs[i].value == *other.m_pairs[i].value))
                 return false;
         }

@@ -5,8 +5,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <optional>
-#include <vector>
+#include <span>
 
 namespace tavrin {
 
@@ -38,25 +39,30 @@ public:
     // The text of a scalar; none for a collection.
     std::optional<QString> scalarText() const;
     // The resolved tag (see YamlTag), or the node's own tag as written.
-    const QString& tag() const { return m_tag; }
+    const QString& tag() const { return *m_tag; }
     // How a scalar was written; plain for a collection.
     Style style() const { return m_style; }
     // A collection written in flow style, [...] or {...}.
     bool isFlow() const { return m_flow; }
     // The anchor written on the node, or empty.
-    const QString& anchor() const { return m_anchor; }
+    const QString& anchor() const { return *m_anchor; }
     // The node's first character (for a block mapping, its first key's), and
     // the place right after its last.
     YamlMark start() const { return m_start; }
     YamlMark end() const { return m_end; }
 
-    const std::vector<const YamlNode*>& elements() const { return m_elements; } // a sequence's
+    // A sequence's elements; none for a scalar or a mapping.
+    std::span<const YamlNode* const> elements() const
+    {
+        return isSequence() ? std::span(m_elements, m_childCount) : std::span<const YamlNode* const>();
+    }
     // Whether a sequence's element at this index is written as an alias, and
     // where it stands in the sequence: its node's start, or for an alias the
     // alias's own "*" (the node it stands for is written elsewhere).
     bool isAliasElement(size_t index) const { return m_aliasStarts.contains(index); }
     YamlMark elementStart(size_t index) const;
-    const std::vector<Pair>& pairs() const { return m_pairs; }                  // a mapping's, in order
+    // A mapping's pairs, in order; none for a scalar or a sequence.
+    std::span<const Pair> pairs() const { return isMapping() ? std::span(m_pairs, m_childCount) : std::span<const Pair>(); }
 
     // The value of a mapping's first pair whose key is a scalar with this
     // text; none for a scalar, a sequence or a missing key.
@@ -75,21 +81,29 @@ private:
 
     YamlNode() = default;
 
+    static const QString none; // the tag and anchor of a node made but not yet set
+
+    // Kept small, as a file makes about one node per line: texts written
+    // rarely (a tag of the node's own, an anchor) and the children are held
+    // by the document, the resolved tags are shared constants.
     Kind m_kind = Kind::scalar;
     Style m_style = Style::plain;
     bool m_flow = false;
+    uint32_t m_childCount = 0;
+    const QString* m_tag = &none;
+    const QString* m_anchor = &none;
     QString m_text;
-    QString m_tag;
-    QString m_anchor;
     YamlMark m_start;
     YamlMark m_end;
-    std::vector<const YamlNode*> m_elements;
+    union {
+        const YamlNode* const* m_elements = nullptr;
+        const Pair* m_pairs;
+    };
     QHash<size_t, YamlMark> m_aliasStarts; // a sequence's alias elements, by index
-    std::vector<Pair> m_pairs;
     // Kept by the composer so that limits and comparisons need no walk.
     qint64 m_expandedCount = 1; // this node and everything below it, aliases counted as what they stand for
-    int m_height = 1;           // levels of nesting below and including this node, aliases included
     size_t m_hash = 0;          // agrees with operator==
+    int m_height = 1;           // levels of nesting below and including this node, aliases included
 };
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <string>
@@ -15,6 +16,9 @@ class Utf8Text {
 public:
     Utf8Text() = default;
     explicit Utf8Text(const QString& text) { *this = text; }
+    // Bytes already in UTF-8, as a text without lone surrogates encodes to:
+    // kept as they are.
+    static Utf8Text fromUtf8(QByteArrayView utf8);
 
     Utf8Text& operator=(const QString& text) { return *this = QStringView(text); }
     Utf8Text& operator=(QStringView text);

@@ -422,4 +422,28 @@ TEST(MatchFileParser, ReadsTheTextOfLinesInPlaceOnlyWhereItIsASlice)
     EXPECT_EQ(MatchFileParser::textInPlace(4, 5, lfLines), std::nullopt);
 }
 
+// An item's source is the text of its lines exactly, code unit for code
+// unit, whichever road reads it: bytes of the composed text, lines in place,
+// or lines joined where the text breaks them with carriage returns.
+TEST(MatchFileParser, EveryItemKeepsTheExactTextOfItsLines)
+{
+    const QString texts[] = {
+        QStringLiteral("matches:\n  - trigger: caf\u00e9\n    replace: \U0001F600\n  - trigger: b\n    replace: 'c'\n"),
+        QStringLiteral("matches:\r\n  - trigger: a\r\n    replace: b\r\n  - trigger: c\r\n    replace: d\r\n"),
+        QStringLiteral("matches:\n  - trigger: a\r\n    replace: \"x\ry\"\n  - trigger: c\n    replace: \"\r\"\r\n"),
+        QStringLiteral("matches:\n  - trigger: a\n    replace: 'lone ") + QChar(0xDC00) + QStringLiteral("'\n  - trigger: c?\n"),
+    };
+    for (const QString& text : texts) {
+        const ParsedMatchFile file = parsed(text);
+        const QStringList lines = MatchFileParser::splitLines(text);
+        ASSERT_EQ(file.snippets.size(), 2) << text.toStdString();
+        for (const Snippet& snippet : file.snippets) {
+            ASSERT_TRUE(snippet.sourceRange);
+            EXPECT_EQ(snippet.source.toString(),
+                      MatchFileParser::text(snippet.sourceRange->first, snippet.sourceRange->last, lines))
+                << text.toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -82,6 +82,76 @@ TEST(YamlDocument, NodesKeepTextStyleTagAnchorAndPlace)
 // Lines are those every editor splices: cut at line feeds only, so a
 // U+2028 inside a value or a lone carriage return (both line breaks to
 // libyaml) do not shift the lines of what follows; columns count code points.
+// A document keeps its nodes, the children of its collections and its
+// written tags and anchors in blocks of its own: collections closed across
+// many blocks, one list longer than any block, and a move of the document
+// all leave every node reading as written.
+TEST(YamlDocument, CollectionsKeepTheirChildrenAcrossBlocksAndMoves)
+{
+    constexpr int count = 1500;
+    QString text = QStringLiteral("first: &top !own top\nlist:\n");
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("  - key: &k%1 !t%1 v%1\n    tags: [a%1, b%1]\n    same: *k%1\n").arg(i);
+    text += QStringLiteral("last: *top\n");
+    YamlDocument moved = composed(text);
+    const YamlDocument document = std::move(moved);
+    const YamlNode& root = *document.root();
+    ASSERT_EQ(root.pairs().size(), 3u);
+    EXPECT_EQ(root.value(u"first")->anchor(), QStringLiteral("top"));
+    EXPECT_EQ(root.value(u"first")->tag(), QStringLiteral("!own"));
+    EXPECT_EQ(root.value(u"last"), root.value(u"first"));
+    const YamlNode& list = *root.value(u"list");
+    ASSERT_EQ(list.elements().size(), size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(i);
+        const YamlNode& item = *list.elements()[size_t(i)];
+        ASSERT_EQ(item.pairs().size(), 3u) << i;
+        EXPECT_EQ(item.start(), (YamlMark {3 + 3 * i, 5})) << i;
+        const YamlNode& key = *item.value(u"key");
+        EXPECT_EQ(key.text(), u'v' + n);
+        EXPECT_EQ(key.anchor(), u'k' + n);
+        EXPECT_EQ(key.tag(), QStringLiteral("!t") + n);
+        EXPECT_EQ(item.value(u"same"), &key);
+        const YamlNode& tags = *item.value(u"tags");
+        ASSERT_EQ(tags.elements().size(), 2u) << i;
+        EXPECT_EQ(tags.elements()[0]->text(), u'a' + n);
+        EXPECT_EQ(tags.elements()[1]->text(), u'b' + n);
+        EXPECT_TRUE(tags.pairs().empty());
+    }
+    EXPECT_TRUE(list.pairs().empty());
+    EXPECT_TRUE(root.elements().empty());
+}
+
+// A match file's items keep the bytes of their lines as the composed text
+// holds them, which must be what encoding those lines gives: the lines as
+// cut at line feeds, numbered as in the whole text, and none where the bytes
+// would read otherwise.
+TEST(YamlDocument, LinesInUtf8AreTheLinesAsCutAtLineFeeds)
+{
+    const YamlDocument lf = composed(QStringLiteral("a: caf\u00e9\nb: \U0001F600 x\r\nc: 3\r\nd: \"\r\"\n"));
+    EXPECT_EQ(lf.linesInUtf8(1, 1), QByteArrayView("a: caf\xc3\xa9"));
+    EXPECT_EQ(lf.linesInUtf8(1, 2), QByteArrayView("a: caf\xc3\xa9\nb: \xf0\x9f\x98\x80 x"));
+    EXPECT_EQ(lf.linesInUtf8(4, 4), QByteArrayView("d: \"\r\""));
+    EXPECT_EQ(lf.linesInUtf8(2, 3), std::nullopt); // joined they would read "\n", not "\r\n"
+    EXPECT_EQ(lf.linesInUtf8(0, 1), std::nullopt);
+    EXPECT_EQ(lf.linesInUtf8(2, 1), std::nullopt);
+    EXPECT_EQ(lf.linesInUtf8(4, 6), std::nullopt);
+
+    const QString whole = QStringLiteral("x: 1\nlist:\n  - a\n  - b\n");
+    const std::expected<YamlDocument, YamlError> piece = YamlDocument::compose(QStringView(whole).sliced(11), {3, 0, 0, 1});
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(piece->linesInUtf8(3, 4), QByteArrayView("  - a\n  - b"));
+    EXPECT_EQ(piece->linesInUtf8(2, 3), std::nullopt);
+
+    const std::expected<YamlDocument, YamlError> gap = YamlDocument::compose(QStringLiteral("x: 1\ny: 2\n"), {1, 1, 5, 0});
+    ASSERT_TRUE(gap);
+    EXPECT_EQ(gap->linesInUtf8(1, 1), std::nullopt);
+
+    const QString lone = QStringLiteral("a: 'x") + QChar(0xD800) + QStringLiteral("'\nb: 1\n");
+    EXPECT_EQ(composed(lone).linesInUtf8(2, 2), std::nullopt);
+    EXPECT_EQ(composed(QStringLiteral("a: 'what?'\n")).linesInUtf8(1, 1), QByteArrayView("a: 'what?'"));
+}
+
 TEST(YamlDocument, MarksCountLinesAtLineFeedsAndColumnsInCodePoints)
 {
     const YamlDocument document = composed(QStringLiteral("a: \"x\u2028y\"\nb: \"p\rq\"\r\nc: \U0001F600\u00E9 d\ne: 1\n"));

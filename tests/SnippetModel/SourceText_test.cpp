@@ -37,6 +37,8 @@ TEST(Utf8Text, ReadsBackEveryTextExactly)
         u"\u007f\u0080",
         u"\u07ff\u0800",
         u"\uffff a \U0001F600",
+        u"\U00010000 \U0010FFFF",
+        u"high \xd83d before a pair \U0001F600",
         u"lone \xd83d high",
         u"lone \xde00 low",
         u"ends high \xd83d",
