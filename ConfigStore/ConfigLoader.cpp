@@ -480,11 +480,6 @@ ConfigSnapshot ConfigLoader::reload(const ConfigSnapshot& previous, const Folder
     return read(&previous, reported);
 }
 
-ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported) const
-{
-    return reloadReported(previous, reported, SpareSets());
-}
-
 ConfigSnapshot ConfigLoader::reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported,
                                             SpareSets spare) const
 {

@@ -57,11 +57,10 @@ public:
     // reports can't be placed without looking at the whole folder (the
     // match or config folder itself reported, a link, a folder that can't
     // be listed).
-    ConfigSnapshot reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported) const;
-    // The same with a spare copy of the previous picture's sets, which,
-    // when it is one, becomes the new picture's list: kept sets are then
-    // not copied.
-    ConfigSnapshot reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported, SpareSets spare) const;
+    // A spare copy of the previous picture's sets, when it is one, becomes
+    // the new picture's list: kept sets are then not copied.
+    ConfigSnapshot reloadReported(const ConfigSnapshot& previous, const FolderChanges& reported,
+                                  SpareSets spare = {}) const;
     // What changed since `picture` (an earlier picture of this folder by a
     // loader) read the folder: the files whose size, times or identity are
     // no longer as it read them, those that came or went, and the notes,

@@ -2,20 +2,15 @@
 
 #include "ConfigStore/ConfigLoader.h"
 #include "TavrinUI/BackgroundRelease.h"
-#include "TavrinUI/FolderReadPool.h"
 
-#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavrin {
 
-QFuture<ConfigSnapshot> AppModel::readInBackground(const FolderChanges& reported) const
+ReadThreadTask<ConfigSnapshot> AppModel::readInBackground(const FolderChanges& reported) const
 {
-    return QtConcurrent::run(&folderReadPool(),
-                             [loader = folderLoader(),
-                              previous = m_picture, reported = changesToRead(reported)] {
+    return ReadThreadTask<ConfigSnapshot>([loader = folderLoader(), previous = m_picture, reported = changesToRead(reported)] {
         return loader.reload(previous, reported);
     });
 }

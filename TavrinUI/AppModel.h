@@ -64,7 +64,6 @@
 #include "TavrinUI/TriggerChoice.h"
 #include "TavrinUI/Pictures/PictureProblem.h"
 
-#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -1045,10 +1044,10 @@ private:
     // Applies the picture unless a newer one is shown; after one of the
     // model's own writes during the read, reads again at once.
     void finishRead(const FolderRead& read, ConfigSnapshot snapshot);
-    // Reads the folder on a thread of the pool; the loader gets only values:
-    // the folder, the last picture applied and the cache, which has its own
-    // lock. Changes that may be anything read the whole folder.
-    QFuture<ConfigSnapshot> readInBackground(const FolderChanges& reported) const;
+    // Reads the folder on one of the model's read threads; the loader gets
+    // only values: the folder, the last picture applied and the cache, which
+    // has its own lock. Changes that may be anything read the whole folder.
+    ReadThreadTask<ConfigSnapshot> readInBackground(const FolderChanges& reported) const;
     // A loader of the config folder that shares the model's cache and files.
     ConfigLoader folderLoader() const;
     // What a read is to read again besides what it was asked to: every path

@@ -261,8 +261,8 @@ void BM_ReloadAfterOneChangedFile(benchmark::State& state)
 // The loader's part of the reload above alone: the same rewrite reported,
 // read into a new picture from the previous one by `read`, without the
 // model that applies it.
-void timeLoaderReadsAfterOneChangedFile(benchmark::State& state,
-                                        ConfigSnapshot (ConfigLoader::*read)(const ConfigSnapshot&, const FolderChanges&) const)
+template<typename Read>
+void timeLoaderReadsAfterOneChangedFile(benchmark::State& state, Read&& read)
 {
     Folder& folder = folderOf(int(state.range(0)));
     const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
@@ -271,7 +271,7 @@ void timeLoaderReadsAfterOneChangedFile(benchmark::State& state,
         FolderChanges reported;
         reported.add(setPath(0));
         const auto start = Clock::now();
-        ConfigSnapshot reloaded = (loader.*read)(picture, reported);
+        ConfigSnapshot reloaded = read(loader, picture, reported);
         const double seconds = since(start);
         // The previous picture is freed after the measurement, as the model
         // frees it on a worker thread.
@@ -283,14 +283,18 @@ void timeLoaderReadsAfterOneChangedFile(benchmark::State& state,
 // The full reload, which looks at every file.
 void BM_LoaderReloadAfterOneChangedFile(benchmark::State& state)
 {
-    timeLoaderReadsAfterOneChangedFile(state, &ConfigLoader::reload);
+    timeLoaderReadsAfterOneChangedFile(state, [](const ConfigLoader& loader, const ConfigSnapshot& previous,
+                                                 const FolderChanges& reported) { return loader.reload(previous, reported); });
 }
 
 // The model's first step: only the reported file read, every other one
 // kept without a look.
 void BM_LoaderReportedReloadAfterOneChangedFile(benchmark::State& state)
 {
-    timeLoaderReadsAfterOneChangedFile(state, &ConfigLoader::reloadReported);
+    timeLoaderReadsAfterOneChangedFile(state, [](const ConfigLoader& loader, const ConfigSnapshot& previous,
+                                                 const FolderChanges& reported) {
+        return loader.reloadReported(previous, reported);
+    });
 }
 
 // The sweep that follows the step above in the background, looking at
