@@ -92,13 +92,14 @@ bool isSameRead(const FileStatus& before, const FileStatus& now)
 // previous picture, not looked up as long as nothing moves.
 constexpr qsizetype keptInPlace = -2;
 
-// Whether the listed sets are those of the previous picture, each where
-// the set of its id stood (`place`), with the same kind, order and name
-// when it was built or changed here (`set`): then the order stays.
+// Whether the `setCount` sets now listed are those of the previous picture,
+// each where the set of its id stood (`place`), with the same kind, order
+// and name when it was built or changed here (`set`): then the order
+// stays. Sets not in `listed` are taken over where they stood.
 template<typename Listed>
-bool keepsOrder(const std::vector<Listed*>& listed, const ConfigSnapshot* previous)
+bool keepsOrder(const std::vector<Listed*>& listed, size_t setCount, const ConfigSnapshot* previous)
 {
-    if (!previous || qsizetype(listed.size()) != previous->sets.size())
+    if (!previous || qsizetype(setCount) != previous->sets.size())
         return false;
     return std::all_of(listed.begin(), listed.end(), [&](const Listed* read) {
         if (!read->set)
@@ -287,6 +288,82 @@ bool beginsWith(const QString& fileName, QStringView prefix)
 {
     return UnicodeText::lowercased(fileName).startsWith(prefix);
 }
+
+// What a load found of one listed file of match/. A file not looked at
+// stands as the previous picture read it, its set taken over untouched
+// where it stood.
+struct FileRead {
+    bool isChanged = false;
+    bool wasRead = false; // its bytes were read
+    // Where the set of the same id stood in the previous picture (-1:
+    // nowhere; keptInPlace: not looked up); without a set of its own, that
+    // set is taken over untouched.
+    qsizetype place = keptInPlace;
+    std::unique_ptr<ParsedMatchFile> packageFile;
+    std::unique_ptr<SnippetSet> set;
+    QByteArray nameKey;
+};
+
+// The reads of the listed files by their places in the list. A reload that
+// looks only at some files (`lookedAt`, in list order) gives only those a
+// read of their own, so that a folder of many files is not walked for the
+// others: they share one untouched read until one of them must change,
+// which gives every file its own first.
+class FileReads {
+public:
+    FileReads(size_t fileCount, std::optional<std::vector<size_t>> lookedAt)
+        : m_fileCount(fileCount)
+        , m_lookedAt(std::move(lookedAt))
+        , m_reads(m_lookedAt ? m_lookedAt->size() : fileCount)
+    {
+    }
+
+    // Whether every file has a read of its own.
+    bool isWhole() const { return !m_lookedAt; }
+    // The files with a read of their own, in list order, while not whole.
+    const std::vector<size_t>& lookedAt() const { return *m_lookedAt; }
+
+    const FileRead& operator[](size_t index) const
+    {
+        const std::optional<size_t> slot = slotOf(index);
+        return slot ? m_reads[*slot] : m_untouched;
+    }
+
+    // Not on several threads at once for a file without a read of its own.
+    FileRead& changing(size_t index)
+    {
+        if (!slotOf(index))
+            makeWhole();
+        return m_reads[*slotOf(index)];
+    }
+
+    void makeWhole()
+    {
+        if (!m_lookedAt)
+            return;
+        std::vector<FileRead> whole(m_fileCount);
+        for (size_t slot = 0; slot < m_reads.size(); ++slot)
+            whole[(*m_lookedAt)[slot]] = std::move(m_reads[slot]);
+        m_reads = std::move(whole);
+        m_lookedAt.reset();
+    }
+
+private:
+    std::optional<size_t> slotOf(size_t index) const
+    {
+        if (!m_lookedAt)
+            return index;
+        const auto found = std::lower_bound(m_lookedAt->begin(), m_lookedAt->end(), index);
+        if (found == m_lookedAt->end() || *found != index)
+            return std::nullopt;
+        return size_t(found - m_lookedAt->begin());
+    }
+
+    size_t m_fileCount;
+    std::optional<std::vector<size_t>> m_lookedAt;
+    std::vector<FileRead> m_reads;
+    const FileRead m_untouched;
+};
 
 // The sets a reload takes over from the previous picture, each at its
 // place there: a spare copy made earlier when there is one, else a list
@@ -639,20 +716,6 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     else
         record.matchFiles.resize(qsizetype(fileCount));
     std::optional<FileStatus>* const statuses = record.matchFiles.data();
-    // A file not looked at stands as the previous picture read it, its set
-    // taken over untouched where it stood.
-    struct Read {
-        bool isChanged = false;
-        bool wasRead = false; // its bytes were read
-        // Where the set of the same id stood in the previous picture (-1:
-        // nowhere; keptInPlace: not looked up); without a set of its own,
-        // that set is taken over untouched.
-        qsizetype place = keptInPlace;
-        std::unique_ptr<ParsedMatchFile> packageFile;
-        std::unique_ptr<SnippetSet> set;
-        QByteArray nameKey;
-    };
-    std::vector<Read> reads(fileCount);
     // The files the watch reported, by their places in the list: a reported
     // file, or each file below a reported folder ("0" is the code point
     // after "/", so those files are one run of the list).
@@ -664,7 +727,17 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         std::fill(isReported.begin() + qsizetype(placeOf(path + u'/')), isReported.begin() + qsizetype(placeOf(path + u'0')),
                   true);
     }
-    const auto readFile = [&](const MatchEntry& entry, Read& result) {
+    // Only the reported files are looked at when the others are kept in place.
+    std::optional<std::vector<size_t>> lookedAt;
+    if (keepsUnreportedInPlace) {
+        lookedAt.emplace();
+        for (size_t index = 0; index < fileCount; ++index) {
+            if (isReported[index])
+                lookedAt->push_back(index);
+        }
+    }
+    FileReads reads(fileCount, std::move(lookedAt));
+    const auto readFile = [&](const MatchEntry& entry, FileRead& result) {
         MatchFileRead matchFile = readMatchFileAt(entry.url(matchPrefix), entry.path());
         result.wasRead = matchFile.wasRead;
         return std::move(matchFile.parsed);
@@ -672,7 +745,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     // `found` is the file's status now; none for a file not looked at,
     // which stands as the previous picture read it, if that listed it.
     const auto lookAt = [&](qsizetype index, const FileResult<FileStatus>* found) {
-        Read& result = reads[size_t(index)];
+        FileRead& result = reads.changing(size_t(index));
         const std::optional<FileStatus>* known = statusBefore(size_t(index));
         if (found) {
             statuses[index] = *found ? std::optional(**found) : std::nullopt;
@@ -808,23 +881,41 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
                 stillToRead.push_back(index);
         }
     }
+    if (!stillToRead.empty())
+        reads.makeWhole();
     ParallelLoop::run(qsizetype(stillToRead.size()), [&](qsizetype position) {
         const size_t index = stillToRead[size_t(position)];
         const MatchEntry& entry = packageRun[index - packagesFrom];
-        reads[index].packageFile = std::make_unique<ParsedMatchFile>(readFile(entry, reads[index]));
+        FileRead& read = reads.changing(index);
+        read.packageFile = std::make_unique<ParsedMatchFile>(readFile(entry, read));
     });
 
-    // The sets in listing order: packages after the match-file sets.
-    std::vector<Read*> listed;
-    listed.reserve(fileCount);
-    for (size_t index = 0; index < fileCount; ++index) {
-        if (!isPackageFile(index))
-            listed.push_back(&reads[index]);
+    // The sets in listing order: packages after the match-file sets. While
+    // only some files have reads of their own, only those are listed: every
+    // other file keeps its set where it stood.
+    std::vector<FileRead*> listed;
+    const auto listEveryMatchFile = [&] {
+        listed.reserve(fileCount);
+        for (size_t index = 0; index < fileCount; ++index) {
+            if (!isPackageFile(index))
+                listed.push_back(&reads.changing(index));
+        }
+    };
+    if (reads.isWhole()) {
+        listEveryMatchFile();
+    } else {
+        for (const size_t index : reads.lookedAt()) {
+            if (!isPackageFile(index))
+                listed.push_back(&reads.changing(index));
+        }
     }
-    std::vector<Read> packages(size_t(packageOrder.size()));
+    const size_t packageFileCount = size_t(std::count_if(packageRun.begin(), packageRun.end(), [](const MatchEntry& entry) {
+        return entry.isPackageFile();
+    }));
+    std::vector<FileRead> packages(size_t(packageOrder.size()));
     for (qsizetype index = 0; index < packageOrder.size(); ++index) {
         const QString& id = packageOrder[index];
-        Read& package = packages[size_t(index)];
+        FileRead& package = packages[size_t(index)];
         package.place = previousPosition(id);
         if (rebuiltPackages.contains(id)) {
             const QString name = id.sliced(QStringLiteral("packages/").size());
@@ -842,7 +933,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     // A file read again whose read failed keeps no status. When the others
     // were kept in place, only the reported files were read again.
     const auto forgetFailedRead = [&](size_t index) {
-        const Read& file = reads[index];
+        const FileRead& file = reads[index];
         const bool isMatchFile = !isPackageFile(index) || packageRun[index - packagesFrom].isMatchFile();
         if (isMatchFile && file.isChanged && !file.wasRead)
             statuses[index].reset();
@@ -857,15 +948,23 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
 
     // Without a set that came, went or moved in the order, the order stays
     // and only the sets built or changed here take their places in it.
-    const bool ordered = keepsOrder(listed, previous);
+    const bool ordered = keepsOrder(listed, fileCount - packageFileCount + packages.size(), previous);
+    if (!ordered && !reads.isWhole()) {
+        // The order is made again from every set: each file takes a read.
+        reads.makeWhole();
+        listed.clear();
+        listEveryMatchFile();
+        for (FileRead& package : packages)
+            listed.push_back(&package);
+    }
     for (size_t index = 0; !ordered && keepsUnreportedInPlace && index < fileCount; ++index) {
         if (reads[index].place == keptInPlace)
-            reads[index].place = previousPosition(paths[qsizetype(index)]);
+            reads.changing(index).place = previousPosition(paths[qsizetype(index)]);
     }
     if (ordered) {
         ConfigSnapshot::ReadRecord::RebuiltSets& rebuilt = record.rebuiltSets.emplace();
         rebuilt.from = previous->sets;
-        for (Read* read : listed) {
+        for (FileRead* read : listed) {
             if (read->set) {
                 kept.sets()[read->place] = std::move(*read->set);
                 rebuilt.positions.push_back(qint32(read->place));
@@ -880,7 +979,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         sets.reserve(qsizetype(listed.size()));
         std::vector<QByteArray> nameKeys;
         nameKeys.reserve(listed.size());
-        for (Read* read : listed) {
+        for (FileRead* read : listed) {
             sets.append(read->set ? std::move(*read->set) : std::move(kept.sets()[read->place]));
             nameKeys.push_back(read->nameKey.isNull() ? keyOf(sets.last().name) : read->nameKey);
             record.nameKeys.insert(sets.last().name, nameKeys.back());

@@ -457,6 +457,11 @@ TEST(ConfigLoaderReportedReload, WhatWasReportedIsReadAndTheRestKeptGivingWhatAF
              f.write("match/base.yml", itemsFile({":c", ":d"}));
          },
          {"match/base.yml"}, {"match/base.yml"}, {}, QStringList {"base.yml"}},
+        {"a file rewritten to hold only regular expressions, so that its set changes kind",
+         [](ScratchFolder& f, FrozenStatusFileSystem&) {
+             f.write("match/base.yml", "matches:\n  - regex: \"(?P<n>\\\\d+)ms\"\n    replace: \"{{n}} ms\"\n");
+         },
+         {"match/base.yml"}, {"match/base.yml"}, {}},
         {"a file added", [](ScratchFolder& f, FrozenStatusFileSystem&) { f.write("match/added.yml", itemsFile({":n"})); },
          {"match/added.yml"}, {"match/added.yml"}, {}},
         {"a file removed",
