@@ -714,8 +714,8 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     if (keepsUnreportedInPlace)
         record.matchFiles = before->matchFiles;
     else
-        record.matchFiles.resize(qsizetype(fileCount));
-    std::optional<FileStatus>* const statuses = record.matchFiles.data();
+        record.matchFiles = FileStatuses(qsizetype(fileCount));
+    FileStatuses& statuses = record.matchFiles;
     // The files the watch reported, by their places in the list: a reported
     // file, or each file below a reported folder ("0" is the code point
     // after "/", so those files are one run of the list).
@@ -737,6 +737,8 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         }
     }
     FileReads reads(fileCount, std::move(lookedAt));
+    if (!reads.isWhole())
+        statuses.own(reads.lookedAt());
     const auto readFile = [&](const MatchEntry& entry, FileRead& result) {
         MatchFileRead matchFile = readMatchFileAt(entry.url(matchPrefix), entry.path());
         result.wasRead = matchFile.wasRead;
@@ -748,11 +750,11 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         FileRead& result = reads.changing(size_t(index));
         const std::optional<FileStatus>* known = statusBefore(size_t(index));
         if (found) {
-            statuses[index] = *found ? std::optional(**found) : std::nullopt;
+            statuses.set(index, *found ? std::optional(**found) : std::nullopt);
             result.isChanged = !known || !*known || !*found || isReported[size_t(index)] || !isSameRead(**known, **found);
         } else {
             if (known)
-                statuses[index] = *known;
+                statuses.set(index, *known);
             result.isChanged = !known;
         }
         if (isPackageFile(size_t(index))) {
@@ -936,7 +938,7 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         const FileRead& file = reads[index];
         const bool isMatchFile = !isPackageFile(index) || packageRun[index - packagesFrom].isMatchFile();
         if (isMatchFile && file.isChanged && !file.wasRead)
-            statuses[index].reset();
+            statuses.set(qsizetype(index), std::nullopt);
     };
     if (keepsUnreportedInPlace) {
         for (const qsizetype index : firstReads)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfigStore/ConfigFile.h"
+#include "ConfigStore/FileStatuses.h"
 #include "ConfigStore/Sidecar.h"
 #include "ConfigStore/YamlFileList.h"
 #include "Platform/FileStatus.h"
@@ -37,7 +38,7 @@ struct ConfigSnapshot {
         // place in the list, and of the notes and config files, by their
         // paths relative to the config folder. A file whose read failed has
         // none, so it is read again next time.
-        QList<std::optional<FileStatus>> matchFiles;
+        FileStatuses matchFiles;
         QHash<QString, FileStatus> otherFiles;
         // The files listed in each package folder, by the package's id.
         QHash<QString, qsizetype> packageEntries;
