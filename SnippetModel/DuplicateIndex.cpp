@@ -99,9 +99,14 @@ void DuplicateIndex::addUses(qsizetype position, QSet<QString>* shared)
             if (index > 0 && !isFirstOfItsText(snippet.triggers, index))
                 continue;
             uses.push_back({UnicodeText::canonical(snippet.triggers[index]), {qint32(position), qint32(item)}});
-            hashes.push_back(m_places.hashOf(uses.back().key));
-            m_places.prefetch(hashes.back());
         }
+    }
+    // The hashes in a loop of their own: hashing a text just after taking a
+    // reference to it, as each key is taken, stalls, and costs several
+    // times what the two steps cost apart.
+    for (const Use& use : uses) {
+        hashes.push_back(m_places.hashOf(use.key));
+        m_places.prefetch(hashes.back());
     }
     for (size_t use = 0; use < uses.size(); ++use) {
         const QString& key = uses[use].key;
