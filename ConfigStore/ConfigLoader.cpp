@@ -517,14 +517,22 @@ ConfigLoader::MatchFileRead ConfigLoader::readMatchFileAt(const QString& url, co
         if (std::optional<ParsedMatchFile> cached = m_cache->parsed(key, *bytes))
             return {*std::move(cached), true};
     }
-    const std::optional<QString> text = RegularFile::decodedText(*bytes);
-    if (!text)
-        return {unreadable(path, MatchFileError(std::nullopt, notUtf8)), true};
-    std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(*text, path);
+    std::expected<ParsedMatchFile, MatchFileError> parsed = std::unexpected(MatchFileError(std::nullopt, notUtf8));
+    // The digest the store needs is worked out on an idle thread while this
+    // one parses, so that a changed file costs the reload its parse alone;
+    // with no thread idle, this one works it out after the parse.
+    std::optional<MatchFileCache::Digest> digest;
+    ParallelLoop::run(m_cache ? 2 : 1, [&](qsizetype task) {
+        if (task == 1) {
+            digest = m_cache->digestFor(key, *bytes);
+        } else if (const std::optional<QString> text = RegularFile::decodedText(*bytes)) {
+            parsed = MatchFileParser::parse(*text, path);
+        }
+    });
     if (!parsed)
         return {unreadable(path, parsed.error()), true};
-    if (m_cache)
-        m_cache->store(*parsed, key, *bytes);
+    if (digest)
+        m_cache->store(*parsed, key, *digest);
     return {*std::move(parsed), true};
 }
 

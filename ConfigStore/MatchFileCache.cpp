@@ -13,6 +13,12 @@ QByteArray digestOf(const QByteArray& data)
 
 } // namespace
 
+MatchFileCache::Digest::Digest(qsizetype size, QByteArray value)
+    : m_size(size)
+    , m_value(std::move(value))
+{
+}
+
 QString MatchFileCache::key(const QString& absolutePath, const QString& relativePath)
 {
     return absolutePath + u'\n' + relativePath;
@@ -29,19 +35,19 @@ std::optional<ParsedMatchFile> MatchFileCache::parsed(const QString& key, const 
         if (const auto found = m_entries.constFind(key); found != m_entries.constEnd())
             entry = *found;
     }
-    if (!entry || entry->size != data.size())
+    if (!entry || entry->bytes.m_size != data.size())
         return std::nullopt;
-    QByteArray digest = digestOf(data);
-    if (entry->digest == digest)
+    Digest digest(data.size(), digestOf(data));
+    if (entry->bytes.m_value == digest.m_value)
         return std::move(entry->parsed);
     const std::lock_guard lock(m_mutex);
-    m_missedDigests.insert(key, Digest {data, std::move(digest)});
+    m_missedDigests.insert(key, MissedDigest {data, std::move(digest)});
     return std::nullopt;
 }
 
-void MatchFileCache::store(const ParsedMatchFile& parsed, const QString& key, const QByteArray& data)
+MatchFileCache::Digest MatchFileCache::digestFor(const QString& key, const QByteArray& data)
 {
-    std::optional<Digest> missed;
+    std::optional<MissedDigest> missed;
     {
         const std::lock_guard lock(m_mutex);
         if (const auto found = m_missedDigests.find(key); found != m_missedDigests.end()) {
@@ -49,8 +55,19 @@ void MatchFileCache::store(const ParsedMatchFile& parsed, const QString& key, co
             m_missedDigests.erase(found);
         }
     }
-    const bool isSameData = missed && missed->data.constData() == data.constData() && missed->data.size() == data.size();
-    Entry entry {data.size(), isSameData ? missed->digest : digestOf(data), parsed};
+    if (missed && missed->data.constData() == data.constData() && missed->data.size() == data.size())
+        return std::move(missed->digest);
+    return Digest(data.size(), digestOf(data));
+}
+
+void MatchFileCache::store(const ParsedMatchFile& parsed, const QString& key, const QByteArray& data)
+{
+    store(parsed, key, digestFor(key, data));
+}
+
+void MatchFileCache::store(const ParsedMatchFile& parsed, const QString& key, const Digest& digest)
+{
+    Entry entry {digest, parsed};
     {
         const std::lock_guard lock(m_mutex);
         // The entry it replaces leaves the lock with `entry` and goes only

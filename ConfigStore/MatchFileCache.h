@@ -27,11 +27,28 @@ public:
     // different files never collide.
     static QString key(const QString& absolutePath, const QString& relativePath);
 
+    // A file's bytes as an entry knows them: their size and digest. Only the
+    // cache makes one, of the bytes it is given, so that a parse can't be
+    // stored for other bytes than its own.
+    class Digest {
+    private:
+        friend class MatchFileCache;
+        Digest(qsizetype size, QByteArray value);
+
+        qsizetype m_size = 0;
+        QByteArray m_value;
+    };
+
     // The parse stored for the key when it was made of exactly these bytes;
     // none otherwise. Either way the key counts as used by this load.
     std::optional<ParsedMatchFile> parsed(const QString& key, const QByteArray& data);
-    // Sets the key's entry, marks it used and counts one parse. The digest
-    // a miss of the same key worked out for these very bytes is used again.
+    // The digest of these bytes for a store under the key: the one a miss of
+    // the key worked out for these very bytes, else a new one. A load works
+    // it out beside the parse, off the thread the user waits on.
+    Digest digestFor(const QString& key, const QByteArray& data);
+    // Sets the key's entry, marks it used and counts one parse.
+    void store(const ParsedMatchFile& parsed, const QString& key, const Digest& digest);
+    // As above, with the digest worked out first.
     void store(const ParsedMatchFile& parsed, const QString& key, const QByteArray& data);
     // Drops every entry that no lookup or store used since the last call,
     // then forgets which were used. Called once at the end of every load.
@@ -49,22 +66,21 @@ private:
     // An entry knows its bytes by their size and digest, not by a copy: a
     // large folder's cache would otherwise hold every file a second time.
     struct Entry {
-        qsizetype size = 0;
-        QByteArray digest;
+        Digest bytes;
         ParsedMatchFile parsed;
     };
 
     // The digest a lookup worked out and found different, until the parse
     // of those bytes is stored. The bytes are held with it, so they can't
     // change or give their memory to others: the same data is the same bytes.
-    struct Digest {
+    struct MissedDigest {
         QByteArray data;
-        QByteArray digest;
+        Digest digest;
     };
 
     mutable std::mutex m_mutex;
     QHash<QString, Entry> m_entries;
-    QHash<QString, Digest> m_missedDigests;
+    QHash<QString, MissedDigest> m_missedDigests;
     QSet<QString> m_used;
     int m_parses = 0;
 };

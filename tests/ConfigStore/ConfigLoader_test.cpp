@@ -422,4 +422,25 @@ TEST_F(ConfigLoaderTest, UnchangedMatchFilesAreParsedOnceAcrossLoads)
     EXPECT_EQ(ConfigLoader(folder.path()).load(), load());
 }
 
+// The load stores a changed file's parse with the digest it worked out
+// beside it: the next load of those bytes hits, while other bytes of the
+// same size, the file's earlier ones, are parsed again.
+TEST_F(ConfigLoaderTest, AChangedFileHitsOnlyForItsNewBytes)
+{
+    folder.write("match/work.yml", itemsFile({":mail"}));
+    (void)load();
+    folder.write("match/work.yml", itemsFile({":mall"}));
+    (void)load();
+    EXPECT_EQ(cache->parses(), 2);
+
+    const ConfigSnapshot again = load();
+    EXPECT_EQ(cache->parses(), 2);
+    EXPECT_EQ(setWithId(again, "work.yml")->snippets[0].triggers, QStringList {":mall"});
+
+    folder.write("match/work.yml", itemsFile({":mail"}));
+    const ConfigSnapshot back = load();
+    EXPECT_EQ(cache->parses(), 3);
+    EXPECT_EQ(setWithId(back, "work.yml")->snippets[0].triggers, QStringList {":mail"});
+}
+
 } // namespace

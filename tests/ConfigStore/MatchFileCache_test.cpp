@@ -71,6 +71,37 @@ TEST(MatchFileCache, ADigestOfAMissServesOnlyTheBytesItWasMadeOf)
     EXPECT_EQ(cache.parses(), 3);
 }
 
+// A load works the digest out beside the parse, before it knows whether
+// the parse succeeds, and stores the two together: the entry serves only
+// the bytes that digest was worked out of, and a miss's digest only those.
+TEST(MatchFileCache, ADigestWorkedOutBeforeTheStoreServesOnlyItsBytes)
+{
+    MatchFileCache cache;
+    const QString base = MatchFileCache::key("/c/match/base.yml", "match/base.yml");
+    const auto file = [](char trigger) { return QByteArray("matches:\n  - trigger: ") + trigger + "\n    replace: b\n"; };
+
+    const MatchFileCache::Digest first = cache.digestFor(base, file('a'));
+    cache.store(parse(file('a')), base, first);
+    EXPECT_EQ(cache.parsed(base, file('a')), parse(file('a')));
+    EXPECT_EQ(cache.parsed(base, file('b')), std::nullopt);
+
+    // After that miss of b, the digest for other bytes of the same size is
+    // theirs, not b's.
+    const QByteArray read = file('c');
+    const MatchFileCache::Digest third = cache.digestFor(base, read);
+    cache.store(parse(read), base, third);
+    EXPECT_EQ(cache.parsed(base, file('c')), parse(read));
+    EXPECT_EQ(cache.parsed(base, file('b')), std::nullopt);
+    EXPECT_EQ(cache.parsed(base, file('a')), std::nullopt);
+
+    // A digest worked out for bytes whose parse then failed is never stored:
+    // the entry before stays, for its own bytes only.
+    (void)cache.digestFor(base, "matches: [\n");
+    EXPECT_EQ(cache.parsed(base, "matches: [\n"), std::nullopt);
+    EXPECT_EQ(cache.parsed(base, file('c')), parse(read));
+    EXPECT_EQ(cache.parses(), 2);
+}
+
 TEST(MatchFileCache, LoadsOnSeveralThreadsShareOneCache)
 {
     MatchFileCache cache;
