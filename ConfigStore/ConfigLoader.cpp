@@ -311,7 +311,7 @@ struct FileRead {
 // which gives every file its own first.
 class FileReads {
 public:
-    FileReads(size_t fileCount, std::optional<std::vector<size_t>> lookedAt)
+    FileReads(size_t fileCount, std::optional<std::vector<qsizetype>> lookedAt)
         : m_fileCount(fileCount)
         , m_lookedAt(std::move(lookedAt))
         , m_reads(m_lookedAt ? m_lookedAt->size() : fileCount)
@@ -321,7 +321,7 @@ public:
     // Whether every file has a read of its own.
     bool isWhole() const { return !m_lookedAt; }
     // The files with a read of their own, in list order, while not whole.
-    const std::vector<size_t>& lookedAt() const { return *m_lookedAt; }
+    const std::vector<qsizetype>& lookedAt() const { return *m_lookedAt; }
 
     const FileRead& operator[](size_t index) const
     {
@@ -343,7 +343,7 @@ public:
             return;
         std::vector<FileRead> whole(m_fileCount);
         for (size_t slot = 0; slot < m_reads.size(); ++slot)
-            whole[(*m_lookedAt)[slot]] = std::move(m_reads[slot]);
+            whole[size_t((*m_lookedAt)[slot])] = std::move(m_reads[slot]);
         m_reads = std::move(whole);
         m_lookedAt.reset();
     }
@@ -353,14 +353,14 @@ private:
     {
         if (!m_lookedAt)
             return index;
-        const auto found = std::lower_bound(m_lookedAt->begin(), m_lookedAt->end(), index);
-        if (found == m_lookedAt->end() || *found != index)
+        const auto found = std::lower_bound(m_lookedAt->begin(), m_lookedAt->end(), qsizetype(index));
+        if (found == m_lookedAt->end() || *found != qsizetype(index))
             return std::nullopt;
         return size_t(found - m_lookedAt->begin());
     }
 
     size_t m_fileCount;
-    std::optional<std::vector<size_t>> m_lookedAt;
+    std::optional<std::vector<qsizetype>> m_lookedAt;
     std::vector<FileRead> m_reads;
     const FileRead m_untouched;
 };
@@ -735,16 +735,27 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
         std::fill(isReported.begin() + qsizetype(placeOf(path + u'/')), isReported.begin() + qsizetype(placeOf(path + u'0')),
                   true);
     }
-    // Only the reported files are looked at when the others are kept in place.
-    std::optional<std::vector<size_t>> lookedAt;
-    if (keepsUnreportedInPlace) {
-        lookedAt.emplace();
-        for (size_t index = 0; index < fileCount; ++index) {
-            if (isReported[index])
-                lookedAt->push_back(index);
+    // The files read whatever their status says, and the runs of the others
+    // to look at; only the reported files are looked at when the others are
+    // kept in place.
+    constexpr qsizetype lookRun = 32;
+    std::vector<qsizetype> firstReads;
+    std::vector<std::pair<qsizetype, qsizetype>> runs;
+    for (qsizetype index = 0; index < qsizetype(fileCount);) {
+        if (isReported[size_t(index)]) {
+            firstReads.push_back(index++);
+            continue;
         }
+        if (keepsUnreportedInPlace) {
+            ++index;
+            continue;
+        }
+        const qsizetype from = index;
+        while (index < qsizetype(fileCount) && index - from < lookRun && !isReported[size_t(index)])
+            ++index;
+        runs.emplace_back(from, index);
     }
-    FileReads reads(fileCount, std::move(lookedAt));
+    FileReads reads(fileCount, keepsUnreportedInPlace ? std::optional(firstReads) : std::nullopt);
     if (!reads.isWhole())
         statuses.own(reads.lookedAt());
     const auto readFile = [&](const MatchEntry& entry, FileRead& result) {
@@ -795,23 +806,6 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     // the other files, a run at a time whose statuses are read together,
     // and copy the kept sets; once the reads are done, their thread and the
     // idle ones help with what is left.
-    constexpr qsizetype lookRun = 32;
-    std::vector<qsizetype> firstReads;
-    std::vector<std::pair<qsizetype, qsizetype>> runs;
-    for (qsizetype index = 0; index < qsizetype(fileCount);) {
-        if (isReported[size_t(index)]) {
-            firstReads.push_back(index++);
-            continue;
-        }
-        if (keepsUnreportedInPlace) {
-            ++index;
-            continue;
-        }
-        const qsizetype from = index;
-        while (index < qsizetype(fileCount) && index - from < lookRun && !isReported[size_t(index)])
-            ++index;
-        runs.emplace_back(from, index);
-    }
     const QString folderOfFiles = matchFolder();
     const auto readFirst = [&] {
         ParallelLoop::run(qsizetype(firstReads.size()), [&](qsizetype item) {
@@ -914,9 +908,9 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
     if (reads.isWhole()) {
         listEveryMatchFile();
     } else {
-        for (const size_t index : reads.lookedAt()) {
-            if (!isPackageFile(index))
-                listed.push_back(&reads.changing(index));
+        for (const qsizetype index : reads.lookedAt()) {
+            if (!isPackageFile(size_t(index)))
+                listed.push_back(&reads.changing(size_t(index)));
         }
     }
     const size_t packageFileCount = size_t(std::count_if(packageRun.begin(), packageRun.end(), [](const MatchEntry& entry) {

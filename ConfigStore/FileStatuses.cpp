@@ -22,10 +22,10 @@ void FileStatuses::set(qsizetype index, std::optional<FileStatus> status)
     (*ownedBlock(index))[size_t(index % blockLength)] = status;
 }
 
-void FileStatuses::own(std::span<const size_t> indexes)
+void FileStatuses::own(std::span<const qsizetype> indexes)
 {
-    for (const size_t index : indexes)
-        ownedBlock(qsizetype(index));
+    for (const qsizetype index : indexes)
+        ownedBlock(index);
 }
 
 std::shared_ptr<FileStatuses::Block>& FileStatuses::ownedBlock(qsizetype index)

@@ -28,7 +28,7 @@ public:
     // on several threads at once; `own` makes the blocks of the given
     // places this list's own beforehand.
     void set(qsizetype index, std::optional<FileStatus> status);
-    void own(std::span<const size_t> indexes);
+    void own(std::span<const qsizetype> indexes);
 
 private:
     static constexpr qsizetype blockLength = 64;

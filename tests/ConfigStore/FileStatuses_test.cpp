@@ -60,7 +60,7 @@ TEST(FileStatuses, OwnedPlacesAreChangedInTheCopyAlone)
     source.set(5, statusOfSize(5));
     source.set(129, statusOfSize(129));
     FileStatuses copy = source;
-    const std::vector<size_t> places {5, 129};
+    const std::vector<qsizetype> places {5, 129};
     copy.own(places);
     copy.set(5, statusOfSize(50));
     copy.set(129, std::nullopt);
