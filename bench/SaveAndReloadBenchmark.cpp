@@ -13,124 +13,37 @@
 //   peak memory of loading 200,000 items, in bytes per item and per YAML byte
 // For one core, run it under `taskset -c 0`.
 
+#include "bench/BenchModel.h"
+#include "bench/GeneratedFolder.h"
 #include "bench/GeneratedMatchFile.h"
 #include "bench/RawYamlParse.h"
 #include "ConfigStore/ConfigLoader.h"
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/RegularFile.h"
-#include "EspansoCLI/FakeCommandRunner.h"
 #include "Platform/FakeFolderWatch.h"
 #include "TavrinUI/AppModel.h"
-#include "TavrinUI/FolderReadPool.h"
-#include "TavrinUI/MemorySettingsStore.h"
-#include "tests/support/ScratchFolder.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QCoro/QCoroTask>
 #include <QFile>
-#include <QThread>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <malloc.h>
-#include <map>
-#include <memory>
 
 using namespace tavrin;
 
 namespace {
 
-constexpr int itemsPerFile = 100;
-
-QString setPath(int file)
-{
-    return QStringLiteral("match/set-%1.yml").arg(file);
-}
-
-QByteArray setFile(int file, unsigned variant = 0)
-{
-    return bench::generatedMatchFile(itemsPerFile, 1000 * unsigned(file) + variant, file * itemsPerFile);
-}
-
-// A config folder of itemCount items in files of 100 each, and its bytes.
-// Its folders have stood as they are for a while, as a user's do.
-struct Folder {
-    test::ScratchFolder scratch;
-    QList<QByteArray> contents;
-
-    explicit Folder(int itemCount)
-    {
-        scratch.write("config/default.yml", "toggle_key: OFF\n");
-        for (int file = 0; file < itemCount / itemsPerFile; ++file) {
-            contents << setFile(file);
-            scratch.write(setPath(file), contents.last());
-        }
-        for (const char* folder : {"", "config", "match"})
-            scratch.setModifiedAgo(QString::fromLatin1(folder), std::chrono::hours(1));
-    }
-
-    qint64 bytes() const
-    {
-        qint64 total = 0;
-        for (const QByteArray& file : contents)
-            total += file.size();
-        return total;
-    }
-};
-
-Folder& folderOf(int itemCount)
-{
-    static std::map<int, std::unique_ptr<Folder>> made;
-    std::unique_ptr<Folder>& folder = made[itemCount];
-    if (!folder)
-        folder = std::make_unique<Folder>(itemCount);
-    return *folder;
-}
-
-// A model with no espanso that has loaded the folder; a folder watch of
-// the benchmark's own, when given, stands in for the system's.
-std::unique_ptr<AppModel> loadedModel(const QString& folder, std::optional<FakeFolderWatch> watch = std::nullopt)
-{
-    AppModel::Services services;
-    if (watch)
-        services.makeFolderWatch = [watch = *watch] { return std::make_unique<FakeFolderWatch>(watch); };
-    services.runner = std::make_shared<FakeCommandRunner>();
-    services.defaults = std::make_shared<MemorySettingsStore>();
-    services.locator = EspansoLocator {std::nullopt, {}, [](const QString&) { return false; }};
-    AppEnvironment environment;
-    environment.configFolderOverride = folder;
-    auto model = std::make_unique<AppModel>(environment, services);
-    QCoro::waitFor(model->load());
-    return model;
-}
-
-using Clock = std::chrono::steady_clock;
-
-// What a save or a reload left to worker threads (freeing what it replaced)
-// must not slow the baseline or the next round. The model's kept threads
-// are waited for without letting them go, as waitForDone would: the model
-// keeps them for its next read.
-void waitForWorkerThreads()
-{
-    QThreadPool::globalInstance()->waitForDone();
-    while (folderReadPool().activeThreadCount() > 0)
-        QThread::yieldCurrentThread();
-}
-
-double since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double processCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
+using bench::GeneratedFolder;
+using bench::setFile;
+using bench::setPath;
+using bench::loadedModel;
+using bench::waitForWorkerThreads;
+using bench::since;
+using bench::processCpuSeconds;
+using Clock = bench::Clock;
 
 // Each iteration changes the middle item's expansion and saves it; the
 // baseline is the raw parse of the file as it then is.
@@ -206,7 +119,7 @@ void BM_ParseOf10000(benchmark::State& state)
 // against the raw parse of the bytes written; gives the seconds of those
 // parses.
 template<typename Reload>
-double timeReloadsOfTheFirstFile(benchmark::State& state, Folder& folder, Reload&& reload)
+double timeReloadsOfTheFirstFile(benchmark::State& state, GeneratedFolder& folder, Reload&& reload)
 {
     const QByteArray variants[] = {setFile(0, 1), setFile(0)};
     double reloads = 0;
@@ -233,7 +146,7 @@ double timeReloadsOfTheFirstFile(benchmark::State& state, Folder& folder, Reload
 // to the picture applied. The baseline is the raw parse of that file.
 void BM_ReloadAfterOneChangedFile(benchmark::State& state)
 {
-    Folder& folder = folderOf(int(state.range(0)));
+    GeneratedFolder& folder = bench::generatedFolder(int(state.range(0)));
     const FakeFolderWatch watch;
     const auto model = loadedModel(folder.scratch.path(), watch);
     const QString changedPath = folder.scratch.pathOf(setPath(0));
@@ -264,7 +177,7 @@ void BM_ReloadAfterOneChangedFile(benchmark::State& state)
 template<typename Read>
 void timeLoaderReadsAfterOneChangedFile(benchmark::State& state, Read&& read)
 {
-    Folder& folder = folderOf(int(state.range(0)));
+    GeneratedFolder& folder = bench::generatedFolder(int(state.range(0)));
     const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
     ConfigSnapshot picture = loader.load();
     timeReloadsOfTheFirstFile(state, folder, [&] {
@@ -302,7 +215,7 @@ void BM_LoaderReportedReloadAfterOneChangedFile(benchmark::State& state)
 // time and in CPU time of the whole process.
 void BM_LoaderSweepAfterOneChangedFile(benchmark::State& state)
 {
-    Folder& folder = folderOf(int(state.range(0)));
+    GeneratedFolder& folder = bench::generatedFolder(int(state.range(0)));
     const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
     ConfigSnapshot picture = loader.load();
     double cpu = 0;
@@ -326,7 +239,7 @@ void BM_LoaderSweepAfterOneChangedFile(benchmark::State& state)
 // A load with an empty cache; the baseline parses every file on this thread.
 void BM_ColdLoadOf20000(benchmark::State& state)
 {
-    Folder& folder = folderOf(20'000);
+    GeneratedFolder& folder = bench::generatedFolder(20'000);
     double wall = 0;
     double cpu = 0;
     double parses = 0;
@@ -365,7 +278,7 @@ qint64 statusKilobytes(const char* field)
 // The resident memory a load adds at its peak, the loaded picture held.
 void BM_PeakMemoryOfLoading200000(benchmark::State& state)
 {
-    Folder& folder = folderOf(200'000);
+    GeneratedFolder& folder = bench::generatedFolder(200'000);
     const int items = 200'000;
     double perItem = 0;
     for (auto _ : state) {

@@ -1,0 +1,209 @@
+// What the windows add to the model's reload and save roads, with the main
+// window open (offscreen) and the Quick Search model alive, as the running
+// application has them; each against libyaml's raw parse of the file the
+// round wrote, in the same run:
+//   one changed file reloaded, at 20,000 and 200,000 items in files of 100:
+//     the GUI thread's CPU time from the watch's report until everything is
+//     idle again (the read, the sweep after it and the Quick Search index
+//     done, every view brought up to date and painted), and the wall time
+//     until then; the target is a frame, 16 ms, whatever the folder's size
+//   the detail pane's autosave in a file of 10,000 items: a letter typed in
+//     the description, then the save the pause would make, until idle; the
+//     target is three times the raw parse of the file
+// The changed set is the one shown, with an item of it open, so the list
+// and the detail pane have something to bring up to date. Run on a release
+// build:
+//   cmake --preset release && cmake --build --preset release -j4
+//   build/release/bench/WindowReloadBenchmark
+
+#include "bench/BenchModel.h"
+#include "bench/GeneratedFolder.h"
+#include "bench/RawYamlParse.h"
+#include "Platform/FakeInsertionDevice.h"
+#include "Platform/FakeWorkspace.h"
+#include "TavrinUI/QuickSearchModel.h"
+#include "TavrinUI/Views/DetailView.h"
+#include "TavrinUI/Views/ItemForm.h"
+#include "TavrinUI/Views/MainWindow.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+using namespace tavrin;
+using namespace tavrin::bench;
+
+namespace {
+
+// The running application's objects over a folder: the model, its Quick
+// Search model and the main window on screen, the folder loaded.
+struct OpenWindow {
+    FakeFolderWatch watch;
+    std::unique_ptr<AppModel> model;
+    QuickSearchModel quickSearch;
+    MainWindow window;
+    // How many times the model announced new sets.
+    int setsChanges = 0;
+
+    explicit OpenWindow(const QString& folder)
+        : model(modelOf(folder, watch))
+        , quickSearch(*model, std::make_shared<FakeInsertionDevice>())
+        , window(*model, environment())
+    {
+        QObject::connect(model.get(), &AppModel::setsChanged, &window, [this] { ++setsChanges; });
+        window.resize(1280, 800);
+        // Showing the window loads the folder.
+        window.show();
+        waitUntilIdle();
+    }
+
+    static MainWindow::Environment environment()
+    {
+        MainWindow::Environment environment;
+        environment.workspace = std::make_shared<FakeWorkspace>();
+        return environment;
+    }
+
+    // Shows the file's set with one of its items open.
+    bool open(const QString& file, int item)
+    {
+        const SnippetSet* set = model->setContaining(file);
+        if (!set)
+            return false;
+        model->setSelectedSetID(set->id);
+        model->setSelectedSnippetID(Snippet::ID {file, item});
+        waitUntilIdle();
+        return model->editingID() == Snippet::ID {file, item};
+    }
+
+    bool isIdle() const
+    {
+        return model->hasLoaded() && !model->isLoading() && !model->isReadingOutsideChanges()
+            && QThreadPool::globalInstance()->activeThreadCount() == 0 && folderReadPool().activeThreadCount() == 0;
+    }
+
+    // Runs the event loop until nothing is left to do: no read, no worker,
+    // and two looks a millisecond apart that find it so, the events posted
+    // by what ended handled in between.
+    void waitUntilIdle()
+    {
+        QEventLoop loop;
+        QTimer look;
+        int idleLooks = 0;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            idleLooks = isIdle() ? idleLooks + 1 : 0;
+            if (idleLooks == 2)
+                loop.quit();
+        });
+        look.start(1);
+        loop.exec();
+    }
+};
+
+// What one round cost: the GUI thread's CPU time and the wall time.
+struct Round {
+    double gui = 0;
+    double wall = 0;
+};
+
+template<typename Work>
+Round measure(OpenWindow& open, Work&& work)
+{
+    const double cpuStart = threadCpuSeconds();
+    const auto start = Clock::now();
+    work();
+    open.waitUntilIdle();
+    return {threadCpuSeconds() - cpuStart, since(start)};
+}
+
+void reloadOfOneChangedFile(benchmark::State& state)
+{
+    GeneratedFolder& folder = generatedFolder(int(state.range(0)));
+    OpenWindow open(folder.scratch.path());
+    if (!open.open(setPath(0), itemsPerFile / 2)) {
+        state.SkipWithError("the folder did not load");
+        return;
+    }
+    const QString changedPath = folder.scratch.pathOf(setPath(0));
+    const QByteArray variants[] = {setFile(0, 1), setFile(0)};
+    double gui = 0;
+    double wall = 0;
+    double parses = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QByteArray& bytes = variants[round++ % 2];
+        folder.scratch.write(setPath(0), bytes);
+        const int appliedBefore = open.setsChanges;
+        const Round cost = measure(open, [&] { open.watch.deliver({changedPath}); });
+        if (open.setsChanges == appliedBefore) {
+            state.SkipWithError("the reload did not apply the file");
+            return;
+        }
+        gui += cost.gui;
+        wall += cost.wall;
+        state.SetIterationTime(cost.gui);
+        const auto start = Clock::now();
+        rawEventParse(bytes);
+        parses += since(start);
+    }
+    folder.scratch.write(setPath(0), folder.contents[0]);
+    state.counters["gui_ms"] = benchmark::Counter(gui * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["idle_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["raw_parse_ms"] = benchmark::Counter(parses * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["gui_vs_raw_parse"] = gui / parses;
+    state.counters["idle_vs_raw_parse"] = wall / parses;
+}
+
+void autosaveInTheDetailPane(benchmark::State& state)
+{
+    test::ScratchFolder scratch;
+    const QString file = QStringLiteral("match/big.yml");
+    scratch.write(file, generatedMatchFile(10'000));
+    OpenWindow open(scratch.path());
+    if (!open.open(file, 5'000)) {
+        state.SkipWithError("the generated file did not load");
+        return;
+    }
+    QLineEdit& description = *open.window.detail()->form()->descriptionField();
+    description.setFocus(Qt::OtherFocusReason);
+    open.waitUntilIdle();
+    double gui = 0;
+    double wall = 0;
+    double parses = 0;
+    int round = 0;
+    for (auto _ : state) {
+        // A letter, then Backspace, so that the text keeps its length.
+        const bool types = round++ % 2 == 0;
+        const Round cost = measure(open, [&] {
+            QKeyEvent press(QEvent::KeyPress, types ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
+                            types ? QStringLiteral("a") : QString());
+            QApplication::sendEvent(&description, &press);
+            // The save the pause after the keystroke makes.
+            QApplication::processEvents();
+            open.model->saveNow();
+        });
+        if (open.model->saveState().kind != SaveState::Kind::saved) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+        gui += cost.gui;
+        wall += cost.wall;
+        state.SetIterationTime(cost.wall);
+        const QByteArray bytes = scratch.read(file);
+        const auto start = Clock::now();
+        rawEventParse(bytes);
+        parses += since(start);
+    }
+    state.counters["gui_ms"] = benchmark::Counter(gui * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["raw_parse_ms"] = benchmark::Counter(parses * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["vs_raw_parse"] = wall / parses;
+    state.counters["gui_vs_raw_parse"] = gui / parses;
+}
+
+} // namespace
+
+BENCHMARK(reloadOfOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(autosaveInTheDetailPane)->UseManualTime()->Unit(benchmark::kMillisecond);
