@@ -149,18 +149,13 @@ void AppModel::finishRead(const FolderRead& read, ConfigSnapshot snapshot)
 
 void AppModel::applySnapshot(const ConfigSnapshot& snapshot, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt)
 {
-    setSets(snapshot.sets, rebuilt);
+    // The duplicates are announced with every picture applied, changed or
+    // not: the signal tells that the picture is shown.
+    if (!setSets(snapshot.sets, rebuilt))
+        Q_EMIT duplicatesChanged();
     setConfigFiles(snapshot.configFiles);
     setSidecar(snapshot.sidecar);
-    updateDuplicates();
     reconcileSelection();
-}
-
-void AppModel::updateDuplicates()
-{
-    DuplicateIndex duplicates = std::move(m_duplicates);
-    duplicates.update(m_sets, std::exchange(m_setsChange, std::nullopt));
-    setDuplicates(std::move(duplicates));
 }
 
 } // namespace tavrin

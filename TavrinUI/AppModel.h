@@ -55,6 +55,7 @@
 #include "TavrinUI/ReadThreadTask.h"
 #include "TavrinUI/RowSortKey.h"
 #include "TavrinUI/SaveState.h"
+#include "TavrinUI/SetsChange.h"
 #include "TavrinUI/ScriptLanguage.h"
 #include "TavrinUI/ScriptReference.h"
 #include "TavrinUI/SettingsStore.h"
@@ -162,12 +163,19 @@ public:
     // The config snapshot.
     const QList<SnippetSet>& sets() const { return m_sets; }
     void setSets(QList<SnippetSet> sets);
+    // Which sets the last announcement of setsChanged changed, so that a
+    // view brings up to date only what shows them.
+    const SetsChange& setsChange() const { return m_setsChangeShown; }
     const QList<ConfigFile>& configFiles() const { return m_configFiles; }
     void setConfigFiles(QList<ConfigFile> configFiles);
     const Sidecar& sidecar() const { return m_sidecar; }
     void setSidecar(Sidecar sidecar);
     const DuplicateIndex& duplicates() const { return m_duplicates; }
     void setDuplicates(DuplicateIndex duplicates);
+    // Whether the set at this position of sets() has an item with a
+    // duplicate trigger; told without a look at its items when the index
+    // is the one of these sets.
+    bool setHasDuplicates(qsizetype position) const;
     const std::optional<QString>& configFolder() const { return m_configFolder; }
     void setConfigFolder(std::optional<QString> folder);
 
@@ -1054,9 +1062,6 @@ private:
     // the watch reported that no applied read has read yet, so that a read
     // overtaken by this one loses nothing.
     FolderChanges changesToRead(FolderChanges requested) const;
-    // The duplicate index of the sets now held, looking again only at the
-    // sets that changed since it was last brought up to date.
-    void updateDuplicates();
     void folderDidChange(quint64 watch, const FolderChanges& reported);
     QCoro::Task<> reloadAfterOutsideChange(quint64 watch);
 
@@ -1137,13 +1142,9 @@ private:
     AppPreferences* m_preferences = nullptr; // a child of the model
     std::shared_ptr<MatchFileCache> m_matchFileCache = std::make_shared<MatchFileCache>();
 
-    // Sets changed since the duplicate index was last brought up to date:
-    // which of them may differ from the list it indexes, so that a reload
-    // of one file looks at that file's set only.
-    std::optional<DuplicateIndex::ListChange> m_setsChange;
-
     // Observed state, with its initial values.
     QList<SnippetSet> m_sets;
+    SetsChange m_setsChangeShown;
     QList<ConfigFile> m_configFiles;
     Sidecar m_sidecar;
     DuplicateIndex m_duplicates;
@@ -1244,10 +1245,15 @@ private:
     void keepSpareSets(std::shared_ptr<SpareSets> spare);
     // Takes `rebuilt`'s positions as those where the sets may differ when
     // the list it was built from is the one shown, else looks for them.
-    void setSets(QList<SnippetSet> sets, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt);
-    // Shows the sets, unless `mayDiffer` names the only places where they
-    // may differ from the ones shown and the sets there are equal.
-    void replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qint32>> mayDiffer);
+    // Whether the sets changed.
+    bool setSets(QList<SnippetSet> sets, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt);
+    // Whether the duplicate index is the one of the sets shown, each of
+    // them where it stands, so its places are places in sets().
+    bool duplicatesDescribeSets() const;
+    // Shows the sets, and the duplicates among them (announced after the
+    // sets), unless `mayDiffer` names the only places where they may differ
+    // from the ones shown and the sets there are equal; whether it did.
+    bool replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qint32>> mayDiffer);
 
     // Reading outside changes in two steps: first only the files the watch
     // reported, then, in the background, a sweep of the whole folder for
