@@ -64,24 +64,32 @@ QList<QuickSearchItem> QuickSearch::items(const QString& query) const
     // The best `rows` entries of each rank, in walk order: a stable sort by
     // rank without sorting. Once the first rank is full nothing later can
     // enter the result.
-    std::array<std::vector<const QuickSearchIndex::Entry*>, lastRank + 1> byRank;
-    for (const QuickSearchIndex::Entry& entry : searched.entries()) {
-        if (!terms.matches(entry.searchText))
-            continue;
-        const int rank = entry.ranksByTrigger ? rankOf(entry.triggers, rankQuery) : lastRank;
-        if (static_cast<qsizetype>(byRank[rank].size()) < rows)
-            byRank[rank].push_back(&entry);
+    struct Found {
+        const SnippetSet* set;
+        const QuickSearchIndex::Entry* entry;
+    };
+    std::array<std::vector<Found>, lastRank + 1> byRank;
+    for (const QuickSearchIndex::SetEntries& ofSet : searched.setEntries()) {
+        const SnippetSet& set = searched.sets()[ofSet.set];
+        for (const QuickSearchIndex::Entry& entry : *ofSet.entries) {
+            if (!terms.matches(entry.searchText))
+                continue;
+            const int rank = entry.ranksByTrigger ? rankOf(entry.triggers, rankQuery) : lastRank;
+            if (static_cast<qsizetype>(byRank[rank].size()) < rows)
+                byRank[rank].push_back({&set, &entry});
+            if (static_cast<qsizetype>(byRank[0].size()) == rows)
+                break;
+        }
         if (static_cast<qsizetype>(byRank[0].size()) == rows)
             break;
     }
 
     QList<QuickSearchItem> result;
-    for (const auto& entries : byRank) {
-        for (const QuickSearchIndex::Entry* entry : entries) {
+    for (const std::vector<Found>& found : byRank) {
+        for (const Found& one : found) {
             if (result.size() == rows)
                 return result;
-            const SnippetSet& set = searched.sets()[entry->set];
-            result.append(QuickSearchItem::of(set.snippets[entry->snippet], set.name, preview));
+            result.append(QuickSearchItem::of(one.set->snippets[one.entry->snippet], one.set->name, preview));
         }
     }
     return result;
