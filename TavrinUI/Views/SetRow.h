@@ -25,6 +25,10 @@ public:
     SetRow(const SnippetSet& set, bool hasDuplicates, QWidget* parent = nullptr);
 
     const QString& setID() const { return m_setID; }
+    // Shows the set, the same one read again, in place.
+    void showSet(const SnippetSet& set, bool hasDuplicates);
+    // Whether the set shown is on.
+    bool isSetEnabled() const { return m_isEnabled; }
 
     // Shows the field with the text, focused and selected, in place of the
     // name; showName puts the name back.
@@ -56,7 +60,7 @@ private:
     void showColours();
 
     QString m_setID;
-    bool m_isEnabled;
+    bool m_isEnabled = true;
     bool m_isSelected = false;
     QCheckBox* m_checkbox;
     ElidedLabel* m_name;

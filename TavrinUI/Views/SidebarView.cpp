@@ -3,6 +3,7 @@
 #include "Platform/Workspace.h"
 #include "SnippetModel/UnicodeText.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/SetsChange.h"
 #include "TavrinUI/SnippetRow.h"
 #include "TavrinUI/Views/SetMenu.h"
 #include "TavrinUI/Views/SetRow.h"
@@ -119,8 +120,8 @@ SidebarView::SidebarView(AppModel& model, std::shared_ptr<Workspace> workspace, 
     setPalette(sidebarPalette);
     setItemDelegate(new InsetDelegate(this));
 
-    connect(&m_model, &AppModel::setsChanged, this, &SidebarView::rebuild);
-    connect(&m_model, &AppModel::duplicatesChanged, this, &SidebarView::rebuild);
+    connect(&m_model, &AppModel::setsChanged, this, &SidebarView::setsDidChange);
+    connect(&m_model, &AppModel::duplicatesChanged, this, &SidebarView::duplicatesDidChange);
     connect(&m_model, &AppModel::selectedSetIDChanged, this, &SidebarView::showSelection);
     connect(&m_model, &AppModel::setAwaitingDeletionChanged, this, &SidebarView::showDeletionQuestion);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &SidebarView::selectionDidChange);
@@ -137,14 +138,7 @@ std::optional<QString> SidebarView::setID(const QTreeWidgetItem& row)
 
 QTreeWidgetItem* SidebarView::rowOf(const QString& id) const
 {
-    for (int s = 0; s < topLevelItemCount(); ++s) {
-        QTreeWidgetItem* header = topLevelItem(s);
-        for (int r = 0; r < header->childCount(); ++r) {
-            if (setID(*header->child(r)) == id)
-                return header->child(r);
-        }
-    }
-    return nullptr;
+    return m_rows.value(id);
 }
 
 SetRow* SidebarView::setRowOf(const QString& id) const
@@ -561,36 +555,102 @@ std::optional<Qt::DropAction> SidebarView::drop(const QMimeData& data, const QPo
     return copy ? Qt::CopyAction : Qt::MoveAction;
 }
 
+void SidebarView::setsDidChange()
+{
+    if (!updateChangedRows())
+        rebuild();
+}
+
+bool SidebarView::updateChangedRows()
+{
+    const SetsChange& change = m_model.setsChange();
+    const QList<SnippetSet>& sets = m_model.sets();
+    if (change.isAnything() || qsizetype(m_shownSets.size()) != sets.size())
+        return false;
+    for (const qint32 position : *change.positions) {
+        const ShownSet& shown = m_shownSets[size_t(position)];
+        if (shown.id != sets[position].id || shown.kind != sets[position].kind)
+            return false;
+    }
+    m_isUpdating = true;
+    for (const qint32 position : *change.positions) {
+        ShownSet& shown = m_shownSets[size_t(position)];
+        shown.hasDuplicates = m_model.setHasDuplicates(position);
+        showSet(*shown.row, sets[position], shown.hasDuplicates);
+    }
+    m_isUpdating = false;
+    return true;
+}
+
+void SidebarView::duplicatesDidChange()
+{
+    const QList<SnippetSet>& sets = m_model.sets();
+    if (qsizetype(m_shownSets.size()) != sets.size())
+        return rebuild();
+    m_isUpdating = true;
+    for (qsizetype position = 0; position < sets.size(); ++position) {
+        ShownSet& shown = m_shownSets[size_t(position)];
+        const bool hasDuplicates = m_model.setHasDuplicates(position);
+        if (shown.id == sets[position].id && hasDuplicates != shown.hasDuplicates) {
+            shown.hasDuplicates = hasDuplicates;
+            showSet(*shown.row, sets[position], hasDuplicates);
+        }
+    }
+    m_isUpdating = false;
+}
+
+void SidebarView::showSet(QTreeWidgetItem& row, const SnippetSet& set, bool hasDuplicates)
+{
+    if (row.text(0) != set.name)
+        row.setText(0, set.name);
+    if (const QString path = set.files.isEmpty() ? set.id : set.files.first().path; row.toolTip(0) != path)
+        row.setToolTip(0, path);
+    // A row keeps its widget: a new one would have the list lay every row
+    // out again.
+    if (auto* shown = qobject_cast<SetRow*>(itemWidget(&row, 0))) {
+        shown->showSet(set, hasDuplicates);
+        return;
+    }
+    auto* shown = new SetRow(set, hasDuplicates);
+    connect(shown, &SetRow::toggleRequested, this,
+            [this, shown, id = set.id] { m_model.setEnabled(!shown->isSetEnabled(), id); });
+    connect(shown, &SetRow::renameTextEdited, this, [this](const QString& text) { m_newName = text; });
+    connect(shown, &SetRow::renameEnded, this, [this, id = set.id](bool commit) { endRename(id, commit); });
+    setItemWidget(&row, 0, shown);
+    if (m_renamingID == set.id)
+        shown->showRenameField(m_newName);
+}
+
 void SidebarView::rebuild()
 {
     m_isUpdating = true;
     clear();
+    m_rows.clear();
+    const QList<SnippetSet>& sets = m_model.sets();
+    m_shownSets.assign(size_t(sets.size()), ShownSet {});
     const QColor secondary = ViewStyle::secondary(palette());
     bool renamedSetIsListed = false;
     for (const Section& section : sections) {
-        const QList<SnippetSet> sets = m_model.sets(section.kind);
-        if (sets.isEmpty())
-            continue;
-        auto* header = new QTreeWidgetItem(this, {QString::fromUtf8(section.header)});
-        header->setFlags(Qt::ItemIsEnabled);
-        header->setFont(0, ViewStyle::font(11, QFont::DemiBold));
-        header->setForeground(0, secondary);
-        header->setData(0, kindRole, int(section.kind));
-        for (const SnippetSet& set : sets) {
-            auto* row = new QTreeWidgetItem(header, {set.name});
+        QTreeWidgetItem* header = nullptr;
+        for (qsizetype position = 0; position < sets.size(); ++position) {
+            const SnippetSet& set = sets[position];
+            if (set.kind != section.kind)
+                continue;
+            if (!header) {
+                header = new QTreeWidgetItem(this, {QString::fromUtf8(section.header)});
+                header->setFlags(Qt::ItemIsEnabled);
+                header->setFont(0, ViewStyle::font(11, QFont::DemiBold));
+                header->setForeground(0, secondary);
+                header->setData(0, kindRole, int(section.kind));
+            }
+            auto* row = new QTreeWidgetItem(header);
             row->setData(0, setIDRole, set.id);
             row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
-            row->setToolTip(0, set.files.isEmpty() ? set.id : set.files.first().path);
-            auto* shown = new SetRow(set, m_model.duplicates().hasConflicts(set));
-            connect(shown, &SetRow::toggleRequested, this,
-                    [this, id = set.id, on = set.isEnabled] { m_model.setEnabled(!on, id); });
-            connect(shown, &SetRow::renameTextEdited, this, [this](const QString& text) { m_newName = text; });
-            connect(shown, &SetRow::renameEnded, this, [this, id = set.id](bool commit) { endRename(id, commit); });
-            setItemWidget(row, 0, shown);
-            if (m_renamingID == set.id) {
-                shown->showRenameField(m_newName);
-                renamedSetIsListed = true;
-            }
+            const bool hasDuplicates = m_model.setHasDuplicates(position);
+            m_shownSets[size_t(position)] = {set.id, set.kind, hasDuplicates, row};
+            m_rows.insert(set.id, row);
+            showSet(*row, set, hasDuplicates);
+            renamedSetIsListed = renamedSetIsListed || m_renamingID == set.id;
         }
     }
     if (!renamedSetIsListed)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "SnippetModel/SnippetSet.h"
+
 #include <functional>
 
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTreeWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QMenu>
 #include <QMimeData>
@@ -103,7 +107,16 @@ private:
 
     // Keeps the list and its scroll bar above the bar.
     void placeBar();
+    // Brings the rows of the sets that changed up to date, in place, when
+    // only some sets changed and each still stands where it stood; else
+    // builds every row again.
+    void setsDidChange();
+    bool updateChangedRows();
+    // Redraws the rows whose duplicate mark is no longer the one shown.
+    void duplicatesDidChange();
     void rebuild();
+    // The widget that shows the set on its row.
+    void showSet(QTreeWidgetItem& row, const SnippetSet& set, bool hasDuplicates);
     void showSelection();
     void selectionDidChange();
     void askAboutFile(const QString& setID, const QString& name);
@@ -118,6 +131,16 @@ private:
     // then shows rather than sets.
     bool m_isUpdating = false;
     bool m_isPlacingBar = false;
+    // What each row shows, by its set's place in the model's list.
+    struct ShownSet {
+        QString id;
+        SnippetSet::Kind kind;
+        bool hasDuplicates;
+        QTreeWidgetItem* row;
+    };
+    std::vector<ShownSet> m_shownSets;
+    // The rows of the sets, by set id.
+    QHash<QString, QTreeWidgetItem*> m_rows;
     // The set whose name is being edited in place, and the field's text.
     std::optional<QString> m_renamingID;
     QString m_newName;
