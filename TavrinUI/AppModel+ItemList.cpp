@@ -66,8 +66,15 @@ QList<SnippetRow> AppModel::buildRows(const SearchQuery& query) const
         const SnippetSet* set = selectedSet();
         if (!set)
             return rows;
-        for (const Snippet& snippet : set->snippets)
-            rows.append(rowOf(snippet, *set));
+        return m_setRowMemory.rows(
+            *set, m_sortOrder, QLocale().name(),
+            [&](const Snippet& snippet) {
+                return SetRowMemory::Marks {!m_duplicates.conflicts(snippet.id).isEmpty(),
+                                            shownAliases(snippet, *set, std::nullopt)};
+            },
+            [&](const Snippet& snippet, const SetRowMemory::Marks& marks) {
+                return SnippetRow::make(snippet, set->name, marks.hasDuplicate, preview, marks.aliases);
+            });
     } else {
         if (!m_listCache.searchTexts) {
             QList<QStringList> texts;

@@ -55,6 +55,7 @@
 #include "TavrinUI/ReadThreadTask.h"
 #include "TavrinUI/RowSortKey.h"
 #include "TavrinUI/SaveState.h"
+#include "TavrinUI/SetRowMemory.h"
 #include "TavrinUI/SetsChange.h"
 #include "TavrinUI/ScriptLanguage.h"
 #include "TavrinUI/ScriptReference.h"
@@ -1215,6 +1216,8 @@ private:
     FolderChanges m_reportedChanges;
     FolderChanges m_changesBeingRead; // by the running reload of the watch
     mutable ListCache m_listCache; // reading the rows fills it
+    // The rows of the set listed last, kept across pictures of the sets.
+    mutable SetRowMemory m_setRowMemory;
     // The pending autosave and the running reload confirmation.
     TaskSlot m_autosaveTask;
     TaskSlot m_confirmationTask;

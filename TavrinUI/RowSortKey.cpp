@@ -22,20 +22,31 @@ void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QStr
 {
     if (rows.size() < 2 || keys.isEmpty())
         return;
-    // collated[k][i]: row i's value under key k.
-    QList<QList<QByteArray>> collated;
-    for (const RowSortKey& key : keys) {
-        QList<QByteArray> values;
-        values.reserve(rows.size());
-        for (const SnippetRow& row : rows)
-            values.append(UnicodeText::sortKey(key.valueIn(row), localeName));
-        collated.append(std::move(values));
-    }
+    QList<QList<QByteArray>> rowKeys;
+    rowKeys.reserve(rows.size());
+    for (const SnippetRow& row : rows)
+        rowKeys.append(rowSortKeys(row, keys, localeName));
+    sortRowsByKeys(rows, keys, rowKeys);
+}
+
+QList<QByteArray> rowSortKeys(const SnippetRow& row, const QList<RowSortKey>& keys, const QString& localeName)
+{
+    QList<QByteArray> values;
+    values.reserve(keys.size());
+    for (const RowSortKey& key : keys)
+        values.append(UnicodeText::sortKey(key.valueIn(row), localeName));
+    return values;
+}
+
+void sortRowsByKeys(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QList<QList<QByteArray>>& rowKeys)
+{
+    if (rows.size() < 2 || keys.isEmpty())
+        return;
     QList<qsizetype> positions(rows.size());
     std::iota(positions.begin(), positions.end(), 0);
     std::sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
         for (qsizetype k = 0; k < keys.size(); ++k) {
-            const int order = collated[k][a].compare(collated[k][b]);
+            const int order = rowKeys[a][k].compare(rowKeys[b][k]);
             if (order != 0)
                 return keys[k].order == Qt::AscendingOrder ? order < 0 : order > 0;
         }

@@ -28,4 +28,9 @@ struct RowSortKey {
 // turned into its sort key once per sort, not once per comparison.
 void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QString& localeName = QLocale().name());
 
+// The row's sort key under each of the keys, for the locale.
+QList<QByteArray> rowSortKeys(const SnippetRow& row, const QList<RowSortKey>& keys, const QString& localeName);
+// The same sort, given each row's sort keys (`rowKeys[i]` for `rows[i]`).
+void sortRowsByKeys(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QList<QList<QByteArray>>& rowKeys);
+
 } // namespace tavrin
