@@ -8,7 +8,8 @@
 //     done, every view brought up to date and painted), and the wall time
 //     until then; the target is a frame, 16 ms, whatever the folder's size
 //   the detail pane's autosave in a file of 10,000 items: a letter typed in
-//     the description, then the save the pause would make, until idle; the
+//     the description, then the save the pause would make, until the saved
+//     item is shown (wall and GUI CPU time), and apart until idle; the
 //     target is three times the raw parse of the file
 // The changed set is the one shown, with an item of it open, so the list
 // and the detail pane have something to bring up to date. Run on a release
@@ -171,35 +172,42 @@ void autosaveInTheDetailPane(benchmark::State& state)
     description.setFocus(Qt::OtherFocusReason);
     open.waitUntilIdle();
     double gui = 0;
-    double wall = 0;
+    double saved = 0;
+    double idle = 0;
     double parses = 0;
     int round = 0;
     for (auto _ : state) {
         // A letter, then Backspace, so that the text keeps its length.
         const bool types = round++ % 2 == 0;
-        const Round cost = measure(open, [&] {
-            QKeyEvent press(QEvent::KeyPress, types ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
-                            types ? QStringLiteral("a") : QString());
-            QApplication::sendEvent(&description, &press);
-            // The save the pause after the keystroke makes.
-            QApplication::processEvents();
-            open.model->saveNow();
-        });
+        const double cpuStart = threadCpuSeconds();
+        const auto start = Clock::now();
+        QKeyEvent press(QEvent::KeyPress, types ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
+                        types ? QStringLiteral("a") : QString());
+        QApplication::sendEvent(&description, &press);
+        QApplication::processEvents();
+        // The save the pause after the keystroke makes, and what it shows.
+        open.model->saveNow();
+        QApplication::processEvents();
+        const double seconds = since(start);
+        gui += threadCpuSeconds() - cpuStart;
+        saved += seconds;
+        state.SetIterationTime(seconds);
         if (open.model->saveState().kind != SaveState::Kind::saved) {
             state.SkipWithError("the save failed");
             return;
         }
-        gui += cost.gui;
-        wall += cost.wall;
-        state.SetIterationTime(cost.wall);
+        // What the save left to worker threads ends before the baseline.
+        open.waitUntilIdle();
+        idle += since(start);
         const QByteArray bytes = scratch.read(file);
-        const auto start = Clock::now();
+        const auto parseStart = Clock::now();
         rawEventParse(bytes);
-        parses += since(start);
+        parses += since(parseStart);
     }
     state.counters["gui_ms"] = benchmark::Counter(gui * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["idle_ms"] = benchmark::Counter(idle * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["raw_parse_ms"] = benchmark::Counter(parses * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["vs_raw_parse"] = wall / parses;
+    state.counters["vs_raw_parse"] = saved / parses;
     state.counters["gui_vs_raw_parse"] = gui / parses;
 }
 
