@@ -138,7 +138,7 @@ QString AppModel::listSubtitle() const
     const qsizetype count = rows().size();
     const QString base = count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
     const SnippetSet* set = selectedSet();
-    if (isSearching() || !set)
+    if (isSearching() || !set || !setHasDuplicates(set - m_sets.constData()))
         return base;
     const QList<DuplicateIndex::Conflict> conflicts = m_duplicates.conflicts(*set);
     if (conflicts.isEmpty())

@@ -26,7 +26,15 @@ void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QStr
     rowKeys.reserve(rows.size());
     for (const SnippetRow& row : rows)
         rowKeys.append(rowSortKeys(row, keys, localeName));
-    sortRowsByKeys(rows, keys, rowKeys);
+    QList<qsizetype> positions(rows.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    std::sort(positions.begin(), positions.end(),
+              [&](qsizetype a, qsizetype b) { return goesBefore(rowKeys[a], a, rowKeys[b], b, keys); });
+    QList<SnippetRow> sorted;
+    sorted.reserve(rows.size());
+    for (qsizetype position : positions)
+        sorted.append(std::move(rows[position]));
+    rows = std::move(sorted);
 }
 
 QList<QByteArray> rowSortKeys(const SnippetRow& row, const QList<RowSortKey>& keys, const QString& localeName)
@@ -38,25 +46,15 @@ QList<QByteArray> rowSortKeys(const SnippetRow& row, const QList<RowSortKey>& ke
     return values;
 }
 
-void sortRowsByKeys(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QList<QList<QByteArray>>& rowKeys)
+bool goesBefore(const QList<QByteArray>& aKeys, qsizetype a, const QList<QByteArray>& bKeys, qsizetype b,
+                const QList<RowSortKey>& keys)
 {
-    if (rows.size() < 2 || keys.isEmpty())
-        return;
-    QList<qsizetype> positions(rows.size());
-    std::iota(positions.begin(), positions.end(), 0);
-    std::sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
-        for (qsizetype k = 0; k < keys.size(); ++k) {
-            const int order = rowKeys[a][k].compare(rowKeys[b][k]);
-            if (order != 0)
-                return keys[k].order == Qt::AscendingOrder ? order < 0 : order > 0;
-        }
-        return a < b;
-    });
-    QList<SnippetRow> sorted;
-    sorted.reserve(rows.size());
-    for (qsizetype position : positions)
-        sorted.append(std::move(rows[position]));
-    rows = std::move(sorted);
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const int order = aKeys[k].compare(bKeys[k]);
+        if (order != 0)
+            return keys[k].order == Qt::AscendingOrder ? order < 0 : order > 0;
+    }
+    return a < b;
 }
 
 } // namespace tavrin

@@ -30,7 +30,9 @@ void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QStr
 
 // The row's sort key under each of the keys, for the locale.
 QList<QByteArray> rowSortKeys(const SnippetRow& row, const QList<RowSortKey>& keys, const QString& localeName);
-// The same sort, given each row's sort keys (`rowKeys[i]` for `rows[i]`).
-void sortRowsByKeys(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QList<QList<QByteArray>>& rowKeys);
+// Whether the row at `a`, with its sort keys, goes before the one at `b`:
+// the keys decide in turn, and rows alike under every key keep their order.
+bool goesBefore(const QList<QByteArray>& aKeys, qsizetype a, const QList<QByteArray>& bKeys, qsizetype b,
+                const QList<RowSortKey>& keys);
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 #include "SnippetModel/Hashing.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tavrin {
 
@@ -47,15 +48,23 @@ QList<SnippetRow> SetRowMemory::rows(const SnippetSet& set, const QList<RowSortK
         QList<QByteArray> sortKeys = rowSortKeys(row, order, localeName);
         made.push_back({std::move(marks), std::move(row), std::move(sortKeys)});
     }
-    QList<SnippetRow> rows;
-    QList<QList<QByteArray>> sortKeys;
-    rows.reserve(qsizetype(made.size()));
-    sortKeys.reserve(qsizetype(made.size()));
-    for (const Made& one : made) {
-        rows.append(one.row);
-        sortKeys.append(one.sortKeys);
+    // The order of the list before holds when every neighbour in it still
+    // goes before the next, as after most saves: a walk, not a sort.
+    const auto before = [&](qsizetype a, qsizetype b) {
+        return goesBefore(made[size_t(a)].sortKeys, a, made[size_t(b)].sortKeys, b, order);
+    };
+    const bool keepsOrder = remembers && m_sorted.size() == made.size()
+        && std::adjacent_find(m_sorted.begin(), m_sorted.end(), [&](qsizetype a, qsizetype b) { return !before(a, b); })
+            == m_sorted.end();
+    if (!keepsOrder) {
+        m_sorted.resize(made.size());
+        std::iota(m_sorted.begin(), m_sorted.end(), 0);
+        std::sort(m_sorted.begin(), m_sorted.end(), before);
     }
-    sortRowsByKeys(rows, order, sortKeys);
+    QList<SnippetRow> rows;
+    rows.reserve(qsizetype(made.size()));
+    for (const qsizetype index : m_sorted)
+        rows.append(made[size_t(index)].row);
     m_setID = set.id;
     m_setName = set.name;
     m_order = order;

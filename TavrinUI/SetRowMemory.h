@@ -46,6 +46,7 @@ private:
     QString m_localeName;
     QList<Snippet> m_items;
     std::vector<Made> m_made; // in item order
+    std::vector<qsizetype> m_sorted; // the item of each row, in row order
 };
 
 } // namespace tavrin
