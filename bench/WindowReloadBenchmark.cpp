@@ -10,7 +10,8 @@
 //   the detail pane's autosave in a file of 10,000 items: a letter typed in
 //     the description, then the save the pause would make, until the saved
 //     item is shown (wall and GUI CPU time), and apart until idle; the
-//     target is three times the raw parse of the file
+//     target is three times the raw parse of the file. The same bytes
+//     written and synced by hand show the disk's part of the wall time.
 // The changed set is the one shown, with an item of it open, so the list
 // and the detail pane have something to bring up to date. Run on a release
 // build:
@@ -29,10 +30,14 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace tavrin;
 using namespace tavrin::bench;
@@ -158,6 +163,23 @@ void reloadOfOneChangedFile(benchmark::State& state)
     state.counters["idle_vs_raw_parse"] = wall / parses;
 }
 
+// Writes the bytes to the file and waits until they are on the disk, as a
+// save does before it renames its file into place.
+void writeAndSync(const QString& path, const QByteArray& bytes)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (descriptor < 0)
+        return;
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t step = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
+        if (step <= 0)
+            break;
+        written += step;
+    }
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
 void autosaveInTheDetailPane(benchmark::State& state)
 {
     test::ScratchFolder scratch;
@@ -175,6 +197,7 @@ void autosaveInTheDetailPane(benchmark::State& state)
     double saved = 0;
     double idle = 0;
     double parses = 0;
+    double writes = 0;
     int round = 0;
     for (auto _ : state) {
         // A letter, then Backspace, so that the text keeps its length.
@@ -203,10 +226,15 @@ void autosaveInTheDetailPane(benchmark::State& state)
         const auto parseStart = Clock::now();
         rawEventParse(bytes);
         parses += since(parseStart);
+        // The disk's part of a save: the same bytes written and synced.
+        const auto writeStart = Clock::now();
+        writeAndSync(scratch.pathOf(QStringLiteral("written.yml")), bytes);
+        writes += since(writeStart);
     }
     state.counters["gui_ms"] = benchmark::Counter(gui * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["idle_ms"] = benchmark::Counter(idle * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["raw_parse_ms"] = benchmark::Counter(parses * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["write_and_sync_ms"] = benchmark::Counter(writes * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["vs_raw_parse"] = saved / parses;
     state.counters["gui_vs_raw_parse"] = gui / parses;
 }
