@@ -1,5 +1,6 @@
 #include "TavrinUI/AppModel.h"
 
+#include "TavrinUI/BackgroundRelease.h"
 #include "TavrinUI/SystemClock.h"
 
 #include <QProcessEnvironment>
@@ -66,17 +67,19 @@ void AppModel::setSets(QList<SnippetSet> sets)
     replaceSets(std::move(sets), std::move(notShared));
 }
 
-bool AppModel::setSets(QList<SnippetSet> sets, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt)
+bool AppModel::setSets(QList<SnippetSet> sets, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt,
+                       std::optional<DuplicateIndex> duplicates)
 {
     // The list the loader started from, held by it, is the very list shown
     // when it has its address: every other set is then one shown already.
     if (rebuilt && isSameData(rebuilt->from, m_sets) && sets.size() == m_sets.size())
-        return replaceSets(std::move(sets), rebuilt->positions);
+        return replaceSets(std::move(sets), rebuilt->positions, std::move(duplicates));
     std::optional<std::vector<qint32>> notShared = positionsNotShared(m_sets, sets);
-    return replaceSets(std::move(sets), std::move(notShared));
+    return replaceSets(std::move(sets), std::move(notShared), std::move(duplicates));
 }
 
-bool AppModel::replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qint32>> mayDiffer)
+bool AppModel::replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qint32>> mayDiffer,
+                           std::optional<DuplicateIndex> duplicates)
 {
     // A set read again that came out equal is no change.
     if (mayDiffer) {
@@ -88,8 +91,14 @@ bool AppModel::replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qin
     std::optional<DuplicateIndex::ListChange> change
         = mayDiffer ? std::optional(DuplicateIndex::ListChange {m_sets, std::move(*mayDiffer)}) : std::nullopt;
     m_sets = std::move(sets);
-    // The duplicates are those of the new sets before anyone hears of them.
-    m_duplicates.update(m_sets, change);
+    // The duplicates are those of the new sets before anyone hears of them;
+    // an index the read made of these very sets is taken as it is, and the
+    // one it replaces, which may be as large as the library, goes off the
+    // GUI thread.
+    if (duplicates && isSameData(duplicates->sets(), m_sets))
+        releaseInBackground(std::exchange(m_duplicates, *std::move(duplicates)));
+    else
+        m_duplicates.update(m_sets, change);
     snapshotChanged();
     Q_EMIT setsChanged();
     Q_EMIT duplicatesChanged();

@@ -1046,17 +1046,24 @@ private:
     FolderRead beginRead() { return {++m_readTickets, m_ownWrites}; }
     // Sets, config files, notes and the duplicate index in one step, then
     // the selection repaired. `rebuilt`: the sets the read built again.
-    void applySnapshot(const ConfigSnapshot& snapshot, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt);
+    void applySnapshot(const ConfigSnapshot& snapshot, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt,
+                       std::optional<DuplicateIndex> duplicates);
     EspansoLocator locatorForLoad() const;
 
     // Reading the folder again after changes: only what changed is read.
     // Applies the picture unless a newer one is shown; after one of the
     // model's own writes during the read, reads again at once.
-    void finishRead(const FolderRead& read, ConfigSnapshot snapshot);
+    void finishRead(const FolderRead& read, ConfigSnapshot snapshot, std::optional<DuplicateIndex> duplicates = std::nullopt);
     // Reads the folder on one of the model's read threads; the loader gets
     // only values: the folder, the last picture applied and the cache, which
     // has its own lock. Changes that may be anything read the whole folder.
-    ReadThreadTask<ConfigSnapshot> readInBackground(const FolderChanges& reported) const;
+    // A picture read, with the duplicate index of its sets when the read
+    // made them anew.
+    struct ReadPicture {
+        ConfigSnapshot snapshot;
+        std::optional<DuplicateIndex> duplicates;
+    };
+    ReadThreadTask<ReadPicture> readInBackground(const FolderChanges& reported) const;
     // A loader of the config folder that shares the model's cache and files.
     ConfigLoader folderLoader() const;
     // What a read is to read again besides what it was asked to: every path
@@ -1248,15 +1255,17 @@ private:
     void keepSpareSets(std::shared_ptr<SpareSets> spare);
     // Takes `rebuilt`'s positions as those where the sets may differ when
     // the list it was built from is the one shown, else looks for them.
-    // Whether the sets changed.
-    bool setSets(QList<SnippetSet> sets, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt);
+    // Whether the sets changed. `duplicates`: an index already made of these sets.
+    bool setSets(QList<SnippetSet> sets, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt,
+                 std::optional<DuplicateIndex> duplicates = std::nullopt);
     // Whether the duplicate index is the one of the sets shown, each of
     // them where it stands, so its places are places in sets().
     bool duplicatesDescribeSets() const;
     // Shows the sets, and the duplicates among them (announced after the
     // sets), unless `mayDiffer` names the only places where they may differ
     // from the ones shown and the sets there are equal; whether it did.
-    bool replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qint32>> mayDiffer);
+    bool replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qint32>> mayDiffer,
+                     std::optional<DuplicateIndex> duplicates = std::nullopt);
 
     // Reading outside changes in two steps: first only the files the watch
     // reported, then, in the background, a sweep of the whole folder for
