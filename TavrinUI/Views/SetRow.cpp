@@ -85,7 +85,6 @@ SetRow::SetRow(const SnippetSet& set, bool hasDuplicates, QWidget* parent)
     , m_setID(set.id)
     , m_checkbox(new QCheckBox)
     , m_name(new ElidedLabel)
-    , m_field(new RenameField)
     , m_mark(new QLabel)
     , m_end(new QLabel)
 {
@@ -97,13 +96,6 @@ SetRow::SetRow(const SnippetSet& set, bool hasDuplicates, QWidget* parent)
         Q_EMIT toggleRequested();
     });
 
-    m_field->setPlaceholderText(QStringLiteral("Name"));
-    m_field->setFrame(false);
-    m_field->setAutoFillBackground(true);
-    m_field->setBackgroundRole(QPalette::Base);
-    m_field->hide();
-    connect(m_field, &QLineEdit::textEdited, this, &SetRow::renameTextEdited);
-    connect(static_cast<RenameField*>(m_field), &RenameField::ended, this, &SetRow::renameEnded);
     m_end->setFont(ViewStyle::font(11));
 
     auto* layout = new QHBoxLayout(this);
@@ -111,7 +103,6 @@ SetRow::SetRow(const SnippetSet& set, bool hasDuplicates, QWidget* parent)
     layout->setSpacing(8);
     layout->addWidget(m_checkbox);
     layout->addWidget(m_name, 1);
-    layout->addWidget(m_field, 1);
     layout->addSpacing(4);
     layout->addWidget(m_mark);
     layout->addWidget(m_end);
@@ -162,6 +153,18 @@ void SetRow::showSet(const SnippetSet& set, bool hasDuplicates)
 
 void SetRow::showRenameField(const QString& text)
 {
+    // Made at the first rename: a sidebar of many sets renames few of them.
+    if (!m_field) {
+        auto* field = new RenameField;
+        field->setPlaceholderText(QStringLiteral("Name"));
+        field->setFrame(false);
+        field->setAutoFillBackground(true);
+        field->setBackgroundRole(QPalette::Base);
+        connect(field, &QLineEdit::textEdited, this, &SetRow::renameTextEdited);
+        connect(field, &RenameField::ended, this, &SetRow::renameEnded);
+        static_cast<QBoxLayout*>(layout())->insertWidget(layout()->indexOf(m_name) + 1, field, 1);
+        m_field = field;
+    }
     m_name->hide();
     m_field->setText(text);
     m_field->show();
@@ -171,13 +174,14 @@ void SetRow::showRenameField(const QString& text)
 
 void SetRow::showName()
 {
-    m_field->hide();
+    if (m_field)
+        m_field->hide();
     m_name->show();
 }
 
 bool SetRow::isRenaming() const
 {
-    return !m_field->isHidden();
+    return m_field && !m_field->isHidden();
 }
 
 void SetRow::setSelected(bool selected)

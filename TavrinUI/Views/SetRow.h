@@ -44,6 +44,7 @@ public:
 
     QCheckBox* checkbox() const { return m_checkbox; }
     ElidedLabel* nameLabel() const { return m_name; }
+    // None until the first rename.
     QLineEdit* renameField() const { return m_field; }
     // Hidden when the set has no problem and no repeated trigger.
     QLabel* mark() const { return m_mark; }
@@ -64,7 +65,7 @@ private:
     bool m_isSelected = false;
     QCheckBox* m_checkbox;
     ElidedLabel* m_name;
-    QLineEdit* m_field;
+    QLineEdit* m_field = nullptr;
     QLabel* m_mark;
     QLabel* m_end;
 };

@@ -76,6 +76,14 @@ public:
         const QSize size = QStyledItemDelegate::sizeHint(option, index);
         return {size.width() + 2 * horizontal, std::max(size.height() + 2 * vertical, rowHeight)};
     }
+
+    // A set's row widget covers its row, the area the style gives the text
+    // of a row without an icon or a check: placed without laying the name
+    // out, as the list places every row's widget each time it lays out.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect);
+    }
 };
 
 struct Section {
