@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -38,6 +40,10 @@ std::shared_ptr<const std::vector<QuickSearchIndex::Entry>> entriesOf(const Snip
             entry.triggers.reserve(snippet.triggers.size());
             for (const QString& trigger : snippet.triggers)
                 entry.triggers.append(UnicodeText::folded(trigger));
+            // Triggers folded already are kept as the item holds them.
+            if (std::equal(entry.triggers.cbegin(), entry.triggers.cend(), snippet.triggers.cbegin(),
+                           [](const QString& folded, const QString& trigger) { return folded.isSharedWith(trigger); }))
+                entry.triggers = snippet.triggers;
         }
         entries->push_back(std::move(entry));
     }
