@@ -4,6 +4,7 @@
 //   reload after one changed file, at 20,000 and 200,000 items / raw parse
 //     of that file, by the model up to the picture applied (and from there
 //     until the model is idle again, its sweep for unreported changes done),
+//     alone and with a Quick Search model alive (also at 100,000 items),
 //     and by the loader alone: the full reload, the read of only the
 //     reported file, and the sweep after it
 //   parse of a file of 100 items (as the reload writes) and of 10,000 items,
@@ -21,7 +22,9 @@
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/RegularFile.h"
 #include "Platform/FakeFolderWatch.h"
+#include "Platform/FakeInsertionDevice.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/QuickSearchModel.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -31,6 +34,7 @@
 
 #include <chrono>
 #include <malloc.h>
+#include <optional>
 
 using namespace tavrin;
 
@@ -143,12 +147,19 @@ double timeReloadsOfTheFirstFile(benchmark::State& state, GeneratedFolder& folde
 
 // Each iteration rewrites one file of the folder as another program would;
 // the watch reports its path and the model reloads off the GUI thread, up
-// to the picture applied. The baseline is the raw parse of that file.
-void BM_ReloadAfterOneChangedFile(benchmark::State& state)
+// to the picture applied. The baseline is the raw parse of that file. With
+// a Quick Search model alive beside the model, its index made, the model
+// is idle only once the index of the new sets is made too.
+void reloadAfterOneChangedFile(benchmark::State& state, bool withQuickSearch)
 {
     GeneratedFolder& folder = bench::generatedFolder(int(state.range(0)));
     const FakeFolderWatch watch;
     const auto model = loadedModel(folder.scratch.path(), watch);
+    std::optional<QuickSearchModel> quickSearch;
+    if (withQuickSearch) {
+        quickSearch.emplace(*model, std::make_shared<FakeInsertionDevice>());
+        quickSearch->setQuery(QStringLiteral("meeting"));
+    }
     const QString changedPath = folder.scratch.pathOf(setPath(0));
     QEventLoop applied;
     QObject::connect(model.get(), &AppModel::duplicatesChanged, &applied, &QEventLoop::quit);
@@ -158,17 +169,25 @@ void BM_ReloadAfterOneChangedFile(benchmark::State& state)
         watch.deliver({changedPath});
         applied.exec();
         const double seconds = since(start);
-        // The sweep after the apply must end before the baseline and the
-        // next reload: its cost is counted apart.
+        // The sweep after the apply, and the index, must end before the
+        // baseline and the next reload: their cost is counted apart.
         const auto applyEnd = Clock::now();
-        while (model->isReadingOutsideChanges()) {
-            QThreadPool::globalInstance()->waitForDone();
-            QCoreApplication::processEvents();
-        }
+        while (model->isReadingOutsideChanges() || (quickSearch && quickSearch->isUpdatingIndex()))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         untilIdle += since(applyEnd);
         return seconds;
     });
     state.counters["idle_after_vs_raw_parse"] = untilIdle / parses;
+}
+
+void BM_ReloadAfterOneChangedFile(benchmark::State& state)
+{
+    reloadAfterOneChangedFile(state, false);
+}
+
+void BM_ReloadAfterOneChangedFileWithQuickSearch(benchmark::State& state)
+{
+    reloadAfterOneChangedFile(state, true);
 }
 
 // The loader's part of the reload above alone: the same rewrite reported,
@@ -303,6 +322,7 @@ BENCHMARK(BM_SaveNowOfOneItemIn10000)->UseManualTime()->Unit(benchmark::kMillise
 BENCHMARK(BM_ParseOf100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOf10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadAfterOneChangedFileWithQuickSearch)->Arg(20'000)->Arg(100'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderReportedReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderSweepAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
