@@ -29,6 +29,8 @@ namespace {
 constexpr int setIDRole = Qt::UserRole;
 // A header's kind of set, as an int.
 constexpr int kindRole = Qt::UserRole + 1;
+// A set's place in the model's list.
+constexpr int positionRole = Qt::UserRole + 2;
 // The id of a set dragged to another place in its section.
 const QString setDragFormat = QStringLiteral("application/x-tavrin-set");
 
@@ -149,10 +151,54 @@ QTreeWidgetItem* SidebarView::rowOf(const QString& id) const
     return m_rows.value(id);
 }
 
-SetRow* SidebarView::setRowOf(const QString& id) const
+SetRow* SidebarView::setRowOf(const QString& id)
 {
     QTreeWidgetItem* row = rowOf(id);
-    return row ? qobject_cast<SetRow*>(itemWidget(row, 0)) : nullptr;
+    return row ? setRowAt(row->data(0, positionRole).toLongLong()) : nullptr;
+}
+
+SetRow* SidebarView::setRowAt(qsizetype position)
+{
+    const ShownSet& shown = m_shownSets[size_t(position)];
+    if (auto* made = qobject_cast<SetRow*>(itemWidget(shown.row, 0)))
+        return made;
+    // The model's list may already be newer than the rows, until they hear of it.
+    const QList<SnippetSet>& sets = m_model.sets();
+    if (position >= sets.size() || sets[position].id != shown.id)
+        return nullptr;
+    const SnippetSet& set = sets[position];
+    auto* made = new SetRow(set, m_model.setHasDuplicates(position));
+    connect(made, &SetRow::toggleRequested, this,
+            [this, made, id = set.id] { m_model.setEnabled(!made->isSetEnabled(), id); });
+    connect(made, &SetRow::renameTextEdited, this, [this](const QString& text) { m_newName = text; });
+    connect(made, &SetRow::renameEnded, this, [this, id = set.id](bool commit) { endRename(id, commit); });
+    made->setSelected(shown.row->isSelected());
+    const bool wasUpdating = std::exchange(m_isUpdating, true);
+    setItemWidget(shown.row, 0, made);
+    if (m_renamingID == set.id)
+        made->showRenameField(m_newName);
+    m_isUpdating = wasUpdating;
+    return made;
+}
+
+void SidebarView::makeVisibleRowWidgets()
+{
+    if (m_isMakingRowWidgets || m_shownSets.empty())
+        return;
+    m_isMakingRowWidgets = true;
+    const int bottom = viewport()->height();
+    for (QTreeWidgetItem* row = itemAt(0, 0); row && visualItemRect(row).top() < bottom; row = itemBelow(row)) {
+        const QVariant position = row->data(0, positionRole);
+        if (position.isValid())
+            setRowAt(position.toLongLong());
+    }
+    m_isMakingRowWidgets = false;
+}
+
+void SidebarView::scrollContentsBy(int dx, int dy)
+{
+    QTreeWidget::scrollContentsBy(dx, dy);
+    makeVisibleRowWidgets();
 }
 
 QString SidebarView::deletionTitle(const AppModel& model, const QString& id)
@@ -371,12 +417,14 @@ void SidebarView::resizeEvent(QResizeEvent* event)
 {
     QTreeWidget::resizeEvent(event);
     placeBar();
+    makeVisibleRowWidgets();
 }
 
 void SidebarView::updateGeometries()
 {
     QTreeWidget::updateGeometries();
     placeBar();
+    makeVisibleRowWidgets();
 }
 
 bool SidebarView::event(QEvent* event)
@@ -615,18 +663,8 @@ void SidebarView::showSet(QTreeWidgetItem& row, const SnippetSet& set, bool hasD
         row.setToolTip(0, path);
     // A row keeps its widget: a new one would have the list lay every row
     // out again.
-    if (auto* shown = qobject_cast<SetRow*>(itemWidget(&row, 0))) {
+    if (auto* shown = qobject_cast<SetRow*>(itemWidget(&row, 0)))
         shown->showSet(set, hasDuplicates);
-        return;
-    }
-    auto* shown = new SetRow(set, hasDuplicates);
-    connect(shown, &SetRow::toggleRequested, this,
-            [this, shown, id = set.id] { m_model.setEnabled(!shown->isSetEnabled(), id); });
-    connect(shown, &SetRow::renameTextEdited, this, [this](const QString& text) { m_newName = text; });
-    connect(shown, &SetRow::renameEnded, this, [this, id = set.id](bool commit) { endRename(id, commit); });
-    setItemWidget(&row, 0, shown);
-    if (m_renamingID == set.id)
-        shown->showRenameField(m_newName);
 }
 
 void SidebarView::rebuild()
@@ -637,7 +675,9 @@ void SidebarView::rebuild()
     const QList<SnippetSet>& sets = m_model.sets();
     m_shownSets.assign(size_t(sets.size()), ShownSet {});
     const QColor secondary = ViewStyle::secondary(palette());
-    bool renamedSetIsListed = false;
+    // The sections are filled before they join the list, which then takes
+    // them in one step rather than laying itself out for every row.
+    QList<QTreeWidgetItem*> headers;
     for (const Section& section : sections) {
         QTreeWidgetItem* header = nullptr;
         for (qsizetype position = 0; position < sets.size(); ++position) {
@@ -645,25 +685,30 @@ void SidebarView::rebuild()
             if (set.kind != section.kind)
                 continue;
             if (!header) {
-                header = new QTreeWidgetItem(this, {QString::fromUtf8(section.header)});
+                header = new QTreeWidgetItem({QString::fromUtf8(section.header)});
                 header->setFlags(Qt::ItemIsEnabled);
                 header->setFont(0, ViewStyle::font(11, QFont::DemiBold));
                 header->setForeground(0, secondary);
                 header->setData(0, kindRole, int(section.kind));
+                headers.append(header);
             }
-            auto* row = new QTreeWidgetItem(header);
+            auto* row = new QTreeWidgetItem(header, {set.name});
             row->setData(0, setIDRole, set.id);
+            row->setData(0, positionRole, position);
+            row->setToolTip(0, set.files.isEmpty() ? set.id : set.files.first().path);
             row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
-            const bool hasDuplicates = m_model.setHasDuplicates(position);
-            m_shownSets[size_t(position)] = {set.id, set.kind, hasDuplicates, row};
+            m_shownSets[size_t(position)] = {set.id, set.kind, m_model.setHasDuplicates(position), row};
             m_rows.insert(set.id, row);
-            showSet(*row, set, hasDuplicates);
-            renamedSetIsListed = renamedSetIsListed || m_renamingID == set.id;
         }
     }
-    if (!renamedSetIsListed)
-        m_renamingID.reset();
+    addTopLevelItems(headers);
     expandAll();
+    if (m_renamingID && !m_rows.contains(*m_renamingID))
+        m_renamingID.reset();
+    // The set being renamed keeps its field, in sight or not.
+    if (m_renamingID)
+        setRowOf(*m_renamingID);
+    makeVisibleRowWidgets();
     m_isUpdating = false;
     showSelection();
 }

@@ -256,6 +256,32 @@ TEST_F(SidebarViewTest, AChangedSetIsShownInPlace)
     EXPECT_FALSE(rows[3]->mark()->isVisibleTo(rows[3]));
 }
 
+// A row gets its widget once it comes into sight: the rows below the list's
+// end have none until the list scrolls to them.
+TEST_F(SidebarViewTest, RowsInSightHaveTheirWidgetsAndOnlyThey)
+{
+    QList<SnippetSet> sets;
+    for (int position = 0; position < 60; ++position) {
+        const QString id = QStringLiteral("set%1.yml").arg(position, 2, 10, QLatin1Char('0'));
+        sets.append(set(id, {item("match/" + id, 0, {QStringLiteral(":own%1").arg(position)})}));
+    }
+    load(sets);
+    SidebarView sidebar(*model, workspace);
+    sidebar.resize(220, 200);
+    sidebar.show();
+    QApplication::processEvents();
+    const auto hasWidget = [&](const QString& id) { return sidebar.itemWidget(sidebar.rowOf(id), 0) != nullptr; };
+    EXPECT_TRUE(hasWidget("set00.yml"));
+    EXPECT_FALSE(hasWidget("set59.yml"));
+    sidebar.verticalScrollBar()->setValue(sidebar.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(hasWidget("set59.yml"));
+    EXPECT_FALSE(hasWidget("set30.yml"));
+    // Asked for, a row out of sight gets its widget, showing its set.
+    ASSERT_TRUE(sidebar.setRowOf("set30.yml"));
+    EXPECT_EQ(sidebar.setRowOf("set30.yml")->nameLabel()->text(), QStringLiteral("Set30"));
+}
+
 TEST_F(SidebarViewTest, TheDeletionTitleCountsTheItems)
 {
     load({set("work.yml", {item("match/work.yml", 0, {":a"}), item("match/work.yml", 1, {":b"}), item("match/work.yml", 2, {":c"})}),
