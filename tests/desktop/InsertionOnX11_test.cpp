@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace tavrin;
 using namespace std::chrono_literals;
 
@@ -117,6 +119,36 @@ TEST_F(InsertionOnX11, PastesIntoAnotherProgramAndGivesItsClipboardBack)
     EXPECT_TRUE(formats.contains("text/plain=" + QByteArray("theirs").toHex())) << formats.toStdString();
     EXPECT_TRUE(formats.contains("text/html=" + QByteArray("<b>theirs</b>").toHex())) << formats.toStdString();
     EXPECT_FALSE(formats.contains(X11InsertionDevice::transientType)) << formats.toStdString();
+}
+
+TEST_F(InsertionOnX11, TypesIntoAnotherProgramWhatTheLayoutLacksAndPastCapsLock)
+{
+    const auto locked = [] {
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11->connection();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_query_pointer_reply_t* pointer =
+            xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+        const bool on = pointer && (pointer->mask & XCB_MOD_MASK_LOCK);
+        std::free(pointer);
+        return on;
+    };
+    TextField field;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device->activeWindow() == field.window; }, 5000));
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "Caps_Lock"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor(locked, 5000));
+
+    const TextInserter inserter {device, clock, InsertionTiming {}};
+    EXPECT_TRUE(finish(inserter.insert(QStringLiteral("Grüße é€ (x)"), 1, false, {}, field.window,
+                                       InsertionMethod::typing())));
+    EXPECT_EQ(field.waitFor("text Grüße é€ (x)"), "text Grüße é€ (x)");
+    EXPECT_TRUE(locked());
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "Caps_Lock"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !locked(); }, 5000));
+
+    // The cursor went back one place.
+    ASSERT_EQ(QProcess::execute("xdotool", {"type", "y"}), 0);
+    EXPECT_EQ(field.waitFor("text Grüße é€ (xy"), "text Grüße é€ (xy)");
 }
 
 TEST_F(InsertionOnX11, AClipboardOfManyFormatsIsSavedUpToTheLimit)
