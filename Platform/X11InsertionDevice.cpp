@@ -125,7 +125,8 @@ void X11InsertionDevice::writeText(const QString& text)
 {
     auto data = std::make_unique<QMimeData>();
     data->setText(text);
-    data->setData(transientType, QByteArrayLiteral("secret"));
+    data->setData(passwordManagerHint, QByteArrayLiteral("secret"));
+    data->setData(transientType, QByteArray());
     m_clipboard->setMimeData(data.release(), QClipboard::Clipboard);
     m_ownChangeCount = m_changeCount;
 }

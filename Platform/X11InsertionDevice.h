@@ -25,9 +25,11 @@ public:
     static constexpr int snapshotFormatLimit = 32;
     static constexpr qsizetype snapshotByteLimit = 64 * 1024 * 1024;
     static constexpr std::chrono::milliseconds snapshotTimeLimit {1000};
-    // Asks clipboard managers not to keep the text (KDE's Klipper and those
-    // that follow it).
-    static inline const QString transientType = QStringLiteral("x-kde-passwordManagerHint");
+    // Both ask clipboard managers not to keep the text: KDE's Klipper and
+    // those that follow it read the first, those that follow the
+    // nspasteboard.org convention the second (with an empty value).
+    static inline const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
+    static inline const QString transientType = QStringLiteral("org.nspasteboard.TransientType");
 
     // The plain text of Qt's clipboard, if it holds any.
     static std::optional<QString> clipboardText();

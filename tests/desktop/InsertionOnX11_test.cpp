@@ -119,6 +119,21 @@ TEST_F(InsertionOnX11, PastesIntoAnotherProgramAndGivesItsClipboardBack)
     EXPECT_TRUE(formats.contains("text/plain=" + QByteArray("theirs").toHex())) << formats.toStdString();
     EXPECT_TRUE(formats.contains("text/html=" + QByteArray("<b>theirs</b>").toHex())) << formats.toStdString();
     EXPECT_FALSE(formats.contains(X11InsertionDevice::transientType)) << formats.toStdString();
+    EXPECT_FALSE(formats.contains(X11InsertionDevice::passwordManagerHint)) << formats.toStdString();
+}
+
+TEST_F(InsertionOnX11, TheInsertedTextAsksClipboardManagersToKeepNoCopy)
+{
+    TextField field;
+    device->writeText(QStringLiteral("secret"));
+    field.waitFor("changed");
+    field.send("formats");
+    const QStringList formats = field.waitFor("formats ").mid(8).split(u',');
+    EXPECT_TRUE(formats.contains("text/plain=" + QByteArray("secret").toHex())) << formats.join(u',').toStdString();
+    EXPECT_TRUE(formats.contains(X11InsertionDevice::passwordManagerHint + "=" + QByteArray("secret").toHex()))
+        << formats.join(u',').toStdString();
+    // Empty, as the nspasteboard.org convention has it.
+    EXPECT_TRUE(formats.contains(X11InsertionDevice::transientType + "=")) << formats.join(u',').toStdString();
 }
 
 TEST_F(InsertionOnX11, TypesIntoAnotherProgramWhatTheLayoutLacksAndPastCapsLock)
