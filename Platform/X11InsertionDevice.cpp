@@ -269,14 +269,25 @@ std::optional<InsertionDevice::WindowID> X11InsertionDevice::activeWindow() cons
 {
     if (!m_connection)
         return std::nullopt;
+    const std::optional<xcb_window_t> focus = focusWindow();
     const XcbReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
         m_connection,
         xcb_get_property(m_connection, 0, m_root, x11Atom(m_connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr));
     if (property && property->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(property.get()) >= 4) {
         const xcb_window_t window = *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
-        return window == XCB_NONE ? std::nullopt : std::optional<WindowID>(window);
+        // Keys go where the server's focus is. The window manager may name
+        // a window the focus hasn't reached yet, or a new window that took
+        // the number of one just gone.
+        if (window == XCB_NONE || !focus)
+            return std::nullopt;
+        return isWithin(*focus, window) ? window : *focus;
     }
     // A window manager that doesn't say: the server's own focus.
+    return focus;
+}
+
+std::optional<xcb_window_t> X11InsertionDevice::focusWindow() const
+{
     const XcbReply<xcb_get_input_focus_reply_t> focus(
         xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     if (!focus || focus->focus == XCB_NONE || focus->focus == xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT) || focus->focus == m_root)
@@ -284,17 +295,29 @@ std::optional<InsertionDevice::WindowID> X11InsertionDevice::activeWindow() cons
     return focus->focus;
 }
 
+xcb_window_t X11InsertionDevice::parentOf(xcb_window_t window) const
+{
+    const XcbReply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+    return tree ? tree->parent : xcb_window_t(XCB_NONE);
+}
+
+bool X11InsertionDevice::isWithin(xcb_window_t window, xcb_window_t ancestor) const
+{
+    for (xcb_window_t current = window; current != XCB_NONE && current != m_root; current = parentOf(current)) {
+        if (current == ancestor)
+            return true;
+    }
+    return false;
+}
+
 std::optional<WindowIdentity> X11InsertionDevice::identity(WindowID window) const
 {
     if (!m_connection)
         return std::nullopt;
-    auto current = xcb_window_t(window);
-    while (current != XCB_NONE && current != m_root) {
+    for (auto current = xcb_window_t(window); current != XCB_NONE && current != m_root; current = parentOf(current)) {
         if (std::optional<WindowIdentity> found = x11WindowIdentity(m_connection, current))
             return found;
-        const XcbReply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, current), nullptr));
-        current = tree ? tree->parent : xcb_window_t(XCB_NONE);
     }
     return std::nullopt;
 }

@@ -52,6 +52,9 @@ public:
     // The X11 PRIMARY selection.
     bool canReadSelection() const override;
     std::optional<QString> selectedText() const override;
+    // The window manager's active window (_NET_ACTIVE_WINDOW) while the
+    // server's keyboard focus lies in it, else the window that has the
+    // focus; none while the focus is in no window.
     std::optional<WindowID> activeWindow() const override;
     // The window's own identity, else that of the nearest window above it
     // that has one (the server's focus may lie in a child window).
@@ -59,6 +62,12 @@ public:
     void activate(WindowID window) override;
 
 private:
+    // The window that has the server's keyboard focus; none for no window,
+    // PointerRoot and the root.
+    std::optional<xcb_window_t> focusWindow() const;
+    xcb_window_t parentOf(xcb_window_t window) const;
+    // The window is the ancestor or lies inside it.
+    bool isWithin(xcb_window_t window, xcb_window_t ancestor) const;
     void fakeKey(quint8 type, xcb_keycode_t key) const;
     void tap(xcb_keycode_t key) const;
 

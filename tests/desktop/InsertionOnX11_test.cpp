@@ -212,6 +212,27 @@ TEST_F(InsertionOnX11, TheSelectionIsReadFromTheOtherProgram)
     EXPECT_TRUE(QTest::qWaitFor([&] { return device->selectedText() == QStringLiteral("picked words"); }, 5000));
 }
 
+TEST_F(InsertionOnX11, TheWindowInFrontIsTheOneTheKeyboardFocusIsIn)
+{
+    TextField named;
+    TextField focused;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device->activeWindow() == focused.window; }, 5000));
+    // The window manager names a window the focus has not reached (or one
+    // gone whose number a new window took).
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_intern_atom_reply_t* active =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr);
+    ASSERT_TRUE(active);
+    const auto stale = xcb_window_t(named.window);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, active->atom, XCB_ATOM_WINDOW, 32, 1, &stale);
+    std::free(active);
+    xcb_flush(connection);
+    EXPECT_EQ(device->activeWindow(), focused.window);
+    EXPECT_EQ(device->identity(focused.window)->appClass, "TextFieldProgram");
+}
+
 TEST_F(InsertionOnX11, AnotherWindowTakingTheFocusGetsNothingPasted)
 {
     AppModel::Services services;
