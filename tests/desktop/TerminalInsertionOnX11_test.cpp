@@ -4,10 +4,11 @@
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/MemorySettingsStore.h"
 #include "TavrinUI/QuickSearchModel.h"
-#include "TavrinUI/SystemClock.h"
+#include "TavrinUI/ManualClock.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -55,29 +56,39 @@ public:
         m_process.waitForFinished();
     }
 
-    // The terminal's window once it has the focus and its shell has made
-    // the file.
+    // The terminal's window once it has had the focus for a while (a
+    // starting terminal may give it up and take it back) and its shell has
+    // made the file.
     std::optional<InsertionDevice::WindowID> waitForFocus(const InsertionDevice& device, const QString& instanceName)
     {
         std::optional<InsertionDevice::WindowID> window;
-        QTest::qWaitFor(
+        QElapsedTimer steady;
+        const bool ready = QTest::qWaitFor(
             [&] {
-                window = device.activeWindow();
-                const std::optional<WindowIdentity> identity = window ? device.identity(*window) : std::nullopt;
-                return identity && identity->instanceName == instanceName && QFile::exists(m_file);
+                const std::optional<InsertionDevice::WindowID> active = device.activeWindow();
+                const std::optional<WindowIdentity> identity = active ? device.identity(*active) : std::nullopt;
+                if (!identity || identity->instanceName != instanceName || active != window) {
+                    window = identity && identity->instanceName == instanceName ? active : std::nullopt;
+                    steady.start();
+                    return false;
+                }
+                return steady.elapsed() >= 500 && QFile::exists(m_file);
             },
             patience);
-        if (!window || !QFile::exists(m_file))
+        if (!ready) {
             ADD_FAILURE() << instanceName.toStdString() << " did not start: " << m_process.readAll().toStdString();
+            return std::nullopt;
+        }
         return window;
     }
 
     // What the program in the terminal wrote, once it holds the expected
     // text (or the wait ran out).
-    QString waitForContents(const QString& expected) const
+    QString waitForContents(const QString& expected)
     {
         QString contents;
-        QTest::qWaitFor([&] { return (contents = read()) == expected; }, patience);
+        if (!QTest::qWaitFor([&] { return (contents = read()) == expected; }, patience))
+            ADD_FAILURE() << "the terminal said: " << m_process.readAll().toStdString();
         return contents;
     }
 
@@ -97,6 +108,9 @@ struct TerminalInsertionOnX11 : ::testing::Test {
     std::shared_ptr<X11InsertionDevice> device = std::make_shared<X11InsertionDevice>();
     QTemporaryDir folder;
     QString file = folder.filePath(QStringLiteral("typed"));
+    // The insertion's waits end when the test says: the clipboard and the
+    // keyboard are given back only once the terminal has read the text.
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::unique_ptr<AppModel> model;
 
     void SetUp() override
@@ -104,7 +118,7 @@ struct TerminalInsertionOnX11 : ::testing::Test {
         ASSERT_TRUE(device->isTrusted()) << "the tests need an X display with XTEST";
         AppModel::Services services;
         services.defaults = std::make_shared<MemorySettingsStore>();
-        services.clock = std::make_shared<SystemClock>();
+        services.clock = clock;
         model = std::make_unique<AppModel>(AppEnvironment {}, services);
         Snippet greeting;
         greeting.id = {QStringLiteral("match/base.yml"), 0};
@@ -122,18 +136,22 @@ struct TerminalInsertionOnX11 : ::testing::Test {
         model->setConfigFiles(configFiles);
     }
 
-    // Quick Search's insertion of the item into the window in front, with
-    // long waits for the terminal to read the keys and the clipboard.
-    void insertInto(InsertionDevice::WindowID window, const char* hint)
+    // Quick Search's insertion of the item into the terminal in front, read
+    // back there before the insertion may end.
+    void insertInto(Terminal& terminal, InsertionDevice::WindowID window, const char* hint)
     {
-        InsertionTiming timing;
-        timing.pasteSettle = 1500ms;
+        const InsertionTiming timing;
         QuickSearchModel search(*model, device, timing);
         search.reset();
         ASSERT_EQ(search.targetWindow(), window);
         search.setQuery(QStringLiteral(":greet"));
         EXPECT_EQ(search.selectionHint().value_or(QString()).toStdString(), hint);
-        QCoro::waitFor(search.insert());
+        auto inserting = search.insert();
+        clock->advance(timing.focusDelay);
+        EXPECT_EQ(terminal.waitForContents(itemText).toStdString(), itemText.toStdString());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clock->pendingSleeps() > 0; }, patience));
+        clock->advance(timing.pasteSettle);
+        QCoro::waitFor(std::move(inserting));
         EXPECT_EQ(search.message().value_or(QString()).toStdString(), "");
     }
 
@@ -159,8 +177,7 @@ TEST_F(TerminalInsertionOnX11, XTermGetsTheTextTypedAndTheKeyboardAndClipboardSt
     const std::optional<InsertionDevice::WindowID> window = xterm.waitForFocus(*device, QStringLiteral("xterm"));
     ASSERT_TRUE(window);
 
-    insertInto(*window, "types the text");
-    EXPECT_EQ(xterm.waitForContents(itemText).toStdString(), itemText.toStdString());
+    insertInto(xterm, *window, "types the text");
     EXPECT_EQ(spareKeys(), spareBefore);
     EXPECT_EQ(device->readString(), "mine");
 }
@@ -172,8 +189,7 @@ TEST_F(TerminalInsertionOnX11, AVteTerminalGetsTheTextTypedOrPastedWithItsShortc
         Terminal typing(QStringLiteral("lxterminal"), arguments, file);
         const std::optional<InsertionDevice::WindowID> window = typing.waitForFocus(*device, QStringLiteral("lxterminal"));
         ASSERT_TRUE(window);
-        insertInto(*window, "types the text");
-        EXPECT_EQ(typing.waitForContents(itemText).toStdString(), itemText.toStdString());
+        insertInto(typing, *window, "types the text");
     }
 
     // The terminal's own config asks for the clipboard: pasted with the
@@ -183,8 +199,7 @@ TEST_F(TerminalInsertionOnX11, AVteTerminalGetsTheTextTypedOrPastedWithItsShortc
     Terminal pasting(QStringLiteral("lxterminal"), arguments, file);
     const std::optional<InsertionDevice::WindowID> window = pasting.waitForFocus(*device, QStringLiteral("lxterminal"));
     ASSERT_TRUE(window);
-    insertInto(*window, "pastes the text");
-    EXPECT_EQ(pasting.waitForContents(itemText).toStdString(), itemText.toStdString());
+    insertInto(pasting, *window, "pastes the text");
 }
 
 } // namespace
