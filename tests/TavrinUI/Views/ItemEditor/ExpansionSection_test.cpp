@@ -4,6 +4,7 @@
 #include "TavrinUI/Views/DynamicContent/FieldEditor.h"
 #include "TavrinUI/Views/DynamicContent/SheetNote.h"
 #include "TavrinUI/Views/DynamicContent/VariableSheet.h"
+#include "TavrinUI/Views/ItemEditor/ChipCell.h"
 #include "TavrinUI/Views/ItemEditor/ChipTextView.h"
 #include "TavrinUI/Views/ItemEditor/PictureSection.h"
 #include "TavrinUI/Views/ItemEditor/RegexGroupBar.h"
@@ -294,6 +295,18 @@ TEST_F(ExpansionSectionTest, ChipsAreStyledByWhatTheirNameFinds)
     EXPECT_EQ(section().chipStyle(variable("who")), style("Me", "textformat", Tone::variable));
     EXPECT_TRUE(section().groupBar()->isVisibleTo(&section()));
     EXPECT_EQ(section().groupBar()->names(), QStringList {"who"});
+}
+
+TEST_F(ExpansionSectionTest, EveryChipShowsASymbol)
+{
+    select(dynamic, 0);
+    QList<ChipStyle> styles {section().chipStyle(ExpansionPiece::cursor("$|$")),
+                             section().chipStyle(ExpansionPiece::formField("name", "[[name]]")),
+                             section().chipStyle(variable("form", "city")), section().chipStyle(variable("nobody"))};
+    for (const char* type : {"date", "clipboard", "match", "script", "shell", "choice", "random", "echo", "form", "custom"})
+        styles.append(section().variableChipStyle(SnippetVariable::withStringParams("v", type, {}), false));
+    for (const ChipStyle& style : styles)
+        EXPECT_TRUE(ChipCell(style).layout(QRectF(0, 0, 120, 22)).symbol) << style.symbol.toStdString();
 }
 
 TEST_F(ExpansionSectionTest, VariableChipsAreTitledByTheirTypeAndCutAt28Characters)
