@@ -300,6 +300,15 @@ TEST_F(AppsDetailTest, WholeNumberOptionsAcceptOnlyZeroOrMoreAndEmptyRemovesTheK
         EXPECT_EQ(parts.read("config/tool.yml"), before);
     }
 
+    // The same ranges as in Settings.
+    const std::pair<const char*, QByteArray> capped[] = {{"key_delay", "key_delay: 10000"},
+        {"inject_delay", "inject_delay: 10000"}, {"clipboard_threshold", "clipboard_threshold: 100000"}};
+    for (const auto& [key, line] : capped) {
+        commit(key, "250000");
+        EXPECT_TRUE(parts.read("config/tool.yml").contains(line + "\n")) << key;
+        EXPECT_EQ(option(key).problem(), std::nullopt);
+    }
+
     commit("inject_delay", "");
     EXPECT_FALSE(parts.read("config/tool.yml").contains("inject_delay"));
     commit("paste_shortcut", "CTRL+V");
