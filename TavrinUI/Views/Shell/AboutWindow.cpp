@@ -157,7 +157,8 @@ QWidget* AboutWindow::makeHeader(const ProjectAddresses& addresses)
         QStringLiteral("Tavrin is an independent app. It is not made by or affiliated with the Espanso project."),
         ViewStyle::font(12)));
     QLabel* copyright = wrapping(
-        QStringLiteral("Copyright \u00a9 the Tavrin authors. The components listed below keep their own licenses."),
+        QStringLiteral("Copyright \u00a9 the Tavrin authors. Tavrin is free software under the GNU General Public "
+                       "License, version 3 or later. The components listed below keep their own licenses."),
         ViewStyle::font(12));
     ViewStyle::makeSecondary(*copyright);
     texts->addWidget(copyright);
