@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -259,6 +260,15 @@ void AboutWindow::showSelected()
     m_projectPage->show();
     // Read afresh each time, as the resources hold it.
     m_licenseArea->setPlainText(item->licenseText().value_or(QString()));
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace tavrin
