@@ -174,8 +174,10 @@ QWidget* StatisticsWindow::makeBar()
     m_prune = new QPushButton(QStringLiteral("Prune"), bar);
     connect(m_prune, &QPushButton::clicked, this, &StatisticsWindow::askToPrune);
     m_clear = new QPushButton(QStringLiteral("Clear Statistics…"), bar);
+    // Red while it can be used; disabled, it greys like every other button.
     QPalette red = m_clear->palette();
-    red.setColor(QPalette::ButtonText, ViewStyle::red(red));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        red.setColor(group, QPalette::ButtonText, ViewStyle::red(red));
     m_clear->setPalette(red);
     connect(m_clear, &QPushButton::clicked, this, &StatisticsWindow::askToClear);
     auto* divider = ViewStyle::divider(Qt::Vertical, bar);

@@ -183,6 +183,9 @@ TEST_F(StatisticsWindowTest, WhileStatisticsNeedANewerEspansoNothingCanBeCleared
     EXPECT_EQ(window->statusLine()->text()->text(), "Statistics need Espanso 2.4.0 or later.");
     EXPECT_FALSE(window->pruneButton()->isEnabled());
     EXPECT_FALSE(window->clearButton()->isEnabled());
+    // Disabled, the red button greys as the others do.
+    const QPalette& clear = window->clearButton()->palette();
+    EXPECT_NE(clear.color(QPalette::Disabled, QPalette::ButtonText), clear.color(QPalette::Active, QPalette::ButtonText));
 
     model->setEngineVersion(EngineVersion {2, 4, 0});
     EXPECT_TRUE(window->pruneButton()->isEnabled());
