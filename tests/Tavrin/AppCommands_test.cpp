@@ -197,6 +197,15 @@ TEST_F(AppCommandsTest, ANewItemAndADuplicateBringTheMainWindowWhereTheyAreEdite
     EXPECT_EQ(opened, (QStringList {"main", "main"}));
 }
 
+TEST_F(AppCommandsTest, CloseWindowClosesTheWindowInFront)
+{
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    commands.closeWindow()->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(AppCommandsTest, WithoutAddressesTheHelpMenuHoldsOnlyAbout)
 {
     AppCommands bare {*model, *workspace, {}, ProjectAddresses {}};
