@@ -2,72 +2,51 @@
 
 #include "ConfigStore/MatchFileEditor.h"
 #include "ConfigStore/YamlReferences.h"
-#include "tests/ConfigStore/CorpusFiles.h"
+#include "tests/ConfigStore/CorpusWindow.h"
 
-#include <gtest/gtest.h>
-#include <optional>
+#include <array>
 
 namespace tavrin::test {
 
 namespace {
 
-constexpr int windowedItemCount = 100;
+// One item in this many of such a file is edited in the whole file.
+constexpr int wholeFileEvery = 1000;
 
-std::optional<EditSite> siteIn(QString where, QByteArray bytes, int index)
-{
-    std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
-    std::expected<ParsedMatchFile, EditError> parsed =
-        text ? MatchFileEditor::loadForEdit(*text, corpusEditPath) : std::unexpected(text.error());
-    EXPECT_TRUE(parsed.has_value()) << where.toStdString();
-    if (!parsed)
-        return std::nullopt;
-    return EditSite {std::move(where), std::move(bytes), *text, *parsed, index};
-}
+// How an item is edited. The parts take their turns on each road apart, so
+// that each part has its share of the costly ones.
+enum Road { smallFile, window, largeFile, roads };
 
-QByteArray window(const CorpusFile& file, int index)
+Road roadOf(const CorpusFile& file, int index)
 {
-    const auto& ranges = file.parsed.itemRanges;
-    const int head = file.parsed.matchesKeyLine.value_or(0);
-    const int first = ranges.contains(index - 1) ? ranges[index - 1].first : head + 1;
-    const int last = ranges.contains(index + 1) && ranges.contains(index + 2) ? ranges[index + 1].last
-                                                                              : static_cast<int>(file.text.lines.size());
-    TextLines part = file.text;
-    part.lines = file.text.lines.mid(0, head) + file.text.lines.mid(first - 1, last - first + 1);
-    part.endings = file.text.endings.mid(0, head) + file.text.endings.mid(first - 1, last - first + 1);
-    return part.data();
+    if (file.parsed.itemCount <= windowedItemCount)
+        return smallFile;
+    return index % wholeFileEvery == wholeFileEvery / 2 ? largeFile : window;
 }
 
 } // namespace
 
-QList<CorpusFile> corpusEditFiles()
-{
-    QList<CorpusFile> files;
-    for (const QString& name : corpusMatchFiles()) {
-        const QByteArray bytes = fileBytes(name);
-        std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
-        EXPECT_TRUE(text.has_value()) << name.toStdString();
-        std::expected<ParsedMatchFile, EditError> parsed =
-            text ? MatchFileEditor::loadForEdit(*text, corpusEditPath) : std::unexpected(text.error());
-        EXPECT_TRUE(parsed.has_value()) << name.toStdString();
-        if (text && parsed)
-            files.append({name, bytes, *text, *parsed});
-    }
-    EXPECT_GE(files.size(), 20);
-    return files;
-}
-
-QList<EditSite> corpusEditSites()
+QList<EditSite> corpusEditSites(CorpusPart part, const std::function<bool(const Snippet&)>& wanted)
 {
     QList<EditSite> sites;
+    std::array<int, roads> turns {};
     for (const CorpusFile& file : corpusEditFiles()) {
-        const bool windowed = file.parsed.itemCount > windowedItemCount;
         for (const Snippet& snippet : file.parsed.snippets) {
+            if (wanted && !wanted(snippet))
+                continue;
             const int index = snippet.id.index;
+            const Road road = roadOf(file, index);
+            if (turns[road]++ % part.count != part.number)
+                continue;
             const QString where = file.name + QStringLiteral(", item ") + QString::number(index);
-            std::optional<EditSite> site = windowed ? siteIn(where, window(file, index), index > 0 ? 1 : 0)
-                                                    : siteIn(where, file.bytes, index);
-            if (site)
-                sites.append(std::move(*site));
+            if (road == window) {
+                if (std::optional<CorpusWindow> cut = corpusWindow(file, index, index)) {
+                    sites.append({where + QStringLiteral(" in its window"), cut->bytes, cut->text, cut->parsed,
+                                  index - cut->indexShift, false});
+                    continue;
+                }
+            }
+            sites.append({where, file.bytes, file.text, file.parsed, index, true});
         }
     }
     return sites;
