@@ -205,10 +205,11 @@ TEST_P(MatchFileEditorKeptLinesCorpus, AChangeRewritesOnlyTheLinesOfItsKeyAndKee
             EXPECT_LE(rewrote.last, keys->last) << change.name;
         } else {
             // Only new lines, inside the item or right after it; a variable
-            // added below a block at the file's end may change its header.
+            // added below a block at the file's end may change its header,
+            // which is the item's line, never the one after the item.
             EXPECT_LE(rewrote.count(), change.name == QStringLiteral("variable added") ? 1 : 0);
             EXPECT_GE(rewrote.first, item.first);
-            EXPECT_LE(rewrote.last, item.last + 1);
+            EXPECT_LE(rewrote.last, item.last);
         }
         // Comment lines stay, and so does the comment behind a rewritten value.
         const QSet<int> texts = linesOfTexts(old.lines.mid(item.first - 1, item.count()).join(u'\n'));
