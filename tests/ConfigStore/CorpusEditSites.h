@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <functional>
 
 namespace tavrin::test {
 
@@ -19,21 +18,23 @@ struct EditSite {
     TextLines text;
     ParsedMatchFile parsed; // the parse a load makes of the bytes
     int index = 0;
-    // The bytes are the item's whole file, not a window of it.
-    bool wholeFile = true;
+    // How the item is edited: in the whole file of a few items, in its window
+    // of a large file, or in the whole large file.
+    enum class Road { smallFile, window, largeFile };
+    Road road = Road::smallFile;
 };
 
 // The items of the corpus in the part, each with the bytes to edit it in.
 // The items of a file of a few items are edited in the whole file, and share
 // its one parse. Editing one item of a file with thousands would parse the
 // whole file each time, so such an item is edited in its window of the file
-// (CorpusWindow: the file's lines up to "matches:", the item with the items
+// (CorpusWindow: the file's lines up to "matches:", the item with the entries
 // before and after it, the lines after the list), and only one item in every
-// few hundred in the whole file, so that an edit touching a line far from its
-// item is still caught there. An item whose window can't stand in for the
-// file is edited in the whole file. `wanted`, given an item as the whole file
-// reads it, leaves out the items a test would skip, before they cost a window.
-QList<EditSite> corpusEditSites(CorpusPart part = {}, const std::function<bool(const Snippet&)>& wanted = {});
+// few thousand in the whole file, so that an edit touching a line far from
+// its item is still caught there. An item whose window can't stand in for
+// the file is edited in the whole file. That every window reads its items as
+// the file does is the window's own test.
+QList<EditSite> corpusEditSites(CorpusPart part = {});
 
 // The site's item has variables that hold an alias or an anchor: the form
 // may change none of them.

@@ -1,4 +1,6 @@
 #include "ConfigStore/MatchFileEditor.h"
+#include "ConfigStore/RegularFile.h"
+#include "tests/ConfigStore/CorpusEditFile.h"
 #include "tests/ConfigStore/CorpusWindow.h"
 #include "tests/support/QtPrinters.h"
 
@@ -69,9 +71,9 @@ const QList<WindowCase>& windowCases()
          keyedHead + "  - trigger: b\r\n    replace: two\r\n  # third\r\n  - trigger: c\r\n    replace: |\r\n      three {{who}}\r\n"
                      "  - trigger: d\r\n    replace: four\r\n" + keyedTail,
          1},
-        {"TheFirstItemKeepsWhatStandsAboveIt", keyed, 0, 0,
+        {"TheFirstItemKeepsWhatStandsAboveItAndTheCommentsBelowItsNeighbour", keyed, 0, 0,
          keyedHead + "  # first\r\n  - trigger: a\r\n    replace: one\r\n\r\n  # second\r\n  - trigger: b\r\n    replace: two\r\n"
-             + keyedTail,
+                     "  # third\r\n" + keyedTail,
          0},
         {"TheLastItemKeepsTheFilesEnd", keyed, 4, 4,
          keyedHead + "  - trigger: d\r\n    replace: four\r\n  - trigger: e\r\n    replace: five\r\n" + keyedTail, 3},
@@ -100,24 +102,43 @@ TEST_P(CorpusWindowCases, HoldsTheLinesThatMakeTheRunReadAsInItsFile)
     const std::expected<MatchFileEditor::EditableFile, EditError> file =
         MatchFileEditor::decodeForEdit(example.file, test::corpusEditPath);
     ASSERT_TRUE(file.has_value());
-    const std::optional<test::CorpusWindow> window =
-        test::corpusWindow({"file", example.file, file->text, file->parsed}, example.first, example.last);
+    const std::optional<test::WindowedFile> cut = test::WindowedFile::cutting(file->text);
+    const std::optional<test::CorpusWindow> window = cut ? test::CorpusWindow::of(*cut, example.first, example.last) : std::nullopt;
     ASSERT_EQ(window.has_value(), example.window.has_value());
     if (!window)
         return;
     EXPECT_EQ(window->bytes, *example.window);
     EXPECT_EQ(window->indexShift, example.indexShift);
-    for (int index = example.first; index <= example.last; ++index) {
-        const Snippet* item = window->parsed.snippet(index - window->indexShift);
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->source, file->parsed.snippet(index)->source);
-        EXPECT_EQ(item->sourceRange->first + window->lineShift, file->parsed.snippet(index)->sourceRange->first);
-    }
-    EXPECT_EQ(window->parsed.globalVariableList, file->parsed.globalVariableList);
-    EXPECT_EQ(window->parsed.imports, file->parsed.imports);
+    EXPECT_TRUE(window->readsAsFile(file->parsed, example.first, example.last));
+    // Another item there would not be.
+    EXPECT_FALSE(window->readsAsFile(file->parsed, example.first, example.last + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorpusWindowCases, ::testing::ValuesIn(windowCases()),
                          [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
+
+// What lets the corpus tests edit a large file's items in windows: each
+// item's window reads as the file.
+TEST(CorpusWindow, EveryItemOfALargeCorpusFileReadsInItsWindowAsInTheFile)
+{
+    int windowed = 0;
+    for (const test::CorpusFile& file : test::corpusEditFiles()) {
+        if (file.parsed.itemCount <= test::windowedItemCount)
+            continue;
+        SCOPED_TRACE(file.name.toStdString());
+        const std::optional<test::WindowedFile> cut = test::WindowedFile::cutting(file.text);
+        ASSERT_TRUE(cut.has_value());
+        ASSERT_EQ(cut->entryCount(), file.parsed.itemCount);
+        for (int index = 0; index < file.parsed.itemCount; ++index) {
+            const std::optional<test::CorpusWindow> window = test::CorpusWindow::of(*cut, index, index);
+            ASSERT_TRUE(window.has_value()) << "item " << index;
+            EXPECT_TRUE(window->readsAsFile(file.parsed, index, index)) << "item " << index;
+            // A load reads the window's bytes as the text its lines hold.
+            EXPECT_EQ(RegularFile::decodedText(window->bytes).value_or(QString()), window->text.text()) << "item " << index;
+            ++windowed;
+        }
+    }
+    EXPECT_GT(windowed, 3000);
+}
 
 } // namespace

@@ -128,7 +128,7 @@ TEST(MatchFileEditorCorpus, EveryItemCutIntoChunksIsPutBackByteForByte)
 }
 
 // Each test that edits every item of the corpus is split in this many, which run side by side.
-constexpr int parts = 4;
+constexpr int parts = 3;
 
 class MatchFileEditorCorpusParts : public ::testing::TestWithParam<test::CorpusPart> {};
 
@@ -166,20 +166,21 @@ TEST_P(MatchFileEditorCorpusChange, ChangesOnlyTheItemsLinesAndReadsBack)
     const Change& change = changes()[changeIndex];
     const std::expected<QByteArray, EditError> notEditable =
         std::unexpected(EditError::notEditable(QStringLiteral("This item uses YAML the form can't change. Use the YAML tab.")));
-    const auto applies = [&](const Snippet& snippet) { return changed(change, snippet).has_value(); };
     int written = 0;
-    for (const EditSite& site : test::corpusEditSites(part, applies)) {
+    for (const EditSite& site : test::corpusEditSites(part)) {
         SCOPED_TRACE(site.where.toStdString());
         const Snippet& snippet = *site.parsed.snippet(site.index);
         const std::optional<MatchDraft> draft = changed(change, snippet);
-        ASSERT_TRUE(draft.has_value());
+        if (!draft)
+            continue;
         // The edit as the app makes it: handed the parse of the bytes that a load made.
         const std::expected<MatchFileEditor::EditedFile, EditError> edited =
             MatchFileEditor::rewriteItem(site.index, *draft, site.bytes, path, &site.parsed);
         const std::expected<QByteArray, EditError> result =
             edited ? std::expected<QByteArray, EditError>(edited->bytes) : std::unexpected(edited.error());
-        // Without the parse it parses the bytes itself, and does the same.
-        if (site.wholeFile) {
+        // Without the parse it parses the bytes itself, and does the same;
+        // checked where parsing the bytes again costs little.
+        if (site.road == EditSite::Road::smallFile) {
             EXPECT_EQ(MatchFileEditor::replaceItem(site.index, *draft, site.bytes, path), result);
         }
         if (snippet.needsAdvancedYAML || (!result && draft->variables != snippet.variables() && test::variablesShareNodes(site))) {

@@ -86,7 +86,7 @@ TEST(MatchFileEditorItemsCorpus, AddingAnItemAndRemovingItAgainGivesBackEveryFil
 }
 
 // Each test that edits every item of the corpus is split in this many, which run side by side.
-constexpr int parts = 6;
+constexpr int parts = 4;
 
 class MatchFileEditorItemsCorpusParts : public ::testing::TestWithParam<test::CorpusPart> {};
 
@@ -196,10 +196,11 @@ TEST_P(MatchFileEditorItemsCorpusParts, EveryItemIsCopiedIntoFilesOfEveryIndenta
 TEST_P(MatchFileEditorItemsCorpusParts, EveryItemTypedAgainAsItStandsGivesTheSameBytes)
 {
     int typed = 0;
-    const auto hasLines = [](const Snippet& item) { return item.sourceRange.has_value(); };
-    for (const EditSite& site : test::corpusEditSites(GetParam(), hasLines)) {
+    for (const EditSite& site : test::corpusEditSites(GetParam())) {
         SCOPED_TRACE(site.where.toStdString());
         const Snippet* item = site.parsed.snippet(site.index);
+        if (!item->sourceRange)
+            continue;
         ++typed;
         EXPECT_EQ(MatchFileEditor::replaceItemLines(site.index, item->source, site.bytes, path), site.bytes);
         // A key typed at the margin below the item is no part of it.
@@ -230,13 +231,14 @@ struct Renaming {
 QList<Renaming> renamings(const CorpusFile& file)
 {
     const Renaming whole {file.name, file.bytes, file.parsed};
-    if (file.parsed.itemCount <= test::windowedItemCount)
+    const std::optional<test::WindowedFile> cut = test::WindowedFile::cutting(file.text);
+    if (file.parsed.itemCount <= test::windowedItemCount || !cut)
         return {whole};
     QList<Renaming> runs;
     for (int first = 0; first < file.parsed.itemCount; first += renamedRun) {
         const int last = std::min(first + renamedRun, file.parsed.itemCount) - 1;
-        const std::optional<test::CorpusWindow> window = test::corpusWindow(file, first, last);
-        if (!window)
+        const std::optional<test::CorpusWindow> window = test::CorpusWindow::of(*cut, first, last);
+        if (!window || !window->readsAsFile(file.parsed, first, last))
             return {whole};
         runs.append({file.name + QStringLiteral(", items %1 to %2 in their window").arg(first).arg(last), window->bytes,
                      window->parsed});

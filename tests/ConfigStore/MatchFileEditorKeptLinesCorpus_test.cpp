@@ -155,7 +155,7 @@ std::optional<MatchDraft> changed(const Change& change, const Snippet& snippet)
 }
 
 // Each change's items in this many tests, which run side by side.
-constexpr int parts = 4;
+constexpr int parts = 2;
 
 class MatchFileEditorKeptLinesCorpus : public ::testing::TestWithParam<std::tuple<qsizetype, test::CorpusPart>> {};
 
@@ -163,12 +163,12 @@ TEST_P(MatchFileEditorKeptLinesCorpus, AChangeRewritesOnlyTheLinesOfItsKeyAndKee
 {
     const auto& [changeIndex, part] = GetParam();
     const Change& change = changes()[changeIndex];
-    const auto applies = [&](const Snippet& snippet) { return changed(change, snippet).has_value(); };
     int written = 0;
-    for (const EditSite& site : test::corpusEditSites(part, applies)) {
+    for (const EditSite& site : test::corpusEditSites(part)) {
         SCOPED_TRACE(site.where.toStdString());
         const std::optional<MatchDraft> changedDraft = changed(change, *site.parsed.snippet(site.index));
-        ASSERT_TRUE(changedDraft.has_value());
+        if (!changedDraft)
+            continue;
         const MatchDraft& draft = *changedDraft;
         const std::expected<QByteArray, EditError> result =
             MatchFileEditor::replaceItem(site.index, draft, site.bytes, path, &site.parsed);
