@@ -34,6 +34,11 @@ struct EditSite {
 // its item is still caught there. An item whose window can't stand in for
 // the file is edited in the whole file. That every window reads its items as
 // the file does is the window's own test.
+//
+// A test that edits every site is a TEST_P over its parts, each a test of
+// its own (a part of about ten seconds on one core under the sanitizers):
+//     TEST_P(SomeCorpus, Edits) { for (const EditSite& site : corpusEditSites(GetParam())) … }
+//     INSTANTIATE_TEST_SUITE_P(Corpus, SomeCorpus, corpusParts(4), corpusPartName);
 QList<EditSite> corpusEditSites(CorpusPart part = {});
 
 // The site's item has variables that hold an alias or an anchor: the form
