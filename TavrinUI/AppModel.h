@@ -631,9 +631,9 @@ public:
     // naming the bytes read; runs the notes step, records one undo entry
     // under the action name when anything changed, parses the file again,
     // selects the edit's item and asks Espanso to confirm. None on success,
-    // else the sentence, which saveState shows too.
-    std::optional<QString> applyFileEdit(const QString& path, const QString& actionName, const FileEdit& edit,
-                                         const std::function<void(Sidecar&)>& notes = {});
+    // else the error, whose sentence saveState shows too.
+    std::optional<EditError> applyFileEdit(const QString& path, const QString& actionName, const FileEdit& edit,
+                                           const std::function<void(Sidecar&)>& notes = {});
     // Saves the open item first, then puts a copy of it right below it and
     // selects the copy.
     void duplicateSelectedItem();
@@ -646,8 +646,18 @@ public:
     // The item after (else before) the row, named as it will be once the
     // item is gone from its file; none when it is the only row or not listed.
     std::optional<Snippet::ID> selectionAfterDeleting(const Snippet::ID& id) const;
-    // Replaces the selected item's lines with the typed YAML.
-    std::optional<QString> replaceSelectedItemYAML(const QString& yaml);
+    // Replaces the lines of the selected item with the typed YAML. `begun`
+    // is the item as it stood when the YAML edit began: its lines must still
+    // stand at its place in the file, whatever the model has read since, or
+    // nothing is written and the error is a change by another program.
+    std::optional<EditError> replaceSelectedItemYAML(const QString& yaml, const Snippet& begun);
+    // "Keep Mine" after such a refusal: the typed YAML replaces the item the
+    // edit began from where the changed file now holds it, found by its
+    // lines, else by its triggers; never another item.
+    std::optional<EditError> keepMyItemYAML(const QString& yaml, const Snippet& begun);
+    // "Load from Disk" after such a refusal: the folder is read again and
+    // the item the edit began from is selected where the file now holds it.
+    void takeTheirItemYAML(const Snippet& begun);
     // Replaces the set's file with the typed text once it parses, provided
     // the file still holds `loaded`, the text the editor showed (fileText).
     std::optional<QString> replaceFileYAML(const SnippetSet& set, const QString& text, const QString& loaded);
@@ -1096,6 +1106,10 @@ private:
     void showSaved(const QString& file, bool changedFile, std::optional<quint64> logPosition);
     // A save that failed: conflict when the file changed, else the sentence.
     bool saveFailed(const EditError& error);
+    // Whether the YAML typed for the item the edit began from may replace
+    // it: the item is still the selected one and can be changed. The form's
+    // pending edits of it are then dropped, as the YAML supersedes them.
+    bool canReplaceItemYAML(const Snippet& begun);
     QCoro::Task<> autosaveAfter(std::chrono::milliseconds delay, std::stop_token stop);
     QCoro::Task<> confirm(std::optional<EspansoClient> client, std::optional<EngineLog> log,
                           std::optional<quint64> after, bool setIsOff, std::stop_token stop);
