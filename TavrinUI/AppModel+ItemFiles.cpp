@@ -203,16 +203,15 @@ std::optional<QString> AppModel::replaceFileYAML(const SnippetSet& set, const QS
     }
     const std::optional<EditError> refused = applyFileEdit(
         path, QStringLiteral("Edit YAML"),
-                         [path, text, loaded](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
-                             if (const std::expected<void, EditError> valid = MatchFileEditor::validateFile(text, path);
-                                 !valid)
-                                 return std::unexpected(valid.error());
-                             // The text replaces the one the editor showed, not
-                             // whatever another program wrote meanwhile.
-                             if (exactText(bytes) != loaded)
-                                 return std::unexpected(EditError::changedOnDisk());
-                             return FileEditResult {text.toUtf8(), std::nullopt};
-                         });
+        [path, text, loaded](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
+            if (const std::expected<void, EditError> valid = MatchFileEditor::validateFile(text, path); !valid)
+                return std::unexpected(valid.error());
+            // The text replaces the one the editor showed, not whatever
+            // another program wrote meanwhile.
+            if (exactText(bytes) != loaded)
+                return std::unexpected(EditError::changedOnDisk());
+            return FileEditResult {text.toUtf8(), std::nullopt};
+        });
     return refused ? std::optional(refused->message()) : std::nullopt;
 }
 
