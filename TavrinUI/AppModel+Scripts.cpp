@@ -162,7 +162,7 @@ QString AppModel::scriptPathToWrite(ScriptLanguage language, const SnippetVariab
 }
 
 std::optional<SnippetVariable> AppModel::saveScript(const QString& text, ScriptLanguage language,
-                                                    const SnippetVariable& variable)
+                                                    const SnippetVariable& variable, const std::optional<QString>& loaded)
 {
     const std::optional<ConfigWriter> configWriter = writer();
     if (!configWriter)
@@ -176,7 +176,15 @@ std::optional<SnippetVariable> AppModel::saveScript(const QString& text, ScriptL
     const QString path = scriptPathToWrite(language, variable);
     std::optional<QByteArray> expected;
     if (reference && reference->path == path) {
-        if (std::expected<QByteArray, EditError> current = configWriter->read(path))
+        std::expected<QByteArray, EditError> current = configWriter->read(path);
+        // The typed script replaces the version the sheet showed, never one
+        // another program wrote since.
+        const std::optional<QString> now = current ? std::optional(QString::fromUtf8(*current)) : std::nullopt;
+        if (now != loaded) {
+            setAlertMessage(notSaved + EditError::changedOnDisk().message());
+            return std::nullopt;
+        }
+        if (current)
             expected = *std::move(current);
     }
     if (const FileResult<void> made = m_files->makeFolders(configWriter->url(scriptsFolder), 0755); !made) {

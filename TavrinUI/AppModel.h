@@ -577,9 +577,11 @@ public:
     QString scriptPathToWrite(ScriptLanguage language, const SnippetVariable& variable) const;
     // Writes the text to the variable's script file through the writer and
     // gives the variable pointing at it; none after a failure, with the
-    // alert saying why.
+    // alert saying why. `loaded` is the text the sheet read from the file it
+    // refers to (scriptText; none when it could not be read): the file is
+    // replaced only while it still holds that text.
     std::optional<SnippetVariable> saveScript(const QString& text, ScriptLanguage language,
-                                              const SnippetVariable& variable);
+                                              const SnippetVariable& variable, const std::optional<QString>& loaded);
     // Run a script or a shell command once, as the user asked, and give the
     // text to show: its output, or what went wrong. Never fail.
     QCoro::Task<QString> testScript(QString text, ScriptLanguage language);
