@@ -197,6 +197,11 @@ std::expected<void, EditError> ConfigWriter::write(const QByteArray& bytes, cons
             return std::unexpected(current.error());
         if (bytes == *replacing)
             return {};
+        // The rename would replace the file whatever its own permissions
+        // say, as only the folder's count for it: a file its owner made
+        // read-only is kept as it is.
+        if ((current->permissions & 0200) == 0)
+            return std::unexpected(EditError::readOnlyFile());
         replaced = *current;
         permissions = replaced.permissions;
         const BackupSeries backups(*m_files, backupsFolder(), path);

@@ -46,6 +46,11 @@ EditError EditError::changedOnDisk()
     return EditError(Kind::changedOnDisk, {});
 }
 
+EditError EditError::readOnlyFile()
+{
+    return notEditable(QStringLiteral("The file is read-only."));
+}
+
 QString EditError::message() const
 {
     switch (m_kind) {

@@ -89,7 +89,7 @@ TEST_F(ConfigWriterTest, KeepsPermissionsAndNeverWidensThemInBackups)
     const struct {
         int mode;
         int backupMode;
-    } cases[] = {{0600, 0600}, {0755, 0644}, {0640, 0640}, {0644, 0644}, {0444, 0644}, {0700, 0600}};
+    } cases[] = {{0600, 0600}, {0755, 0644}, {0640, 0640}, {0644, 0644}, {0664, 0644}, {0700, 0600}};
     for (const auto& example : cases) {
         SCOPED_TRACE(example.mode);
         ScratchFolder scratch;
@@ -98,6 +98,33 @@ TEST_F(ConfigWriterTest, KeepsPermissionsAndNeverWidensThemInBackups)
         EXPECT_EQ(scratch.mode("match/base.yml"), example.mode);
         EXPECT_EQ(scratch.mode(".tavrin/backups/match__base.yml.1.bak"), example.backupMode);
     }
+}
+
+// Only the folder's permission counts for the rename that replaces a file,
+// so a file its owner made read-only would be replaced all the same.
+TEST_F(ConfigWriterTest, AFileItsOwnerMayNotWriteIsNotReplaced)
+{
+    ScratchFolder elsewhere;
+    elsewhere.write("dotfiles/base.yml", oldBytes, 0444);
+    for (const int mode : {0444, 0400, 0555, 0464}) {
+        SCOPED_TRACE(mode);
+        ScratchFolder scratch;
+        scratch.write("match/base.yml", oldBytes, mode);
+        scratch.makeLink("match/linked.yml", elsewhere.pathOf("dotfiles/base.yml"));
+        const ConfigWriter own(scratch.path());
+        for (const QString path : {"match/base.yml", "match/linked.yml"}) {
+            EXPECT_EQ(own.write(newBytes, path, oldBytes), std::unexpected(EditError::readOnlyFile()));
+            // Nothing to write is no refusal.
+            EXPECT_TRUE(own.write(oldBytes, path, oldBytes));
+        }
+        EXPECT_EQ(own.write(newBytes, "match/base.yml", oldBytes).error().message(), "The file is read-only.");
+        EXPECT_EQ(scratch.read("match/base.yml"), oldBytes);
+        EXPECT_EQ(scratch.mode("match/base.yml"), mode);
+        EXPECT_FALSE(scratch.exists(".tavrin"));
+        EXPECT_EQ(leftoverTemporaryFiles(scratch, "match"), QStringList());
+    }
+    EXPECT_EQ(elsewhere.read("dotfiles/base.yml"), oldBytes);
+    EXPECT_EQ(elsewhere.entries("dotfiles"), QStringList {"base.yml"});
 }
 
 TEST_F(ConfigWriterTest, RefusesWhenTheFileIsNotWhatTheEditBeganFrom)

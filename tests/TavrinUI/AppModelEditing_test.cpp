@@ -1,6 +1,7 @@
 #include "tests/TavrinUI/EditingFixture.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -18,6 +19,39 @@ struct EditingItems : test::EditingTest {
         ASSERT_EQ(model->editingID(), (Snippet::ID {base, 0}));
     }
 };
+
+// chmod a-w: the rename that replaces a file would go through anyway.
+TEST_F(EditingItems, AFileMadeReadOnlyIsNotWrittenAndItsItemsAreShownReadOnly)
+{
+    const QString file = parts.scratch.pathOf("cf/match/base.yml");
+    const auto setWritable = [&](bool writable) {
+        const QFileDevice::Permissions read = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(file, writable ? read | QFileDevice::WriteOwner : read));
+    };
+    typeExpansion(QStringLiteral("mine"));
+    setWritable(false);
+
+    EXPECT_FALSE(model->saveNow());
+    EXPECT_EQ(model->saveState(), SaveState::failed(QStringLiteral("The file is read-only.")));
+    EXPECT_TRUE(model->hasUnsavedChanges());
+    EXPECT_EQ(model->draft()->expansion.text(), QStringLiteral("mine"));
+    EXPECT_EQ(parts.read("match/base.yml"), plainItems({":a", ":b", ":c"}));
+    EXPECT_FALSE(parts.exists(".tavrin/backups"));
+
+    // Once the folder is read again the form shows why.
+    model->reload();
+    EXPECT_EQ(model->editBlockReason(), QStringLiteral("The file is read-only."));
+    EXPECT_FALSE(model->canEditSelectedItemYAML());
+    EXPECT_FALSE(model->canChangeSelectedItem());
+    EXPECT_FALSE(model->canAddItem());
+    EXPECT_EQ(model->draft()->expansion.text(), QStringLiteral("mine"));
+
+    setWritable(true);
+    model->reload();
+    EXPECT_EQ(model->editBlockReason(), std::nullopt);
+    EXPECT_TRUE(model->saveNow());
+    EXPECT_TRUE(parts.read("match/base.yml").contains("replace: \"mine\""));
+}
 
 TEST_F(EditingItems, AnEditValidatesTheDraftAndRestartsTheAutosaveUnlessItChangesNothing)
 {
