@@ -98,6 +98,12 @@ std::expected<void, EditError> AppConfigEditor::deleteConfig(const QString& path
     // leads out of the config folder or to something that is not a file.
     if (std::expected<QByteArray, EditError> bytes = writer.read(path); !bytes)
         return std::unexpected(bytes.error());
+    // Espanso reads its configs from config/ itself, never from a folder in
+    // it: nothing else is an app config to remove.
+    const QString folder = QStringLiteral("config/");
+    if (!path.startsWith(folder) || path.indexOf(u'/', folder.size()) >= 0)
+        return std::unexpected(EditError::notEditable(path + QStringLiteral(" is not a file of config/, so it was "
+                                                                            "not moved to the Trash.")));
     if (std::expected<void, FileError> discarded = discard(writer.url(path)); !discarded) {
         return std::unexpected(EditError::fileSystem(path + QStringLiteral(" could not be moved to the Trash: ")
                                                      + discarded.error().description()));
