@@ -4,7 +4,6 @@
 #include "ConfigStore/ConfigEvaluator.h"
 #include "ConfigStore/ConfigFileEditor.h"
 #include "ConfigStore/ConfigFileParser.h"
-#include "ConfigStore/DoubleQuotedScalar.h"
 #include "SnippetModel/UnicodeText.h"
 
 #include <QStringDecoder>
@@ -71,7 +70,7 @@ std::expected<QString, EditError> AppConfigEditor::createConfig(const QString& a
 
     const QString pattern = AppFilter::classPattern(appClass);
     QString text = QStringLiteral("# ") + path + QStringLiteral(", written by Tavrin\n") + QStringLiteral("filter_class: ")
-        + doubleQuotedScalar(pattern) + QLatin1Char('\n');
+        + ConfigFileEditor::doubleQuoted(pattern) + QLatin1Char('\n');
     if (disabled)
         text += QStringLiteral("enable: false\n");
     const QByteArray bytes = text.toUtf8();

@@ -248,7 +248,7 @@ std::expected<QStringList, EditError> ParamWriter::map(const QList<ParamEntry>& 
 
 QString YAMLPreview::doubleQuoted(QStringView text)
 {
-    return doubleQuotedScalar(text);
+    return doubleQuotedScalar(text, NoBreakSpaceEscape::upperCase);
 }
 
 bool YAMLPreview::canBePlain(QStringView text)
