@@ -10,6 +10,7 @@
 #include "ConfigStore/SetManager.h"
 #include "ConfigStore/Sidecar.h"
 #include "ConfigStore/SpareSets.h"
+#include "ConfigStore/StatsDatabase.h"
 #include "EspansoCLI/CommandRunner.h"
 #include "EspansoCLI/EngineLog.h"
 #include "EspansoCLI/EspansoClient.h"
@@ -870,6 +871,8 @@ public:
     // thread, else from espanso stats; applied only while the period is
     // still the one asked for. Never raises an alert.
     QCoro::Task<> loadStatistics();
+    // How long a statistics query may run before it is stopped; shorter in tests.
+    std::chrono::milliseconds statisticsTimeLimit = StatsDatabase::defaultTimeLimit;
     // Espanso's stats clear and stats prune; a failure is put up as the
     // alert, and the figures are read again either way.
     QCoro::Task<> clearStatistics();
