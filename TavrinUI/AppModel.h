@@ -1222,6 +1222,9 @@ private:
     // gets a new number, so that a reload of a stopped watch is dropped.
     QPointer<ConfigWatcher> m_watcher;
     quint64 m_watchNumber = 0;
+    // The waits of the reloads the watch starts, which nobody awaits: a
+    // child of the model, which ends each of them when the model goes.
+    CoroutineWaits* m_reloadWaits;
     // The watch whose reload is running (0: none), and whether a change came
     // in meanwhile: one more reload then follows, however many changes came.
     quint64 m_reloadingWatch = 0;
