@@ -82,7 +82,7 @@ std::expected<QString, EditError> AppConfigEditor::createConfig(const QString& a
         || written.enable != (disabled ? std::optional(false) : std::nullopt))
         return std::unexpected(EditError::verificationFailed(notWrittenSafely));
 
-    if (const FileResult<void> made = files.makeFolders(writer.url(QStringLiteral("config")), 0755); !made) {
+    if (const FileResult<void> made = writer.makeFolders(QStringLiteral("config"), 0755); !made) {
         return std::unexpected(EditError::fileSystem(QStringLiteral("The config folder could not be created: ")
                                                      + made.error().description()));
     }

@@ -187,7 +187,7 @@ std::optional<SnippetVariable> AppModel::saveScript(const QString& text, ScriptL
         if (current)
             expected = *std::move(current);
     }
-    if (const FileResult<void> made = m_files->makeFolders(configWriter->url(scriptsFolder), 0755); !made) {
+    if (const FileResult<void> made = configWriter->makeFolders(scriptsFolder, 0755); !made) {
         // The system's description has no full stop of its own.
         setAlertMessage(notSaved + made.error().description() + u'.');
         return std::nullopt;

@@ -198,6 +198,13 @@ public:
     void setHasLoaded(bool loaded);
     bool isLoading() const { return m_isLoading; }
     void setIsLoading(bool loading);
+    // The config folder was read and is gone now (removed, or moved away):
+    // the model keeps what it last read, the edit in progress included,
+    // writes nothing, and looks for the folder until it is back, then reads
+    // it again.
+    bool isConfigFolderMissing() const { return m_isConfigFolderMissing; }
+    // How often a missing config folder is looked for.
+    static constexpr std::chrono::seconds configFolderLookInterval {2};
 
     // Selection, search and list.
     const std::optional<QString>& selectedSetID() const { return m_selectedSetID; }
@@ -1008,6 +1015,7 @@ Q_SIGNALS:
     void engineLogChanged();
     void hasLoadedChanged();
     void isLoadingChanged();
+    void isConfigFolderMissingChanged();
     void selectedSetIDChanged();
     void selectedSnippetIDChanged();
     void searchTextChanged();
@@ -1111,6 +1119,12 @@ private:
     void showSaved(const QString& file, bool changedFile, std::optional<quint64> logPosition);
     // A save that failed: conflict when the file changed, else the sentence.
     bool saveFailed(const EditError& error);
+    // Whether a read of the config folder finds it gone after it was read:
+    // then the read is not applied, and the folder is looked for.
+    bool keepsPictureOfMissingFolder();
+    bool hasConfigFolderOnDisk() const;
+    void setIsConfigFolderMissing(bool missing);
+    QCoro::Task<> lookForConfigFolder(std::stop_token stop);
     // Whether the YAML typed for the item the edit began from may replace
     // it: the item is still the selected one and can be changed. The form's
     // pending edits of it are then dropped, as the YAML supersedes them.
@@ -1239,6 +1253,10 @@ private:
     // The pending autosave and the running reload confirmation.
     TaskSlot m_autosaveTask;
     TaskSlot m_confirmationTask;
+    // The config folder as it was read has gone; the task that looks for it.
+    bool m_isConfigFolderMissing = false;
+    bool m_hasReadConfigFolder = false;
+    TaskSlot m_folderReturnTask;
 
     // Stops the status watch when the model goes.
     std::optional<std::stop_source> m_engineTask;

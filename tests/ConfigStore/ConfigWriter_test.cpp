@@ -3,6 +3,7 @@
 #include "tests/ConfigStore/EditPrinters.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -324,6 +325,32 @@ TEST_F(ConfigWriterTest, CreatingInAMissingFolderFailsAndCreatesNoFolder)
     const std::expected<void, EditError> result = writer.write(newBytes, "match/sub/new.yml", std::nullopt);
     EXPECT_EQ(result, std::unexpected(EditError::fileSystem("match/sub/new.yml could not be saved: No such file or directory")));
     EXPECT_EQ(folder.entries(), QStringList());
+}
+
+// The config folder was removed or moved away while Tavrin runs: nothing is
+// written, and nothing makes it again.
+TEST_F(ConfigWriterTest, AConfigFolderThatIsGoneIsNeitherWrittenNorMadeAgain)
+{
+    ScratchFolder outer;
+    const QString root = outer.pathOf("espanso");
+    outer.write("espanso/match/base.yml", oldBytes);
+    const ConfigWriter gone(root);
+    ASSERT_TRUE(QDir(root).removeRecursively());
+
+    const EditError refused = EditError::configFolderGone(root);
+    EXPECT_EQ(refused.message(), QStringLiteral("The config folder %1 is no longer there.").arg(root));
+    EXPECT_EQ(gone.read("match/base.yml"), std::unexpected(refused));
+    EXPECT_EQ(gone.write(newBytes, "match/base.yml", oldBytes), std::unexpected(refused));
+    EXPECT_EQ(gone.write(newBytes, "match/new.yml", std::nullopt), std::unexpected(refused));
+    EXPECT_EQ(gone.makeFolders("match", 0755), std::unexpected(FileError {ENOENT}));
+    // A file where the folder was is no folder either.
+    outer.write("espanso", "a file");
+    EXPECT_EQ(gone.write(newBytes, "match/new.yml", std::nullopt), std::unexpected(refused));
+    EXPECT_EQ(outer.entries(), QStringList {"espanso"});
+
+    // A folder that is there gets the folders below it.
+    EXPECT_TRUE(writer.makeFolders("match/work", 0755));
+    EXPECT_TRUE(folder.exists("match/work"));
 }
 
 TEST_F(ConfigWriterTest, PathsMustStayInsideTheConfigFolder)

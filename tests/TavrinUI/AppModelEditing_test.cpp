@@ -1,11 +1,14 @@
 #include "tests/TavrinUI/EditingFixture.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
 using test::plainItems;
+using test::settle;
 
 namespace {
 
@@ -18,7 +21,54 @@ struct EditingItems : test::EditingTest {
         load();
         ASSERT_EQ(model->editingID(), (Snippet::ID {base, 0}));
     }
+
+    void waitOutTheLook()
+    {
+        parts.clock->advance(AppModel::configFolderLookInterval);
+        settle();
+    }
 };
+
+// The config folder moved away (or removed) while an edit is open: what
+// the model showed stays, typing included; nothing is written and nothing
+// made again; once the folder is back it is read and the edit saved.
+TEST_F(EditingItems, AConfigFolderThatGoesKeepsTheEditWritesNothingAndComesBack)
+{
+    const QString away = parts.scratch.pathOf("away");
+    typeExpansion(QStringLiteral("mine"));
+    ASSERT_TRUE(QDir().rename(parts.folder, away));
+    parts.changed("match/base.yml");
+    settle();
+    EXPECT_TRUE(model->isConfigFolderMissing());
+    ASSERT_EQ(model->sets().size(), 1);
+    EXPECT_EQ(model->sets().first().snippets.size(), 3);
+    EXPECT_EQ(model->draft()->expansion.text(), QStringLiteral("mine"));
+    EXPECT_EQ(model->alertMessage(), std::nullopt);
+
+    const QString gone = QStringLiteral("The config folder %1 is no longer there.").arg(parts.folder);
+    EXPECT_FALSE(model->saveNow());
+    EXPECT_EQ(model->saveState(), SaveState::failed(gone));
+    EXPECT_FALSE(model->createSet(QStringLiteral("New"), false));
+    model->setAlertMessage(std::nullopt);
+    model->duplicateSelectedItem();
+    EXPECT_FALSE(model->appConfigPath(QStringLiteral("org.example.Editor")));
+    EXPECT_FALSE(QFileInfo::exists(parts.folder));
+    EXPECT_TRUE(model->hasUnsavedChanges());
+
+    // Looked for until it is back; then read, and watched again.
+    waitOutTheLook();
+    EXPECT_TRUE(model->isConfigFolderMissing());
+    ASSERT_TRUE(QDir().rename(away, parts.folder));
+    waitOutTheLook();
+    EXPECT_FALSE(model->isConfigFolderMissing());
+    EXPECT_EQ(model->draft()->expansion.text(), QStringLiteral("mine"));
+    EXPECT_TRUE(model->saveNow());
+    EXPECT_TRUE(parts.read("match/base.yml").contains("replace: \"mine\""));
+    parts.write("match/base.yml", plainItems({":z"}));
+    parts.changed("match/base.yml");
+    settle();
+    EXPECT_EQ(model->sets().first().snippets.first().triggers, QStringList {":z"});
+}
 
 // chmod a-w: the rename that replaces a file would go through anyway.
 TEST_F(EditingItems, AFileMadeReadOnlyIsNotWrittenAndItsItemsAreShownReadOnly)
