@@ -120,13 +120,19 @@ void YAMLTab::save()
     // The shortcut reaches a disabled button too.
     if (!m_yamlDraft || !m_begun || !m_save->isEnabled())
         return;
-    finish(m_model.replaceSelectedItemYAML(*m_yamlDraft, *m_begun));
+    // Copies: the write may change the selection, which resets the tab.
+    const QString typed = *m_yamlDraft;
+    const Snippet begun = *m_begun;
+    finish(m_model.replaceSelectedItemYAML(typed, begun));
 }
 
 void YAMLTab::keepMine()
 {
-    if (m_yamlDraft && m_begun && m_isInConflict)
-        finish(m_model.keepMyItemYAML(*m_yamlDraft, *m_begun));
+    if (!m_yamlDraft || !m_begun || !m_isInConflict)
+        return;
+    const QString typed = *m_yamlDraft;
+    const Snippet begun = *m_begun;
+    finish(m_model.keepMyItemYAML(typed, begun));
 }
 
 void YAMLTab::loadFromDisk()
@@ -140,7 +146,8 @@ void YAMLTab::loadFromDisk()
 
 void YAMLTab::finish(const std::optional<EditError>& refusal)
 {
-    if (!refusal) {
+    // A write that moved the selection has ended the edit already.
+    if (!refusal || !m_yamlDraft) {
         reset();
         return;
     }
