@@ -798,8 +798,8 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             // status, so the file is read again and its set made anew.
             const std::optional<FileStatus> status
                 = found ? (*found ? std::optional(**found) : std::nullopt) : statusOf(*m_files, entry.url(matchPrefix));
-            result.set = std::make_unique<SnippetSet>(matchFileSet(entry, entry.url(matchPrefix), readFile(entry, result),
-                                                                   snapshot.sidecar, earlier,
+            result.set = std::make_unique<SnippetSet>(matchFileSet(entry, entry.url(matchPrefix),
+                                                                   readFile(entry, result), snapshot.sidecar, earlier,
                                                                    status && isReadOnly(*status)));
         } else if (notesChanged) {
             result.set = std::make_unique<SnippetSet>(previous->sets[result.place]);

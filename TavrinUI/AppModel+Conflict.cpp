@@ -54,7 +54,8 @@ std::optional<Triggers> triggersOf(const std::optional<MatchDraft>& draft)
 
 QString notFoundSentence(const QString& file)
 {
-    return QStringLiteral("Your version was not saved: the item you were editing can no longer be found in %1.").arg(file);
+    return QStringLiteral("Your version was not saved: the item you were editing can no longer be found in %1.")
+        .arg(file);
 }
 
 } // namespace

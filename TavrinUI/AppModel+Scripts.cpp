@@ -162,7 +162,8 @@ QString AppModel::scriptPathToWrite(ScriptLanguage language, const SnippetVariab
 }
 
 std::optional<SnippetVariable> AppModel::saveScript(const QString& text, ScriptLanguage language,
-                                                    const SnippetVariable& variable, const std::optional<QString>& loaded)
+                                                    const SnippetVariable& variable,
+                                                    const std::optional<QString>& loaded)
 {
     const std::optional<ConfigWriter> configWriter = writer();
     if (!configWriter)

@@ -130,8 +130,9 @@ void HttpResponseReader::readHead()
     if (m_status == 0) {
         // "HTTP/1.1 200 OK": a version, a space, three digits, and a reason
         // phrase that may be empty.
-        if (!line->startsWith("HTTP/1.") || line->size() < 12 || (*line)[8] != ' '
-            || !std::isdigit(uchar((*line)[9])) || !std::isdigit(uchar((*line)[10])) || !std::isdigit(uchar((*line)[11]))
+        const QByteArrayView code = line->size() >= 12 ? QByteArrayView(*line).sliced(9, 3) : QByteArrayView();
+        if (!line->startsWith("HTTP/1.") || code.size() != 3 || (*line)[8] != ' '
+            || !std::all_of(code.begin(), code.end(), [](char c) { return std::isdigit(uchar(c)); })
             || (line->size() > 12 && (*line)[12] != ' ')) {
             fail(Failure::unreadableHead);
             return;
@@ -193,7 +194,8 @@ void HttpResponseReader::beginBody()
         const QByteArray& first = parts.first();
         bool isNumber = !first.isEmpty() && first.size() <= 18
             && std::all_of(first.begin(), first.end(), [](char c) { return std::isdigit(uchar(c)); });
-        isNumber = isNumber && std::all_of(parts.begin(), parts.end(), [&](const QByteArray& part) { return part == first; });
+        isNumber = isNumber
+            && std::all_of(parts.begin(), parts.end(), [&](const QByteArray& part) { return part == first; });
         if (!isNumber) {
             fail(Failure::unreadableHead);
             return;

@@ -116,7 +116,9 @@ QCoro::Task<HubFetcher::Hop> HubFetcher::get(const QUrl& address, std::chrono::m
     }
     HttpResponseReader reader(m_settings.maxBodySize);
     Completion<Hop> done;
-    const auto failWith = [&](const QString& sentence) { done.complete(Hop {std::unexpected(HubError {sentence}), std::nullopt}); };
+    const auto failWith = [&](const QString& sentence) {
+        done.complete(Hop {std::unexpected(HubError {sentence}), std::nullopt});
+    };
     // Decided as soon as the answer allows: a redirect or another status by
     // its head, a download once its body has arrived whole.
     const auto judge = [&] {

@@ -203,7 +203,8 @@ void VariableSheet::save()
         return;
     SnippetVariable handed = m_variable;
     if (m_variable.type == scriptType) {
-        const std::optional<SnippetVariable> saved = m_model.saveScript(m_script, m_language, m_variable, m_loadedScript);
+        const std::optional<SnippetVariable> saved
+            = m_model.saveScript(m_script, m_language, m_variable, m_loadedScript);
         if (!saved) {
             // The sheet says it, with the model's reason; the model's alert
             // would only say it again behind the sheet.
