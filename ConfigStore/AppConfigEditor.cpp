@@ -4,7 +4,6 @@
 #include "ConfigStore/ConfigEvaluator.h"
 #include "ConfigStore/ConfigFileEditor.h"
 #include "ConfigStore/ConfigFileParser.h"
-#include "ConfigStore/DoubleQuotedScalar.h"
 #include "SnippetModel/UnicodeText.h"
 
 #include <QStringDecoder>
@@ -79,7 +78,7 @@ std::expected<QString, EditError> AppConfigEditor::createConfig(const QString& a
 
     const QString pattern = AppFilter::classPattern(appClass);
     QString text = QStringLiteral("# ") + path + writtenByTavrin + u'\n' + QStringLiteral("filter_class: ")
-        + doubleQuotedScalar(pattern) + QLatin1Char('\n');
+        + ConfigFileEditor::doubleQuoted(pattern) + QLatin1Char('\n');
     if (disabled)
         text += QStringLiteral("enable: false\n");
     const QByteArray bytes = text.toUtf8();
@@ -91,7 +90,7 @@ std::expected<QString, EditError> AppConfigEditor::createConfig(const QString& a
         || written.enable != (disabled ? std::optional(false) : std::nullopt))
         return std::unexpected(EditError::verificationFailed(notWrittenSafely));
 
-    if (const FileResult<void> made = files.makeFolders(writer.url(QStringLiteral("config")), 0755); !made) {
+    if (const FileResult<void> made = writer.makeFolders(QStringLiteral("config"), 0755); !made) {
         return std::unexpected(EditError::fileSystem(QStringLiteral("The config folder could not be created: ")
                                                      + made.error().description()));
     }
@@ -106,6 +105,12 @@ std::expected<void, EditError> AppConfigEditor::deleteConfig(const QString& path
     // leads out of the config folder or to something that is not a file.
     if (std::expected<QByteArray, EditError> bytes = writer.read(path); !bytes)
         return std::unexpected(bytes.error());
+    // Espanso reads its configs from config/ itself, never from a folder in
+    // it: nothing else is an app config to remove.
+    const QString folder = QStringLiteral("config/");
+    if (!path.startsWith(folder) || path.indexOf(u'/', folder.size()) >= 0)
+        return std::unexpected(EditError::notEditable(path + QStringLiteral(" is not a file of config/, so it was "
+                                                                            "not moved to the Trash.")));
     if (std::expected<void, FileError> discarded = discard(writer.url(path)); !discarded) {
         return std::unexpected(EditError::fileSystem(path + QStringLiteral(" could not be moved to the Trash: ")
                                                      + discarded.error().description()));

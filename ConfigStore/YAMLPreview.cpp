@@ -204,7 +204,7 @@ std::expected<QStringList, EditError> ParamWriter::map(const QList<ParamEntry>& 
 
 QString YAMLPreview::doubleQuoted(QStringView text)
 {
-    return doubleQuotedScalar(text);
+    return doubleQuotedScalar(text, NoBreakSpaceEscape::upperCase);
 }
 
 QString YAMLPreview::singleQuoted(QStringView text)

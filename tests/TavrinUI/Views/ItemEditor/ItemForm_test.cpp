@@ -204,6 +204,17 @@ TEST_F(ItemFormTest, APackageItemIsShownLockedWithTheAdvancedGroupStillOpening)
     EXPECT_TRUE(form().triggerField()->isEnabled());
 }
 
+TEST_F(ItemFormTest, AnItemOfAReadOnlyFileIsShownLocked)
+{
+    parts.scratch.write("cf/match/locked.yml", plainItems({":lock"}), 0444);
+    model->reload();
+    show(QStringLiteral("match/locked.yml"), 0);
+    EXPECT_TRUE(form().blockReason()->isVisibleTo(&form()));
+    EXPECT_EQ(form().blockReason()->text(), QStringLiteral("The file is read-only."));
+    EXPECT_EQ(form().blockReason()->symbol(), QStringLiteral("lock"));
+    EXPECT_FALSE(form().triggerField()->isEnabled());
+}
+
 } // namespace
 
 namespace {
