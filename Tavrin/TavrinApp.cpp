@@ -11,15 +11,15 @@
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Pictures/PictureLoader.h"
 #include "TavrinUI/QSettingsStore.h"
-#include "TavrinUI/Views/AboutWindow.h"
-#include "TavrinUI/Views/AppsWindow.h"
-#include "TavrinUI/Views/Companion.h"
-#include "TavrinUI/Views/CompanionLabel.h"
-#include "TavrinUI/Views/MainWindow.h"
-#include "TavrinUI/Views/PackagesWindow.h"
-#include "TavrinUI/Views/QuickDefineView.h"
-#include "TavrinUI/Views/SettingsView.h"
-#include "TavrinUI/Views/StatisticsWindow.h"
+#include "TavrinUI/Views/Apps/AppsWindow.h"
+#include "TavrinUI/Views/MainWindow/MainWindow.h"
+#include "TavrinUI/Views/Packages/PackagesWindow.h"
+#include "TavrinUI/Views/QuickSearch/QuickDefineView.h"
+#include "TavrinUI/Views/Settings/SettingsView.h"
+#include "TavrinUI/Views/Shell/AboutWindow.h"
+#include "TavrinUI/Views/Shell/Companion.h"
+#include "TavrinUI/Views/Shell/CompanionLabel.h"
+#include "TavrinUI/Views/Statistics/StatisticsWindow.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -160,7 +160,12 @@ void TavrinApp::declareWindows()
     // Titled after its request, and as large as its content.
     m_windows.declare(QStringLiteral("quick-define"),
                       {QStringLiteral("New Item"),
-                       [this] { return std::make_unique<QuickDefineView>(m_companion->model()); }, std::nullopt});
+                       [this] {
+                           auto window = std::make_unique<QuickDefineView>(m_companion->model());
+                           m_commands->install(*window);
+                           return window;
+                       },
+                       std::nullopt});
     m_windows.declare(QStringLiteral("statistics"),
                       {QStringLiteral("Statistics"),
                        [this] {
@@ -173,7 +178,11 @@ void TavrinApp::declareWindows()
                        QSize(1100, 740)});
     m_windows.declare(QStringLiteral("apps"),
                       {QStringLiteral("Apps"),
-                       [this] { return std::make_unique<AppsWindow>(m_companion->model()); },
+                       [this] {
+                           auto window = std::make_unique<AppsWindow>(m_companion->model());
+                           m_commands->install(*window);
+                           return window;
+                       },
                        QSize(1080, 760)});
     m_windows.declare(QStringLiteral("packages"),
                       {QStringLiteral("Packages"),

@@ -83,6 +83,11 @@ QCoro::Task<> AppModel::load()
     }
     const bool folderChanged = folder != m_configFolder;
     setConfigFolder(folder);
+    if (folderChanged) {
+        m_hasReadConfigFolder = false;
+        m_folderReturnTask.cancel();
+        setIsConfigFolderMissing(false);
+    }
 
     // The full refresh reads every file.
     const FolderRead read = beginRead();
@@ -136,6 +141,11 @@ void AppModel::finishRead(const FolderRead& read, ConfigSnapshot snapshot, std::
     if (read.ownWrites != m_ownWrites) {
         releaseInBackground(std::pair(std::move(snapshot), std::move(duplicates)));
         reload();
+        return;
+    }
+    // The folder went away: what it last showed stays, and nothing is lost.
+    if (keepsPictureOfMissingFolder()) {
+        releaseInBackground(std::move(snapshot));
         return;
     }
     m_appliedReadTicket = read.ticket;

@@ -53,6 +53,9 @@ public:
     // The window an insertion pastes into: the one in front when the panel
     // was last reset.
     const std::optional<InsertionDevice::WindowID>& targetWindow() const { return m_targetWindow; }
+    // How the plan's text goes into the target window, by the config that
+    // applies to it; the sentence to show when it can't.
+    std::expected<InsertionMethod, QString> insertionMethod(const InsertionPlan& plan) const;
 
     // Ranks the current sets for the query, at most 50 rows, "." listing
     // the recent uses, and selects the first row.
@@ -108,7 +111,7 @@ private:
     void updateIndex();
     void indexWasUpdated(std::shared_ptr<const QuickSearchIndex> index, quint64 generation);
     bool isIndexCurrent() const { return m_index && m_indexGeneration == m_setsGeneration; }
-    QCoro::Task<std::expected<void, InsertionError>> runInserter(const InsertionPlan& plan);
+    QCoro::Task<std::expected<void, InsertionError>> runInserter(const InsertionPlan& plan, InsertionMethod method);
 
     AppModel& m_model;
     TextInserter m_inserter;
@@ -123,6 +126,7 @@ private:
     // insertion is committed.
     bool m_isOnInsertionRoad = false;
     std::optional<InsertionDevice::WindowID> m_targetWindow;
+    std::optional<WindowIdentity> m_targetIdentity;
     std::shared_ptr<const QuickSearchIndex> m_index;
     bool m_isUpdatingIndex = false;
     // How many times the model announced new sets, and how many times it

@@ -24,9 +24,9 @@
 #include "Platform/FakeInsertionDevice.h"
 #include "Platform/FakeWorkspace.h"
 #include "TavrinUI/QuickSearchModel.h"
-#include "TavrinUI/Views/DetailView.h"
-#include "TavrinUI/Views/ItemForm.h"
-#include "TavrinUI/Views/MainWindow.h"
+#include "TavrinUI/Views/ItemEditor/DetailView.h"
+#include "TavrinUI/Views/ItemEditor/ItemForm.h"
+#include "TavrinUI/Views/MainWindow/MainWindow.h"
 
 #include <QApplication>
 #include <QEventLoop>
