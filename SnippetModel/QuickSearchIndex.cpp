@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace tavrin {
 
@@ -63,22 +64,34 @@ QuickSearchIndex::QuickSearchIndex(const QList<SnippetSet>& sets)
 
 QuickSearchIndex QuickSearchIndex::updated(const QList<SnippetSet>& sets) const
 {
-    // The entries this index holds, by the id of their set.
-    QHash<QString, const SetEntries*> held;
-    held.reserve(qsizetype(m_setEntries.size()));
-    for (const SetEntries& entries : m_setEntries)
-        held.insert(m_sets[entries.set].id, &entries);
     QuickSearchIndex index;
     index.m_sets = sets;
+    // A set is looked for where it stood, walking this index's entries in
+    // step with the sets; one that moved is found by its id, in a table made
+    // only when some set did.
+    auto atItsPlace = m_setEntries.cbegin();
+    std::optional<QHash<QString, const SetEntries*>> byID;
+    const auto heldFor = [&](qsizetype position, const SnippetSet& set) -> const SetEntries* {
+        if (position < m_sets.size() && m_sets[position].sharesData(set)) {
+            while (atItsPlace != m_setEntries.cend() && atItsPlace->set < position)
+                ++atItsPlace;
+            return atItsPlace != m_setEntries.cend() && atItsPlace->set == position ? &*atItsPlace : nullptr;
+        }
+        if (!byID) {
+            byID.emplace();
+            byID->reserve(qsizetype(m_setEntries.size()));
+            for (const SetEntries& entries : m_setEntries)
+                byID->insert(m_sets[entries.set].id, &entries);
+        }
+        const SetEntries* found = byID->value(set.id);
+        return found && m_sets[found->set].sharesData(set) ? found : nullptr;
+    };
     for (qsizetype s = 0; s < sets.size(); ++s) {
         const SnippetSet& set = sets[s];
         if (!isSearchable(set))
             continue;
-        const SetEntries* before = held.value(set.id);
-        if (before && m_sets[before->set].sharesData(set))
-            index.m_setEntries.push_back({s, before->entries});
-        else
-            index.m_setEntries.push_back({s, entriesOf(set)});
+        const SetEntries* before = heldFor(s, set);
+        index.m_setEntries.push_back({s, before ? before->entries : entriesOf(set)});
     }
     return index;
 }
