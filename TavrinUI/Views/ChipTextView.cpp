@@ -55,6 +55,9 @@ ChipTextView::ChipTextView(ExpansionEditor description, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAccessibleName(QStringLiteral("Expansion"));
+    // Tab and Shift+Tab move on, as in every other field of the form: a
+    // typed tab would be a character nobody sees.
+    setTabChangesFocus(true);
     connect(document(), &QTextDocument::contentsChange, this, &ChipTextView::contentsChange);
     connect(this, &QTextEdit::textChanged, this, &ChipTextView::textChanged);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -254,8 +257,8 @@ bool ChipTextView::event(QEvent* event)
 
 void ChipTextView::keyPressEvent(QKeyEvent* event)
 {
-    // Tab is text here; with Control it leaves the editor, so that the
-    // keyboard alone can move on.
+    // With Control, Tab leaves too, as it does in Qt's other text editors,
+    // rather than typing a tab.
     if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && event->modifiers() & Qt::ControlModifier) {
         QAbstractScrollArea::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
         event->accept();

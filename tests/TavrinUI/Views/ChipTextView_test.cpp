@@ -368,20 +368,31 @@ TEST_F(ChipTextViewTest, TheEditorsUndoAnswersCtrlZWhileItHasTheFocus)
     EXPECT_EQ(fileUndos, 1) << "the window's undo answers elsewhere";
 }
 
-TEST_F(ChipTextViewTest, LosingTheFocusEndsTheEditingAndControlTabLeaves)
+TEST_F(ChipTextViewTest, LosingTheFocusEndsTheEditingAndTabLeavesWithoutTypingATab)
 {
     openInWindow(QStringLiteral("ab"));
     view->setFocus();
     other->setFocus();
     EXPECT_EQ(endings, 1);
 
-    view->setFocus();
-    QTest::keyClick(view.get(), Qt::Key_Tab);
-    EXPECT_TRUE(view->hasFocus()) << "Tab is text";
-    EXPECT_EQ(view->source(), QStringLiteral("ab\t"));
-    QTest::keyClick(view.get(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_TRUE(other->hasFocus()) << "Control-Tab leaves the editor";
-    EXPECT_EQ(endings, 2);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier},
+        {Qt::Key_Backtab, Qt::ShiftModifier},
+        {Qt::Key_Tab, Qt::ControlModifier},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const Case& c : cases) {
+        view->setFocus();
+        QTest::keyClick(view.get(), c.key, c.modifiers);
+        EXPECT_FALSE(view->hasFocus()) << int(c.key) << " " << int(c.modifiers);
+        EXPECT_EQ(view->source(), QStringLiteral("ab"));
+    }
+    EXPECT_EQ(endings, 5);
+    EXPECT_TRUE(changes.isEmpty()) << "nothing changed, not even with Shift or Control pressed";
 }
 
 // After each keystroke only the blocks it touched are looked at and
