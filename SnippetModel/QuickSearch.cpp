@@ -47,6 +47,12 @@ QList<SnippetSet> QuickSearch::searchableSets() const
 
 QList<QuickSearchItem> QuickSearch::items(const QString& query) const
 {
+    QuickSearchMatches none;
+    return items(query, none);
+}
+
+QList<QuickSearchItem> QuickSearch::items(const QString& query, QuickSearchMatches& earlier) const
+{
     const QString trimmed = UnicodeText::trimmedSpaces(query);
     if (trimmed == u".")
         return recentItems();
@@ -60,24 +66,36 @@ QList<QuickSearchItem> QuickSearch::items(const QString& query) const
     if (!index)
         madeNow.emplace(sets);
     const QuickSearchIndex& searched = index ? *index : *madeNow;
+    const std::vector<QuickSearchIndex::Entry>& entries = searched.entries();
+    const bool looksAmongEarlier =
+        index && earlier.isComplete && earlier.index.lock() == index && terms.narrows(earlier.query);
 
     // The best `rows` entries of each rank, in walk order: a stable sort by
     // rank without sorting. Once the first rank is full nothing later can
     // enter the result.
     std::array<std::vector<const QuickSearchIndex::Entry*>, lastRank + 1> byRank;
-    for (const QuickSearchIndex::Entry& entry : searched.entries()) {
+    QuickSearchMatches found {index, terms, {}, true};
+    const auto take = [&](qsizetype position) {
+        const QuickSearchIndex::Entry& entry = entries[position];
         if (!terms.matches(entry.searchText))
-            continue;
+            return true;
+        found.entries.push_back(position);
         const int rank = entry.ranksByTrigger ? rankOf(entry.triggers, rankQuery) : lastRank;
         if (static_cast<qsizetype>(byRank[rank].size()) < rows)
             byRank[rank].push_back(&entry);
-        if (static_cast<qsizetype>(byRank[0].size()) == rows)
-            break;
+        return static_cast<qsizetype>(byRank[0].size()) < rows;
+    };
+    if (looksAmongEarlier) {
+        found.isComplete = std::all_of(earlier.entries.begin(), earlier.entries.end(), take);
+    } else {
+        for (qsizetype position = 0; position < qsizetype(entries.size()) && found.isComplete; ++position)
+            found.isComplete = take(position);
     }
+    earlier = std::move(found);
 
     QList<QuickSearchItem> result;
-    for (const auto& entries : byRank) {
-        for (const QuickSearchIndex::Entry* entry : entries) {
+    for (const auto& ranked : byRank) {
+        for (const QuickSearchIndex::Entry* entry : ranked) {
             if (result.size() == rows)
                 return result;
             const SnippetSet& set = searched.sets()[entry->set];

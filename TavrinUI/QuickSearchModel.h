@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SnippetModel/QuickSearchItem.h"
+#include "SnippetModel/QuickSearch.h"
 #include "TavrinUI/TextInserter.h"
 
 #include <QFutureWatcher>
@@ -112,6 +112,8 @@ private:
     bool m_isOnInsertionRoad = false;
     std::optional<InsertionDevice::WindowID> m_targetWindow;
     std::shared_ptr<const QuickSearchIndex> m_index;
+    // The last search's matches: the next keystroke looks among them.
+    QuickSearchMatches m_matches;
     QPointer<QFutureWatcher<std::shared_ptr<const QuickSearchIndex>>> m_preparedIndex;
 };
 

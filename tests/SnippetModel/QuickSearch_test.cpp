@@ -48,12 +48,21 @@ IDs idsOf(const QList<QuickSearchItem>& rows)
     return ids;
 }
 
-// Every search both ways: with the keys folded for the search, and with an index kept between keystrokes.
+// Every search three ways: with the keys folded for the search, with an
+// index kept between keystrokes, and typed a character at a time, each
+// keystroke looking among the last one's matches.
 IDs found(QuickSearch search, const QString& query)
 {
     const IDs folded = idsOf(search.items(query));
     search.index = std::make_shared<QuickSearchIndex>(search.sets);
     EXPECT_EQ(idsOf(search.items(query)), folded) << "with an index: " << query.toStdString();
+    QuickSearchMatches kept;
+    for (qsizetype length = 1; length <= query.size(); ++length) {
+        const QString typed = query.left(length);
+        QuickSearch fresh = search;
+        fresh.index = std::make_shared<QuickSearchIndex>(search.sets);
+        EXPECT_EQ(idsOf(search.items(typed, kept)), idsOf(fresh.items(typed))) << "typed: " << typed.toStdString();
+    }
     return folded;
 }
 
@@ -162,6 +171,35 @@ TEST(QuickSearch, LimitKeepsTheBestRows)
     EXPECT_EQ(found(search, "ab"), (IDs {idOf("a.yml", 6)}));
     search.limit = 0;
     EXPECT_EQ(found(search, "ab"), IDs());
+}
+
+TEST(QuickSearch, AKeystrokeLooksAmongTheLastMatchesOnlyWhereTheyHoldEveryNewMatch)
+{
+    QuickSearch search {{set("a.yml", "A", {item("a.yml", 0, {":ab"}, "one two"), item("a.yml", 1, {":b"}, "two"),
+                                            item("a.yml", 2, {":abc"}, "three")})},
+                        {}, preview, 50, nullptr};
+    search.index = std::make_shared<QuickSearchIndex>(search.sets);
+    QuickSearchMatches kept;
+    EXPECT_EQ(idsOf(search.items("ab", kept)), (IDs {idOf("a.yml", 0), idOf("a.yml", 2)}));
+    EXPECT_EQ(kept.entries, (std::vector<qsizetype> {0, 2}));
+    // Deleting a character widens the query: everything is looked at again.
+    EXPECT_EQ(idsOf(search.items("b", kept)), (IDs {idOf("a.yml", 0), idOf("a.yml", 1), idOf("a.yml", 2)}));
+    EXPECT_EQ(idsOf(search.items("b two", kept)), (IDs {idOf("a.yml", 0), idOf("a.yml", 1)}));
+
+    // Matches of another index are not looked among: the sets changed.
+    search.sets = {set("a.yml", "A", {item("a.yml", 0, {":z"}, "two")})};
+    search.index = std::make_shared<QuickSearchIndex>(search.sets);
+    EXPECT_EQ(idsOf(search.items("b two", kept)), IDs());
+    EXPECT_EQ(idsOf(search.items("two", kept)), (IDs {idOf("a.yml", 0)}));
+
+    // A search that stopped once its best rows were found keeps no
+    // complete matches for the next keystroke.
+    search.sets = {set("a.yml", "A", {item("a.yml", 0, {"x"}), item("a.yml", 1, {"xy"}), item("a.yml", 2, {"x"})})};
+    search.index = std::make_shared<QuickSearchIndex>(search.sets);
+    search.limit = 1;
+    EXPECT_EQ(idsOf(search.items("x", kept)), (IDs {idOf("a.yml", 0)}));
+    EXPECT_FALSE(kept.isComplete);
+    EXPECT_EQ(idsOf(search.items("xy", kept)), (IDs {idOf("a.yml", 1)}));
 }
 
 TEST(InsertionPlan, PastesPlainTextAndHandsTheRestToEspanso)
