@@ -43,6 +43,12 @@ TEST_F(HubPackageRowTest, TheBadgeAndTheButtonFollowTheStanding)
         HubPackageRow row(*model, entry(c.name), {});
         EXPECT_EQ(look(row), c.look) << c.name;
     }
+    // A card the browser gives another package takes that one's standing.
+    HubPackageRow reused(*model, entry("lorem"), {});
+    for (const auto& c : cases) {
+        reused.setPackage(entry(c.name));
+        EXPECT_EQ(look(reused), c.look) << "reused for " << c.name;
+    }
 
     // A reload that removes a package turns its card back to "Install".
     HubPackageRow lorem(*model, entry("lorem"), {});
@@ -107,14 +113,23 @@ TEST_F(HubPackageRowTest, TheHeaderLeavesOutWhatThePackageLacks)
     EXPECT_EQ(bare.headerText(), "bare bare");
     HubPackageRow full(*model, entry("full"), {});
     EXPECT_EQ(full.headerText(), "T full by a");
-    const QStringList fullLines = [&] {
+    const auto shownLines = [](const HubPackageRow& row) {
         QStringList texts;
-        for (const auto* label : full.findChildren<ElidedLabel*>())
-            texts.append(label->text());
+        for (const auto* label : row.findChildren<ElidedLabel*>()) {
+            if (!label->isHidden())
+                texts.append(label->text());
+        }
         return texts;
-    }();
-    EXPECT_EQ(fullLines, (QStringList {"T", "full", "by a", "d", "a \u00B7 b"}));
-    EXPECT_EQ(bare.findChildren<ElidedLabel*>().size(), 3); // title, name, description
+    };
+    EXPECT_EQ(shownLines(full), (QStringList {"T", "full", "by a", "d", "a \u00B7 b"}));
+    EXPECT_EQ(shownLines(bare).size(), 3); // title, name, description
+
+    // A card given another package shows only what that one has.
+    full.setPackage(entry("bare"));
+    EXPECT_EQ(shownLines(full), shownLines(bare));
+    EXPECT_EQ(full.headerText(), "bare bare");
+    EXPECT_EQ(full.activity()->name(), "bare");
+    EXPECT_EQ(full.accessibleName(), bare.accessibleName());
 }
 
 TEST_F(HubPackageRowTest, AClickOrReturnOnTheCardOpensItsDetailsButTheButtonDoesNot)
