@@ -6,8 +6,8 @@
 //   cmake --preset release && cmake --build --preset release -j4
 //   build/release/bench/AbbreviationChooserKeystrokes
 
+#include "TavrinUI/Views/DynamicContent/AbbreviationChooser.h"
 #include "bench/GeneratedItems.h"
-#include "TavrinUI/Views/AbbreviationChooser.h"
 
 #include <QApplication>
 

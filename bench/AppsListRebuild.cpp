@@ -13,7 +13,7 @@
 #include "Platform/FakeWorkspace.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/MemorySettingsStore.h"
-#include "TavrinUI/Views/AppsWindow.h"
+#include "TavrinUI/Views/Apps/AppsWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 //   cmake --preset release && cmake --build --preset release -j4
 //   build/release/bench/ChipTyping
 
+#include "TavrinUI/Views/ItemEditor/ChipTextView.h"
 #include "bench/RandomWords.h"
 #include "bench/SideBySide.h"
-#include "TavrinUI/Views/ChipTextView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

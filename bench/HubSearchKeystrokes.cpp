@@ -6,11 +6,11 @@
 //   cmake --preset release && cmake --build --preset release -j4
 //   build/release/bench/HubSearchKeystrokes
 
-#include "bench/GeneratedItems.h"
 #include "Platform/FakeWorkspace.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/MemorySettingsStore.h"
-#include "TavrinUI/Views/HubBrowser.h"
+#include "TavrinUI/Views/Packages/HubBrowser.h"
+#include "bench/GeneratedItems.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -9,7 +9,7 @@
 #include "ConfigStore/RegularFile.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/MemorySettingsStore.h"
-#include "TavrinUI/Views/ImportSheet.h"
+#include "TavrinUI/Views/Transfer/ImportSheet.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <QLineEdit>

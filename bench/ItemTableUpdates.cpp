@@ -7,12 +7,12 @@
 //   cmake --preset release && cmake --build --preset release -j4
 //   build/release/bench/ItemTableUpdates
 
-#include "bench/GeneratedItems.h"
 #include "Platform/FakeWorkspace.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/MemorySettingsStore.h"
-#include "TavrinUI/Views/SnippetListView.h"
-#include "TavrinUI/Views/SnippetTable.h"
+#include "TavrinUI/Views/MainWindow/SnippetListView.h"
+#include "TavrinUI/Views/MainWindow/SnippetTable.h"
+#include "bench/GeneratedItems.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -9,14 +9,14 @@
 //   cmake --preset release && cmake --build --preset release -j4
 //   QT_QPA_PLATFORM=offscreen build/release/bench/QuickSearchPanelBenchmark
 
-#include "bench/GeneratedItems.h"
 #include "Platform/FakeInsertionDevice.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/MemorySettingsStore.h"
 #include "TavrinUI/QuickSearchModel.h"
-#include "TavrinUI/Views/QuickSearchPanelController.h"
-#include "TavrinUI/Views/QuickSearchView.h"
-#include "TavrinUI/Views/QuickSearchWindow.h"
+#include "TavrinUI/Views/QuickSearch/QuickSearchPanelController.h"
+#include "TavrinUI/Views/QuickSearch/QuickSearchView.h"
+#include "TavrinUI/Views/QuickSearch/QuickSearchWindow.h"
+#include "bench/GeneratedItems.h"
 
 #include <QThreadPool>
 #include <benchmark/benchmark.h>

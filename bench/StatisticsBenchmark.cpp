@@ -9,7 +9,7 @@
 #include "ConfigStore/StatsDatabase.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/MemorySettingsStore.h"
-#include "TavrinUI/Views/StatisticsWindow.h"
+#include "TavrinUI/Views/Statistics/StatisticsWindow.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <QProcess>

@@ -1,10 +1,23 @@
-# One library per folder: every .cpp and .h directly in the folder belongs to it,
-# except the files named in EXCLUDE, which a second target of the folder lists
-# itself (such as the parts that need a display).
-function(tavrin_library name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
+# The .cpp and .h files of the current folder, and of its subfolders when
+# recurse is true.
+function(tavrin_glob_sources out recurse)
+  if(recurse)
+    set(glob GLOB_RECURSE)
+  else()
+    set(glob GLOB)
+  endif()
+  file(${glob} found CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# One library per folder: every .cpp and .h directly in the folder belongs to it
+# (with RECURSE, those of its subfolders too), except the files named in
+# EXCLUDE, which a second target of the folder lists itself (such as the parts
+# that need a display).
+function(tavrin_library name)
+  cmake_parse_arguments(ARG "RECURSE" "" "PUBLIC_LIBS;PRIVATE_LIBS;EXCLUDE" ${ARGN})
+  tavrin_glob_sources(sources ${ARG_RECURSE})
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
@@ -23,11 +36,11 @@ function(tavrin_library name)
 endfunction()
 
 # One test executable per library, labelled by the library's name. GUI tests
-# get a QApplication (offscreen), the others a QCoreApplication.
+# get a QApplication (offscreen), the others a QCoreApplication. With RECURSE
+# the tests of the folder's subfolders belong to it too.
 function(tavrin_tests name)
-  cmake_parse_arguments(ARG "GUI" "LABEL" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "GUI;RECURSE" "LABEL" "LIBS" ${ARGN})
+  tavrin_glob_sources(sources ${ARG_RECURSE})
   if(NOT sources)
     return()
   endif()

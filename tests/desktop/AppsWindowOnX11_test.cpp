@@ -5,7 +5,7 @@
 #include "Platform/X11RunningApplications.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/MemorySettingsStore.h"
-#include "TavrinUI/Views/AppsWindow.h"
+#include "TavrinUI/Views/Apps/AppsWindow.h"
 #include "tests/desktop/OtherClient.h"
 #include "tests/support/ScratchFolder.h"
 

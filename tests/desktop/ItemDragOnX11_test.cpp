@@ -1,7 +1,7 @@
 #include "Platform/FakeWorkspace.h"
-#include "TavrinUI/Views/SidebarView.h"
-#include "TavrinUI/Views/SnippetListView.h"
-#include "TavrinUI/Views/SnippetTable.h"
+#include "TavrinUI/Views/MainWindow/SidebarView.h"
+#include "TavrinUI/Views/MainWindow/SnippetListView.h"
+#include "TavrinUI/Views/MainWindow/SnippetTable.h"
 #include "tests/TavrinUI/ModelTesting.h"
 
 #include <QHBoxLayout>
