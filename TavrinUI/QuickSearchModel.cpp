@@ -125,7 +125,7 @@ void QuickSearchModel::search()
     search.preview = ExpansionPreview {m_model.clock().now(), m_model.clock().timeZone()};
     search.limit = rowLimit;
     search.index = index();
-    setResults(search.items(m_query, m_matches));
+    setResults(search.items(m_query, m_searched));
     setSelection(0);
 }
 

@@ -112,8 +112,8 @@ private:
     bool m_isOnInsertionRoad = false;
     std::optional<InsertionDevice::WindowID> m_targetWindow;
     std::shared_ptr<const QuickSearchIndex> m_index;
-    // The last search's matches: the next keystroke looks among them.
-    QuickSearchMatches m_matches;
+    // What the last search kept for the next keystroke.
+    QuickSearchCache m_searched;
     QPointer<QFutureWatcher<std::shared_ptr<const QuickSearchIndex>>> m_preparedIndex;
 };
 
