@@ -118,6 +118,7 @@ HubBrowser::HubBrowser(AppModel& model, Workspace& workspace, QWidget* parent)
     const PackageCenter& center = model.packageCenter();
     connect(&center, &PackageCenter::indexChanged, this, [this] {
         m_catalog = HubSearch(m_model.packageCenter().index());
+        m_listed.reset();
         refresh();
     });
     connect(&center, &PackageCenter::featuredChanged, this, &HubBrowser::refresh);
@@ -318,7 +319,7 @@ void HubBrowser::rebuildTagBar()
 void HubBrowser::refreshList()
 {
     const PackageCenter& center = m_model.packageCenter();
-    m_packages = m_catalog.packages(m_search, m_tag, m_featuredOnly, center.featured());
+    m_packages = m_catalog.packages(m_search, m_tag, m_featuredOnly, center.featured(), m_listed);
     m_madeRows = 0;
     m_noMatch->setVisible(m_packages.isEmpty());
     fillVisibleRows();

@@ -99,6 +99,8 @@ private:
     bool m_featuredOnly = false;
     // The catalog made ready for searching, made again when the catalog changes.
     HubSearch m_catalog;
+    // What the last search of the catalog listed.
+    std::optional<HubSearch::Matches> m_listed;
     QList<HubPackage> m_packages;
     // The cards in list order; the first m_madeRows show packages, the
     // rest wait hidden for a longer list.
