@@ -49,11 +49,11 @@ TEST(MatchFileEditorKeepsLines, ARewrittenKeyKeepsTheCommentBehindItsValue)
         {"a trigger added to a flow list",
          "matches:\n  - triggers: [\";a\", ';b'] # full date with time\n    replace: x\n",
          [](MatchDraft& d) { d.triggers.append(";c"); },
-         "matches:\n  - triggers: [\";a\", \";b\", \";c\"] # full date with time\n    replace: x\n"},
+         "matches:\n  - triggers: [\";a\", ';b', ';c'] # full date with time\n    replace: x\n"},
         {"a commented-out tail of a flow list",
          "matches:\n  - triggers: [ \":div\"] #, \":/\" ]\n    replace: \"÷\"\n",
          [](MatchDraft& d) { d.triggers = {":div", ":divide"}; },
-         "matches:\n  - triggers: [\":div\", \":divide\"] #, \":/\" ]\n    replace: \"÷\"\n"},
+         "matches:\n  - triggers: [ \":div\", \":divide\"] #, \":/\" ]\n    replace: \"÷\"\n"},
         {"a quoted value holding \" #\", and the spaces before the comment",
          "matches:\n  - trigger: a\n    replace: \"one #1\"    # the first\n",
          [](MatchDraft& d) { d.setExpansionText("two #2"); },
@@ -99,13 +99,14 @@ TEST(MatchFileEditorKeepsLines, AKeyAddedToTheItemEndingAFileWithoutALineBreakLe
     EXPECT_EQ(edited(stripped, [](MatchDraft& d) { d.label = "L"; }),
               QByteArray("matches:\n  - trigger: a\n    replace: >-\n      one\n      two\n    label: L"));
     // Variables keep their order: one added after a script at the file's
-    // end tells the script's block that it ends there, and no other byte changes.
+    // end tells the script's block that it ends there, and no other byte
+    // changes: the file still ends without a line break.
     const QByteArray script = "matches:\n  - trigger: \":u\"\n    replace: \"{{u}}\"\n    vars:\n      - name: u\n"
                               "        type: script\n        params:\n          args:\n            - python\n            - |\n"
                               "              import uuid\n              \n              print(uuid.uuid4())";
     EXPECT_EQ(edited(script, [](MatchDraft& d) { d.variables.append({"added", "echo", {{"echo", ParamValue::string("hi")}}, {}}); }),
               QByteArray(script).replace("- |\n", "- |-\n")
-                  + "\n      - name: added\n        type: echo\n        params:\n          echo: hi\n");
+                  + "\n      - name: added\n        type: echo\n        params:\n          echo: hi");
     // A removed last key gives the block above it the line break it had.
     const QByteArray flagged = "matches:\n  - trigger: a\n    replace: |\n      one\n    word: true";
     EXPECT_EQ(edited(flagged, [](MatchDraft& d) { d.options.word = false; }),

@@ -400,7 +400,7 @@ void ItemForm::refreshAdvanced()
     const std::optional<TriggerForm>& form = m_model.triggerForm();
     m_aliasesRow->setEnabled(!(draft && draft->isRegex()));
     m_aliases->setTokens(form ? form->aliases : QStringList());
-    const std::optional<ForceMode> mode = draft ? draft->options.forceMode : std::nullopt;
+    const std::optional<ForceMode> mode = draft ? draft->options.insertMode() : std::nullopt;
     choose(*m_insertMode, mode ? int(*mode) : -1);
     m_searchTerms->setTokens(draft ? draft->searchTerms : QStringList());
     m_capitalize->setChecked(draft && draft->options.uppercaseStyle == UppercaseStyle::capitalizeWords);
