@@ -241,6 +241,15 @@ TEST_F(ChipTextViewTest, AChangeMadeOutsideTheEditorsOwnEditsLeavesPiecesAsTextU
     EXPECT_EQ(runs(), (QStringList {"chip:{{a}}", "text: bc"}));
     view->undo();
     EXPECT_EQ(runs(), QStringList {"text:{{a}} b"});
+
+    // The next edit converts the pieces left as text on another line too,
+    // though it looks only at the lines changed since the last conversion.
+    open(QStringLiteral("{{a-}} b\nsecond"));
+    placeCaret(4, 3);
+    view->cut();
+    placeCaret(view->document()->characterCount() - 1);
+    QTest::keyClicks(view.get(), QStringLiteral("c"));
+    EXPECT_EQ(runs(), (QStringList {"chip:{{a}}", "text: b", "break:\n", "text:secondc"}));
 }
 
 TEST_F(ChipTextViewTest, ALoadEmptiesTheEditorsUndoHistory)
