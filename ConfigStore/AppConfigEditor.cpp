@@ -14,6 +14,8 @@ namespace tavrin {
 namespace {
 
 const QString notWrittenSafely = QStringLiteral("The change could not be written safely. The file was left as it is.");
+// How the first line of a file the Apps window made ends.
+const QString writtenByTavrin = QStringLiteral(", written by Tavrin");
 
 EditError decidedElsewhere(const QString& path)
 {
@@ -59,6 +61,12 @@ QString AppConfigEditor::fileStem(const QString& appClass)
     return stem;
 }
 
+bool AppConfigEditor::isWrittenByTavrin(QStringView text)
+{
+    const QStringView firstLine = text.left(text.indexOf(u'\n'));
+    return firstLine.startsWith(u'#') && firstLine.trimmed().endsWith(writtenByTavrin);
+}
+
 std::expected<QString, EditError> AppConfigEditor::createConfig(const QString& appClass, bool disabled) const
 {
     const QString stem = fileStem(appClass);
@@ -70,7 +78,7 @@ std::expected<QString, EditError> AppConfigEditor::createConfig(const QString& a
         path = QStringLiteral("config/") + stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".yml");
 
     const QString pattern = AppFilter::classPattern(appClass);
-    QString text = QStringLiteral("# ") + path + QStringLiteral(", written by Tavrin\n") + QStringLiteral("filter_class: ")
+    QString text = QStringLiteral("# ") + path + writtenByTavrin + u'\n' + QStringLiteral("filter_class: ")
         + doubleQuotedScalar(pattern) + QLatin1Char('\n');
     if (disabled)
         text += QStringLiteral("enable: false\n");

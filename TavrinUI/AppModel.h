@@ -401,8 +401,8 @@ public:
     std::optional<QString> defaultOptionValue(const QString& key) const;
     // The file's text, invalid UTF-8 replaced; empty when it can't be read.
     QString yamlText(const QString& appConfigPath) const;
-    // The other app configs that match the file's application, in file-name
-    // order; none when the file names no single application.
+    // The other app configs that match or may match the file's application,
+    // in file-name order; none when the file names no single application.
     std::optional<QList<AppOverlap>> overlaps(const QString& appConfigPath,
                                               const std::optional<QString>& executablePath = std::nullopt) const;
     // The first app config that certainly applies to Tavrin's own windows.

@@ -251,6 +251,10 @@ TEST(InsertionPlan, PastesPlainTextAndHandsTheRestToEspanso)
     missing.expansion = Expansion::missing();
     Snippet pattern = text("plain");
     pattern.setRegex(QStringLiteral(":t(\\d)"));
+    Snippet typed = text("by keys $|$!");
+    typed.options.forceMode = ForceMode::keys;
+    Snippet typedForEspanso = text("{{date}}");
+    typedForEspanso.options.forceMode = ForceMode::keys;
 
     const std::pair<Snippet, std::optional<InsertionPlan>> cases[] = {
         {text("Dear $|$,\nBest"), InsertionPlan::paste("Dear ,\nBest", 6)},
@@ -273,6 +277,9 @@ TEST(InsertionPlan, PastesPlainTextAndHandsTheRestToEspanso)
         {picture, InsertionPlan::engine(":t")},
         {missing, InsertionPlan::engine(":t")},
         {pattern, std::nullopt},
+        // The item's own insertion mode goes with the text Tavrin inserts.
+        {typed, InsertionPlan::paste("by keys !", 1, ForceMode::keys)},
+        {typedForEspanso, InsertionPlan::engine(":t")},
     };
     for (const auto& [snippet, plan] : cases)
         EXPECT_EQ(InsertionPlan::of(snippet), plan) << snippet.expansion.payload.toStdString();

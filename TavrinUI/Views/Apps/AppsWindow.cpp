@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -90,7 +91,8 @@ AppsWindow::AppsWindow(AppModel& model, Environment environment, std::optional<Q
     : QWidget(parent)
     , m_model(model)
     , m_environment(std::move(environment))
-    , m_selection(selection ? std::move(selection) : std::optional(allOthersSelection))
+    , m_initialSelection(selection ? std::move(selection) : std::optional(allOthersSelection))
+    , m_selection(m_initialSelection)
 {
     if (!m_environment.workspace)
         m_environment.workspace = std::make_shared<DesktopWorkspace>();
@@ -211,11 +213,35 @@ void AppsWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    if (std::exchange(m_wasClosed, false))
+        startAfresh();
     // The window never loads a model that has loaded: changes on disk come
     // through the model's folder watch. A load while one runs returns at once.
     if (!m_model.hasLoaded())
         m_model.load();
     m_alert->refresh();
+}
+
+void AppsWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Sent to the taskbar, the window keeps what it shows; closed, it is
+    // opened again anew.
+    if (!event->spontaneous())
+        m_wasClosed = true;
+}
+
+void AppsWindow::startAfresh()
+{
+    // Applications installed or removed meanwhile are looked up again.
+    m_identities.clear();
+    m_installed.reset();
+    m_showsAdvanced = false;
+    m_selection = m_initialSelection;
+    // The pane is made again even where the model shows the same: its
+    // groups start closed.
+    m_shownDetail.reset();
+    refreshList();
 }
 
 void AppsWindow::changeEvent(QEvent* event)

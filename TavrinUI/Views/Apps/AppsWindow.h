@@ -85,7 +85,7 @@ public:
     std::optional<ConfigFile> selectedConfig() const;
 
     // The application the file names by its class, looked up once per
-    // class for the life of the window; none for a file that names no one
+    // class while the window is open; none for a file that names no one
     // application.
     std::optional<AppIdentity> identity(const ConfigFile& file);
     // The application's name, else the file name.
@@ -176,7 +176,10 @@ public:
         "applications.");
 
 protected:
+    // Each opening starts with the selection the window was made with,
+    // the Advanced group closed and fresh lookups of the applications.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -192,6 +195,7 @@ private:
     // key and stored value: a rebuilt row whose value did not change keeps it.
     static std::map<QString, QString> typedOptions(const QWidget* pane);
     static void keepTypedOptions(QWidget* pane, const std::map<QString, QString>& typed);
+    void startAfresh();
     // Brings the rows in line with the model, changing only those that differ.
     void refreshList();
     void showSelection();
@@ -206,7 +210,9 @@ private:
 
     AppModel& m_model;
     Environment m_environment;
+    const std::optional<QString> m_initialSelection;
     std::optional<QString> m_selection;
+    bool m_wasClosed = false;
     std::map<QString, AppIdentity> m_identities;
     std::optional<QList<AppEntry>> m_installed;
     std::optional<QString> m_appAwaitingRemoval;

@@ -4,6 +4,7 @@
 #include "TavrinUI/Views/Packages/PackageActivity.h"
 #include "TavrinUI/Views/Packages/PackageBadge.h"
 #include "TavrinUI/Views/Packages/PackageIcon.h"
+#include "TavrinUI/Views/Packages/PackageInstallation.h"
 #include "TavrinUI/Views/Widgets/ElidedLabel.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
 
@@ -98,6 +99,12 @@ void HubPackageRow::setPackage(const HubPackage& package)
     if (package == m_package)
         return;
     m_package = package;
+    // An install of the former package goes on without the card: the
+    // button is the new package's.
+    if (m_installation) {
+        m_installation->disconnect(this);
+        m_installation = nullptr;
+    }
     m_activity->setName(m_package.name);
     showTexts();
     refresh();
@@ -145,17 +152,29 @@ void HubPackageRow::refresh()
     }
     m_badge->setVisible(standing.kind != PackageStanding::Kind::notInstalled
                         || m_model.packageCenter().featured().contains(m_package.name));
-    m_action->setEnabled(standing.kind != PackageStanding::Kind::installed && !isBusy && m_model.configFolder());
+    if (m_installation)
+        m_action->setText(QStringLiteral("Checking\u2026"));
+    m_action->setEnabled(standing.kind != PackageStanding::Kind::installed && !isBusy && !m_installation
+                         && m_model.configFolder());
 }
 
 void HubPackageRow::act()
 {
     // The operation runs on after the click returns; the card follows it
     // through the package center.
-    if (m_model.standing(m_package.name).kind == PackageStanding::Kind::updateAvailable)
+    if (m_model.standing(m_package.name).kind == PackageStanding::Kind::updateAvailable) {
         m_model.updatePackage(m_package.name);
-    else
-        m_model.installPackage(m_package.name, std::optional<QString>());
+        return;
+    }
+    // The questions belong to the window: a card may go when the list changes.
+    m_installation = PackageInstallation::start(m_model, m_package, std::nullopt, *window());
+    if (m_installation) {
+        connect(m_installation, &PackageInstallation::finished, this, [this] {
+            m_installation = nullptr;
+            refresh();
+        });
+    }
+    refresh();
 }
 
 void HubPackageRow::paintEvent(QPaintEvent*)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "SnippetModel/HubPackage.h"
+#include "TavrinUI/Views/Packages/PackageInstallation.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -18,10 +20,11 @@ class PackageBadge;
 // description and tags, a badge for its standing, one button (install,
 // update, or a disabled "Installed") and under them what is happening to
 // the package. Follows the model as operations start and end, as the
-// featured list arrives and as the folder is reloaded. A click on the card,
-// or Return while it has the focus, opens the package's details. A card can
-// be given another package, so that a list that changes as the user types
-// keeps its cards.
+// featured list arrives and as the folder is reloaded. "Install" reads the
+// package's archive first and asks before installing items that run
+// commands. A click on the card, or Return while it has the focus, opens
+// the package's details. A card can be given another package, so that a
+// list that changes as the user types keeps its cards.
 class HubPackageRow : public QWidget {
     Q_OBJECT
 
@@ -34,6 +37,9 @@ public:
     // Hidden when the standing has no badge.
     PackageBadge* badge() const { return m_badge; }
     PackageActivity* activity() const { return m_activity; }
+    // The install the button started, while its archive is read or the
+    // user is asked.
+    PackageInstallation* installation() const { return m_installation; }
     // The header line's texts joined by spaces: title, name and "by " author,
     // each that the package has.
     QString headerText() const;
@@ -62,6 +68,7 @@ private:
     PackageBadge* m_badge;
     QPushButton* m_action;
     PackageActivity* m_activity;
+    QPointer<PackageInstallation> m_installation;
 };
 
 } // namespace tavrin

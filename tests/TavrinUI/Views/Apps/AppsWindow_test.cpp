@@ -164,8 +164,8 @@ TEST_F(AppsWindowTest, RowsNameTheApplicationAndCountItsChangesFromDefault)
     window->list()->setCurrentRow(0);
     EXPECT_FALSE(window->removeButton()->isEnabled());
 
-    // The application is looked up once for the window's life: one
-    // uninstalled meanwhile keeps its name until the window is made again.
+    // The application is looked up once while the window is open: one
+    // uninstalled meanwhile keeps its name until the window opens again.
     directory->installed.clear();
     model->reload();
     EXPECT_EQ(row(1).content().title, QStringLiteral("Text Editor"));
@@ -204,6 +204,29 @@ TEST_F(AppsWindowTest, AReloadRemakesOnlyTheRowsAndTheDetailWhoseContentChanged)
     EXPECT_NE(window->detailArea()->widget(), gone) << "the shown file's option";
     EXPECT_EQ(window->selection(), QStringLiteral("config/gone.yml"));
     EXPECT_EQ(window->list()->currentRow(), 2);
+}
+
+TEST_F(AppsWindowTest, AReopenedWindowStartsOnItsFirstSelectionWithFreshLookups)
+{
+    parts.write("config/editor.yml", "filter_class: \"^org\\\\.gnome\\\\.TextEditor$\"\n");
+    read();
+    open().show();
+    test::settle();
+    window->list()->setCurrentRow(1);
+    ASSERT_EQ(window->selection(), QStringLiteral("config/editor.yml"));
+    EXPECT_EQ(row(1).content().title, QStringLiteral("org.gnome.TextEditor"));
+    window->detailArea()->widget()->findChild<QToolButton*>("advancedToggle")->click();
+    ASSERT_TRUE(window->showsAdvanced());
+
+    window->close();
+    // Installed while the window was closed.
+    directory->installed = {entry("org.gnome.TextEditor", "Text Editor")};
+    window->show();
+    test::settle();
+    EXPECT_EQ(window->selection(), AppsWindow::allOthersSelection);
+    EXPECT_EQ(window->detailTitle()->text(), QStringLiteral("All Other Applications"));
+    EXPECT_EQ(row(1).content().title, QStringLiteral("Text Editor"));
+    EXPECT_FALSE(window->showsAdvanced());
 }
 
 TEST_F(AppsWindowTest, WithoutApplicationFilesTheFirstRowIsAllApplicationsAndAddingNeedsAFolder)
