@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SnippetModel/QuickSearchItem.h"
+#include "SnippetModel/QuickSearch.h"
 #include "TavrinUI/TextInserter.h"
 
 #include <QFutureWatcher>
@@ -116,6 +116,8 @@ private:
     std::optional<InsertionDevice::WindowID> m_targetWindow;
     std::optional<WindowIdentity> m_targetIdentity;
     std::shared_ptr<const QuickSearchIndex> m_index;
+    // What the last search kept for the next keystroke.
+    QuickSearchCache m_searched;
     QPointer<QFutureWatcher<std::shared_ptr<const QuickSearchIndex>>> m_preparedIndex;
 };
 
