@@ -12,22 +12,6 @@ namespace {
 
 constexpr int lastRank = 3;
 
-// 0 when a trigger equals the query, 1 when one begins with it, 2 when one
-// contains it, 3 otherwise; the first rule any trigger meets wins.
-int rankOf(const QStringList& triggers, const QString& rankQuery)
-{
-    int best = lastRank;
-    for (const QString& trigger : triggers) {
-        if (trigger == rankQuery)
-            return 0;
-        if (best > 1 && trigger.startsWith(rankQuery))
-            best = 1;
-        else if (best > 2 && trigger.contains(rankQuery))
-            best = 2;
-    }
-    return best;
-}
-
 QString recentKey(const QString& file, const QString& trigger)
 {
     return UnicodeText::canonical(file) + QChar(u'\0') + UnicodeText::canonical(trigger);
@@ -47,6 +31,12 @@ QList<SnippetSet> QuickSearch::searchableSets() const
 
 QList<QuickSearchItem> QuickSearch::items(const QString& query) const
 {
+    QuickSearchCache none;
+    return items(query, none);
+}
+
+QList<QuickSearchItem> QuickSearch::items(const QString& query, QuickSearchCache& cache) const
+{
     const QString trimmed = UnicodeText::trimmedSpaces(query);
     if (trimmed == u".")
         return recentItems();
@@ -60,36 +50,80 @@ QList<QuickSearchItem> QuickSearch::items(const QString& query) const
     if (!index)
         madeNow.emplace(sets);
     const QuickSearchIndex& searched = index ? *index : *madeNow;
+    // The cache stands for one index: a new index, made whenever the sets
+    // change, drops it.
+    const bool isSameIndex = index && cache.index.lock() == index;
+    if (!isSameIndex)
+        cache = QuickSearchCache {index, {}, {}, false};
+    const bool looksAmongEarlier = isSameIndex && cache.isComplete && terms.narrows(cache.query);
 
     // The best `rows` entries of each rank, in walk order: a stable sort by
-    // rank without sorting. Once the first rank is full nothing later can
-    // enter the result.
-    struct Found {
-        const SnippetSet* set;
-        const QuickSearchIndex::Entry* entry;
+    // rank without sorting. The entries whose triggers hold the query come
+    // first, from one pass over the triggers; the rest rank last, and are
+    // looked at only until that rank is full: the texts are the longest part
+    // of the walk. Once the first rank is full nothing later can enter.
+    using Located = QuickSearchIndex::Located;
+    std::array<std::vector<Located>, lastRank + 1> byRank;
+    const auto isFull = [&](int rank) { return static_cast<qsizetype>(byRank[rank].size()) == rows; };
+    const std::vector<QuickSearchTriggers::Hit> hits = searched.triggerHits(rankQuery);
+    std::vector<bool> hitMatches(hits.size(), false);
+    // Every match, in entry order, while no entry was passed over.
+    std::vector<qsizetype> matches;
+    bool isComplete = true;
+    for (std::size_t i = 0; i < hits.size() && !isFull(0); ++i) {
+        if (isFull(hits[i].rank)) {
+            isComplete = false;
+            continue;
+        }
+        const Located found = searched.at(hits[i].entry);
+        hitMatches[i] = terms.matches(found.entry->searchText);
+        if (hitMatches[i])
+            byRank[hits[i].rank].push_back(found);
+    }
+    isComplete = isComplete && !isFull(0);
+    std::size_t hit = 0;
+    const auto take = [&](qsizetype position, const Located& found) {
+        while (hit < hits.size() && hits[hit].entry < position)
+            ++hit;
+        if (hit < hits.size() && hits[hit].entry == position) {
+            if (hitMatches[hit])
+                matches.push_back(position);
+            return true;
+        }
+        if (isFull(lastRank)) {
+            isComplete = false;
+            return false;
+        }
+        if (terms.matches(found.entry->searchText)) {
+            matches.push_back(position);
+            byRank[lastRank].push_back(found);
+        }
+        return true;
     };
-    std::array<std::vector<Found>, lastRank + 1> byRank;
-    for (const QuickSearchIndex::SetEntries& ofSet : searched.setEntries()) {
-        const SnippetSet& set = searched.sets()[ofSet.set];
-        for (const QuickSearchIndex::Entry& entry : *ofSet.entries) {
-            if (!terms.matches(entry.searchText))
-                continue;
-            const int rank = entry.ranksByTrigger ? rankOf(entry.triggers, rankQuery) : lastRank;
-            if (static_cast<qsizetype>(byRank[rank].size()) < rows)
-                byRank[rank].push_back({&set, &entry});
-            if (static_cast<qsizetype>(byRank[0].size()) == rows)
+    if (isComplete && looksAmongEarlier) {
+        for (const qsizetype position : cache.matches) {
+            if (!take(position, searched.at(position)))
                 break;
         }
-        if (static_cast<qsizetype>(byRank[0].size()) == rows)
-            break;
+    } else if (isComplete) {
+        // Set by set, so that no entry is looked up.
+        bool goesOn = true;
+        for (auto ofSet = searched.setEntries().cbegin(); goesOn && ofSet != searched.setEntries().cend(); ++ofSet) {
+            const SnippetSet& set = searched.sets()[ofSet->set];
+            for (std::size_t i = 0; goesOn && i < ofSet->entries->size(); ++i)
+                goesOn = take(ofSet->first + qsizetype(i), {&set, &(*ofSet->entries)[i]});
+        }
     }
+    cache.query = terms;
+    cache.isComplete = isComplete;
+    cache.matches = isComplete ? std::move(matches) : std::vector<qsizetype>();
 
     QList<QuickSearchItem> result;
-    for (const std::vector<Found>& found : byRank) {
-        for (const Found& one : found) {
+    for (const std::vector<Located>& ranked : byRank) {
+        for (const Located& found : ranked) {
             if (result.size() == rows)
                 return result;
-            result.append(QuickSearchItem::of(one.set->snippets[one.entry->snippet], one.set->name, preview));
+            result.append(QuickSearchItem::of(found.set->snippets[found.entry->snippet], found.set->name, preview));
         }
     }
     return result;

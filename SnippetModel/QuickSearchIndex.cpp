@@ -29,9 +29,10 @@ QStringList searchKeys(const Snippet& snippet, const SetInfo& info)
     return keys;
 }
 
-std::shared_ptr<const std::vector<QuickSearchIndex::Entry>> entriesOf(const SnippetSet& set)
+QuickSearchIndex::SetEntries entriesOf(const SnippetSet& set)
 {
     auto entries = std::make_shared<std::vector<QuickSearchIndex::Entry>>();
+    auto triggers = std::make_shared<QuickSearchTriggers>();
     entries->reserve(size_t(set.snippets.size()));
     for (qsizetype i = 0; i < set.snippets.size(); ++i) {
         const Snippet& snippet = set.snippets[i];
@@ -45,10 +46,11 @@ std::shared_ptr<const std::vector<QuickSearchIndex::Entry>> entriesOf(const Snip
             if (std::equal(entry.triggers.cbegin(), entry.triggers.cend(), snippet.triggers.cbegin(),
                            [](const QString& folded, const QString& trigger) { return folded.isSharedWith(trigger); }))
                 entry.triggers = snippet.triggers;
+            triggers->add(i, entry.triggers);
         }
         entries->push_back(std::move(entry));
     }
-    return entries;
+    return {0, 0, std::move(entries), std::move(triggers)};
 }
 
 } // namespace
@@ -58,8 +60,16 @@ QuickSearchIndex::QuickSearchIndex(const QList<SnippetSet>& sets)
 {
     for (qsizetype s = 0; s < sets.size(); ++s) {
         if (isSearchable(sets[s]))
-            m_setEntries.push_back({s, entriesOf(sets[s])});
+            append(s, entriesOf(sets[s]));
     }
+}
+
+void QuickSearchIndex::append(qsizetype set, SetEntries entries)
+{
+    entries.set = set;
+    entries.first = m_size;
+    m_size += qsizetype(entries.entries->size());
+    m_setEntries.push_back(std::move(entries));
 }
 
 QuickSearchIndex QuickSearchIndex::updated(const QList<SnippetSet>& sets) const
@@ -91,9 +101,25 @@ QuickSearchIndex QuickSearchIndex::updated(const QList<SnippetSet>& sets) const
         if (!isSearchable(set))
             continue;
         const SetEntries* before = heldFor(s, set);
-        index.m_setEntries.push_back({s, before ? before->entries : entriesOf(set)});
+        index.append(s, before ? *before : entriesOf(set));
     }
     return index;
+}
+
+QuickSearchIndex::Located QuickSearchIndex::at(qsizetype position) const
+{
+    const auto after = std::upper_bound(m_setEntries.begin(), m_setEntries.end(), position,
+                                        [](qsizetype wanted, const SetEntries& entries) { return wanted < entries.first; });
+    const SetEntries& ofSet = *std::prev(after);
+    return {&m_sets[ofSet.set], &(*ofSet.entries)[size_t(position - ofSet.first)]};
+}
+
+std::vector<QuickSearchTriggers::Hit> QuickSearchIndex::triggerHits(const QString& rankQuery) const
+{
+    std::vector<QuickSearchTriggers::Hit> hits;
+    for (const SetEntries& ofSet : m_setEntries)
+        ofSet.triggers->appendHits(rankQuery, ofSet.first, hits);
+    return hits;
 }
 
 bool QuickSearchIndex::isSearchable(const SnippetSet& set)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SnippetModel/QuickSearchTriggers.h"
 #include "SnippetModel/SnippetSet.h"
 
 #include <memory>
@@ -25,11 +26,20 @@ public:
         bool operator==(const Entry& other) const = default;
     };
 
-    // The entries of one searchable set, in file order. Shared, so copies
-    // of an index, and indexes made from it, cost nothing per item.
+    // The entries of one searchable set, in file order, and their triggers
+    // laid out for one pass. Shared, so copies of an index, and indexes made
+    // from it, cost nothing per item.
     struct SetEntries {
-        qsizetype set = 0; // position in sets()
+        qsizetype set = 0;   // position in sets()
+        qsizetype first = 0; // position of the first entry among all the index's
         std::shared_ptr<const std::vector<Entry>> entries;
+        std::shared_ptr<const QuickSearchTriggers> triggers;
+    };
+
+    // An entry and the set it is of.
+    struct Located {
+        const SnippetSet* set = nullptr;
+        const Entry* entry = nullptr;
     };
 
     QuickSearchIndex() = default;
@@ -46,6 +56,14 @@ public:
     const QList<SnippetSet>& sets() const { return m_sets; }
     // The searchable sets' entries, in set order.
     const std::vector<SetEntries>& setEntries() const { return m_setEntries; }
+    // How many entries all the searchable sets have: the entries are counted
+    // set after set, the first at 0.
+    qsizetype size() const { return m_size; }
+    // The entry at a position, which is below size().
+    Located at(qsizetype position) const;
+    // The entries ranked by trigger whose triggers hold the folded query, by
+    // position, each once.
+    std::vector<QuickSearchTriggers::Hit> triggerHits(const QString& rankQuery) const;
 
     // The same entries for the same sets.
     bool operator==(const QuickSearchIndex& other) const;
@@ -53,6 +71,10 @@ public:
 private:
     QList<SnippetSet> m_sets;
     std::vector<SetEntries> m_setEntries;
+    qsizetype m_size = 0;
+
+    // Adds the entries of the set at `set`, those given or made anew.
+    void append(qsizetype set, SetEntries entries);
 };
 
 } // namespace tavrin

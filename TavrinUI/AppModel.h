@@ -1105,6 +1105,9 @@ private:
     // the search is empty, selects the first row of a newly selected set.
     void selectedSetDidChange(const std::optional<QString>& previous);
     QList<SnippetRow> buildRows(const SearchQuery& query) const;
+    // The rows a search picks from, made with `rowOf` when the cache has none.
+    const ListCache::SearchRows&
+    searchRows(const std::function<SnippetRow(const Snippet&, const SnippetSet&)>& rowOf) const;
     // Counts the pictures of sets, notes and duplicates the model has held;
     // the list cache is valid for one count.
     void snapshotChanged() { ++m_snapshotGeneration; }

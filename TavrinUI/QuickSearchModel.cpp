@@ -149,7 +149,7 @@ void QuickSearchModel::search()
     search.preview = ExpansionPreview {m_model.clock().now(), m_model.clock().timeZone()};
     search.limit = rowLimit;
     search.index = index();
-    setResults(search.items(m_query));
+    setResults(search.items(m_query, m_searched));
     setSelection(0);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SnippetModel/QuickSearchItem.h"
+#include "SnippetModel/QuickSearch.h"
 #include "TavrinUI/TextInserter.h"
 
 #include <QObject>
@@ -133,6 +133,9 @@ private:
     // had when the sets of the index were taken.
     quint64 m_setsGeneration = 0;
     quint64 m_indexGeneration = 0;
+    // What the last search kept for the next keystroke. It stands for one
+    // index, and is dropped by the first search in the index that replaces it.
+    QuickSearchCache m_searched;
 };
 
 } // namespace tavrin

@@ -18,18 +18,26 @@ const QString& RowSortKey::valueIn(const SnippetRow& row) const
     return row.abbreviation;
 }
 
-void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QString& localeName)
+QList<qsizetype> sortedPositions(const QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QString& localeName)
 {
+    QList<qsizetype> positions(rows.size());
+    std::iota(positions.begin(), positions.end(), 0);
     if (rows.size() < 2 || keys.isEmpty())
-        return;
+        return positions;
     QList<QList<QByteArray>> rowKeys;
     rowKeys.reserve(rows.size());
     for (const SnippetRow& row : rows)
         rowKeys.append(rowSortKeys(row, keys, localeName));
-    QList<qsizetype> positions(rows.size());
-    std::iota(positions.begin(), positions.end(), 0);
     std::sort(positions.begin(), positions.end(),
               [&](qsizetype a, qsizetype b) { return goesBefore(rowKeys[a], a, rowKeys[b], b, keys); });
+    return positions;
+}
+
+void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QString& localeName)
+{
+    if (rows.size() < 2 || keys.isEmpty())
+        return;
+    const QList<qsizetype> positions = sortedPositions(rows, keys, localeName);
     QList<SnippetRow> sorted;
     sorted.reserve(rows.size());
     for (qsizetype position : positions)

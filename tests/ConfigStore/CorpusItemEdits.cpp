@@ -30,6 +30,28 @@ QMap<QString, int> commentsOf(const QStringList& lines)
 
 } // namespace
 
+bool addAlias(MatchDraft& draft)
+{
+    if (draft.isRegex())
+        return false;
+    draft.triggers.append(QStringLiteral(":corpus_alias"));
+    return true;
+}
+
+bool addVariable(MatchDraft& draft)
+{
+    draft.variables.append({"corpus_added", "echo", {{"echo", ParamValue::string("it's: added")}}, {}});
+    return true;
+}
+
+bool addParameter(MatchDraft& draft)
+{
+    if (draft.variables.isEmpty())
+        return false;
+    draft.variables.last().params.append({"corpus_param", ParamValue::string("added")});
+    return true;
+}
+
 bool isFormEditable(const EditSite& site)
 {
     const Snippet* snippet = site.parsed.snippet(site.index);

@@ -12,6 +12,12 @@
 
 namespace tavrin::test {
 
+// Changes made to every item of the corpus; each returns false where it
+// does not apply to the item.
+bool addAlias(MatchDraft& draft);
+bool addVariable(MatchDraft& draft);
+bool addParameter(MatchDraft& draft);
+
 // The form may change the site's item: it reads as a draft and has a layout.
 bool isFormEditable(const EditSite& site);
 

@@ -21,22 +21,9 @@ struct Change {
 const QList<Change>& changes()
 {
     static const QList<Change> list {
-        {"variable added", [](MatchDraft& d) {
-             d.variables.append({"corpus_added", "echo", {{"echo", ParamValue::string("it's: added")}}, {}});
-             return true;
-         }},
-        {"parameter added", [](MatchDraft& d) {
-             if (d.variables.isEmpty())
-                 return false;
-             d.variables.last().params.append({"corpus_param", ParamValue::string("added")});
-             return true;
-         }},
-        {"alias added", [](MatchDraft& d) {
-             if (d.isRegex())
-                 return false;
-             d.triggers.append(QStringLiteral(":corpus_alias"));
-             return true;
-         }},
+        {"variable added", test::addVariable},
+        {"parameter added", test::addParameter},
+        {"alias added", test::addAlias},
         {"label changed", [](MatchDraft& d) { d.label += QStringLiteral(" (edited)"); return true; }},
         {"word toggled", [](MatchDraft& d) { d.options.word = !d.options.word; return true; }},
         {"one-line text", [](MatchDraft& d) { d.setExpansionText(QStringLiteral("edited")); return true; }},

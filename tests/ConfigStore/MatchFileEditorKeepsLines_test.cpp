@@ -1,47 +1,9 @@
-#include "ConfigStore/MatchFileEditor.h"
-#include "ConfigStore/MatchFileParser.h"
-#include "tests/ConfigStore/EditPrinters.h"
-
-#include <functional>
-#include <gtest/gtest.h>
+#include "tests/ConfigStore/ItemEditCases.h"
 
 using namespace tavrin;
+using namespace tavrin::itemEdits;
 
 namespace {
-
-const QString path = QStringLiteral("match/words.yml");
-
-MatchDraft draftOf(const QByteArray& bytes, int index)
-{
-    std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(QString::fromUtf8(bytes), path);
-    EXPECT_TRUE(parsed.has_value()) << bytes.toStdString();
-    if (parsed) {
-        if (const Snippet* snippet = parsed->snippet(index))
-            return MatchDraft::from(*snippet);
-    }
-    ADD_FAILURE() << "no item " << index;
-    return {};
-}
-
-std::expected<QByteArray, EditError> edited(const QByteArray& bytes, const std::function<void(MatchDraft&)>& change, int index = 0)
-{
-    MatchDraft draft = draftOf(bytes, index);
-    change(draft);
-    return MatchFileEditor::replaceItem(index, draft, bytes, path);
-}
-
-struct EditCase {
-    const char* name;
-    QByteArray before;
-    std::function<void(MatchDraft&)> change;
-    QByteArray after;
-};
-
-void expectEdits(const QList<EditCase>& cases)
-{
-    for (const EditCase& c : cases)
-        EXPECT_EQ(edited(c.before, c.change), c.after) << c.name;
-}
 
 TEST(MatchFileEditorKeepsLines, ARewrittenKeyKeepsTheCommentBehindItsValue)
 {

@@ -1,11 +1,7 @@
-#include "ConfigStore/MatchFileEditor.h"
-#include "ConfigStore/MatchFileParser.h"
-#include "tests/ConfigStore/EditPrinters.h"
-
-#include <functional>
-#include <gtest/gtest.h>
+#include "tests/ConfigStore/ItemEditCases.h"
 
 using namespace tavrin;
+using namespace tavrin::itemEdits;
 
 // What the user did not change inside an edited item keeps its bytes: the
 // other entries of a list and the list's form, the place of a key, the
@@ -13,42 +9,8 @@ using namespace tavrin;
 // line break, the indentation of a block, an older key Espanso still reads.
 namespace {
 
-const QString path = QStringLiteral("match/kept.yml");
-
-Snippet itemOf(const QByteArray& bytes, int index = 0)
-{
-    std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(QString::fromUtf8(bytes), path);
-    EXPECT_TRUE(parsed.has_value()) << bytes.toStdString();
-    if (parsed) {
-        if (const Snippet* snippet = parsed->snippet(index))
-            return *snippet;
-    }
-    ADD_FAILURE() << "no item " << index;
-    return {};
-}
-
-std::expected<QByteArray, EditError> edited(const QByteArray& bytes, const std::function<void(MatchDraft&)>& change)
-{
-    MatchDraft draft = MatchDraft::from(itemOf(bytes));
-    change(draft);
-    return MatchFileEditor::replaceItem(0, draft, bytes, path);
-}
-
-struct EditCase {
-    const char* name;
-    QByteArray before;
-    std::function<void(MatchDraft&)> change;
-    QByteArray after;
-};
-
-void expectEdits(const QList<EditCase>& cases)
-{
-    for (const EditCase& c : cases)
-        EXPECT_EQ(edited(c.before, c.change), c.after) << c.name;
-}
-
 // The change saved, then the item as it was saved again over it.
-std::expected<QByteArray, EditError> undone(const QByteArray& bytes, const std::function<void(MatchDraft&)>& change)
+std::expected<QByteArray, EditError> undone(const QByteArray& bytes, const Change& change)
 {
     const MatchDraft before = MatchDraft::from(itemOf(bytes));
     const std::expected<QByteArray, EditError> changed = edited(bytes, change);

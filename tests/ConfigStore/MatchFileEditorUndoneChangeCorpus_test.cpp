@@ -30,22 +30,9 @@ bool toggled(MatchDraft& draft)
 const QList<Change>& changes()
 {
     static const QList<Change> list {
-        {"alias", [](MatchDraft& d) {
-             if (d.isRegex())
-                 return false;
-             d.triggers.append(QStringLiteral(":corpus_alias"));
-             return true;
-         }},
-        {"variable", [](MatchDraft& d) {
-             d.variables.append({"corpus_added", "echo", {{"echo", ParamValue::string("it's: added")}}, {}});
-             return true;
-         }},
-        {"parameter", [](MatchDraft& d) {
-             if (d.variables.isEmpty())
-                 return false;
-             d.variables.last().params.append({"corpus_param", ParamValue::string("added")});
-             return true;
-         }},
+        {"alias", test::addAlias},
+        {"variable", test::addVariable},
+        {"parameter", test::addParameter},
         {"search_term", [](MatchDraft& d) {
              d.searchTerms.append(QStringLiteral("corpus term"));
              return true;

@@ -69,8 +69,9 @@ TEST(QuickSearchIndex, AnUpdatedIndexIsTheOneMadeAfreshAndFoldsOnlyWhatChanged)
         EXPECT_EQ(updated, QuickSearchIndex(after));
         for (const SnippetSet& kept : after) {
             const auto same = std::find_if(before.begin(), before.end(), [&](const SnippetSet& old) { return old.sharesData(kept); });
-            if (same != before.end() && QuickSearchIndex::isSearchable(kept))
+            if (same != before.end() && QuickSearchIndex::isSearchable(kept)) {
                 EXPECT_EQ(entriesOf(updated, kept.id), entriesOf(indexed, kept.id)) << kept.id.toStdString();
+            }
         }
     }
 }

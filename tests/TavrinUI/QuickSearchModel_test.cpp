@@ -232,6 +232,30 @@ TEST_F(QuickSearchTest, NewSetsAreFoldedFromTheIndexBeforeThem)
     EXPECT_EQ(*search->latestIndex(), QuickSearchIndex(model->sets()));
 }
 
+// A keystroke that narrows the query looks among the last one's matches
+// only while the index is the same: after a reload, the items at those
+// places may be others, whether the search came before the new index was
+// ready or after.
+TEST_F(QuickSearchTest, AKeystrokeAfterAReloadLooksAmongTheNewItems)
+{
+    const QString work = QStringLiteral("match/work.yml");
+    for (const bool waitsForTheIndex : {false, true}) {
+        SCOPED_TRACE(waitsForTheIndex ? "after the index was made" : "before the index was made");
+        model->setSets({model->sets()[0], test::set("work.yml", {item(work, 0, {":w1"}, "Work"), item(work, 1, {":w2"}, "Play")})});
+        test::settle();
+        search->setQuery("pla");
+        ASSERT_EQ(search->results().size(), 1);
+        // The same number of items, the match now in another place.
+        model->setSets({model->sets()[0], test::set("work.yml", {item(work, 0, {":w1"}, "Plan"), item(work, 1, {":w2"}, "Other")})});
+        if (waitsForTheIndex)
+            test::settle();
+        search->setQuery("plan");
+        ASSERT_EQ(search->results().size(), 1);
+        EXPECT_EQ(search->results()[0].preview, QStringLiteral("Plan"));
+        test::settle();
+    }
+}
+
 TEST_F(QuickSearchTest, APlainItemIsPastedIntoTheWindowInFrontAndRemembered)
 {
     search->reset();

@@ -6,6 +6,7 @@
 #include "TavrinUI/AppOverlap.h"
 #include "TavrinUI/AppSetState.h"
 #include "TavrinUI/Views/Apps/AppIdentity.h"
+#include "TavrinUI/Views/Apps/AppsDetailSource.h"
 #include "TavrinUI/Views/Apps/SetSwitchRow.h"
 
 #include <QUrl>
@@ -138,7 +139,8 @@ public:
 
     // The detail pane: all other applications when the selection names no
     // loaded app config, else the application's. Rebuilt from the model
-    // after every change; a control never keeps a value the file lacks.
+    // whenever what it shows changed; a control never keeps a value the
+    // file lacks.
     QScrollArea* detailArea() const { return m_detailArea; }
     QWidget* allOthersDetail();
     // A set's switch for every application without a file of its own: the
@@ -194,10 +196,12 @@ private:
     static std::map<QString, QString> typedOptions(const QWidget* pane);
     static void keepTypedOptions(QWidget* pane, const std::map<QString, QString>& typed);
     void startAfresh();
-    void rebuildList();
+    // Brings the rows in line with the model, changing only those that differ.
+    void refreshList();
     void showSelection();
     void refreshButtons();
     void refreshDetail();
+    AppsDetailSource detailSource();
     void fillAddMenu();
     void paintSecondaryTexts();
     static QString subtitle(bool isDisabled, int changes);
@@ -220,6 +224,8 @@ private:
     QMenu* m_addMenu = nullptr;
     AppSearchView* m_search = nullptr;
     QScrollArea* m_detailArea = nullptr;
+    // What the pane shown was made of.
+    std::optional<AppsDetailSource> m_shownDetail;
     QLabel* m_detailTitle = nullptr;
     QCheckBox* m_turnAllOff = nullptr;
     bool m_showsAdvanced = false;

@@ -45,6 +45,12 @@ TEST_F(HubPackageRowTest, TheBadgeAndTheButtonFollowTheStanding)
         HubPackageRow row(*model, entry(c.name), {});
         EXPECT_EQ(look(row), c.look) << c.name;
     }
+    // A card the browser gives another package takes that one's standing.
+    HubPackageRow reused(*model, entry("lorem"), {});
+    for (const auto& c : cases) {
+        reused.setPackage(entry(c.name));
+        EXPECT_EQ(look(reused), c.look) << "reused for " << c.name;
+    }
 
     // A reload that removes a package turns its card back to "Install".
     HubPackageRow lorem(*model, entry("lorem"), {});
@@ -109,14 +115,23 @@ TEST_F(HubPackageRowTest, TheHeaderLeavesOutWhatThePackageLacks)
     EXPECT_EQ(bare.headerText(), "bare bare");
     HubPackageRow full(*model, entry("full"), {});
     EXPECT_EQ(full.headerText(), "T full by a");
-    const QStringList fullLines = [&] {
+    const auto shownLines = [](const HubPackageRow& row) {
         QStringList texts;
-        for (const auto* label : full.findChildren<ElidedLabel*>())
-            texts.append(label->text());
+        for (const auto* label : row.findChildren<ElidedLabel*>()) {
+            if (!label->isHidden())
+                texts.append(label->text());
+        }
         return texts;
-    }();
-    EXPECT_EQ(fullLines, (QStringList {"T", "full", "by a", "d", "a \u00B7 b"}));
-    EXPECT_EQ(bare.findChildren<ElidedLabel*>().size(), 3); // title, name, description
+    };
+    EXPECT_EQ(shownLines(full), (QStringList {"T", "full", "by a", "d", "a \u00B7 b"}));
+    EXPECT_EQ(shownLines(bare).size(), 3); // title, name, description
+
+    // A card given another package shows only what that one has.
+    full.setPackage(entry("bare"));
+    EXPECT_EQ(shownLines(full), shownLines(bare));
+    EXPECT_EQ(full.headerText(), "bare bare");
+    EXPECT_EQ(full.activity()->name(), "bare");
+    EXPECT_EQ(full.accessibleName(), bare.accessibleName());
 }
 
 TEST_F(HubPackageRowTest, AClickOrReturnOnTheCardOpensItsDetailsButTheButtonDoesNot)
@@ -195,6 +210,23 @@ TEST_F(HubInstallTest, InstallAsksFirstWhenThePackagesItemsRunCommands)
     choose(*row.installation()->question(), "Install");
     test::settle();
     EXPECT_EQ(installs(), 1);
+
+    // Given another package while it asks, as the list changes, the card
+    // offers that one; the question still answers for the first.
+    row.actionButton()->click();
+    ASSERT_NE(row.installation(), nullptr);
+    QMessageBox* asked = row.installation()->question();
+    row.setPackage(entry("all-emojis"));
+    EXPECT_EQ(row.installation(), nullptr);
+    EXPECT_EQ(row.actionButton()->text(), "Install");
+    EXPECT_TRUE(row.actionButton()->isEnabled());
+    choose(*asked, "Install");
+    test::settle();
+    EXPECT_EQ(installs(), 2);
+    EXPECT_EQ(std::count_if(parts.runner->calls().cbegin(), parts.runner->calls().cend(), [](const auto& call) {
+                  return call.arguments.value(0) == "install" && call.arguments.contains("accented-words");
+              }),
+              2);
 }
 
 TEST_F(HubInstallTest, ItemsThatRunNothingInstallAtOnceAndAnUnreadableArchiveIsSaidFirst)
