@@ -3,7 +3,7 @@
 // What the model's benchmarks share: a model with no espanso over a config
 // folder and the wait for what a save or a reload left to worker threads.
 
-#include "bench/Clocks.h"
+#include "bench/Timing.h"
 #include "EspansoCLI/FakeCommandRunner.h"
 #include "Platform/FakeFolderWatch.h"
 #include "TavrinUI/AppModel.h"

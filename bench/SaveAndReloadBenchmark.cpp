@@ -123,26 +123,24 @@ void BM_ParseOf10000(benchmark::State& state)
 // against the raw parse of the bytes written; gives the seconds of those
 // parses.
 template<typename Reload>
-double timeReloadsOfTheFirstFile(benchmark::State& state, GeneratedFolder& folder, Reload&& reload)
+void timeReloadsOfTheFirstFile(benchmark::State& state, GeneratedFolder& folder, bench::Medians& rounds, Reload&& reload)
 {
     const QByteArray variants[] = {setFile(0, 1), setFile(0)};
-    double reloads = 0;
-    double parses = 0;
     int round = 0;
     for (auto _ : state) {
         const QByteArray& bytes = variants[round++ % 2];
         folder.scratch.write(setPath(0), bytes);
         const double seconds = reload();
-        reloads += seconds;
+        rounds.add("reload", seconds);
         state.SetIterationTime(seconds);
         waitForWorkerThreads();
         const auto start = Clock::now();
         bench::rawEventParse(bytes);
-        parses += since(start);
+        rounds.add("raw_parse", since(start));
     }
     folder.scratch.write(setPath(0), folder.contents[0]);
-    state.counters["vs_raw_parse"] = reloads / parses;
-    return parses;
+    rounds.report(state);
+    state.counters["vs_raw_parse"] = rounds.ratio("reload", "raw_parse");
 }
 
 // Each iteration rewrites one file of the folder as another program would;
@@ -163,8 +161,8 @@ void reloadAfterOneChangedFile(benchmark::State& state, bool withQuickSearch)
     const QString changedPath = folder.scratch.pathOf(setPath(0));
     QEventLoop applied;
     QObject::connect(model.get(), &AppModel::duplicatesChanged, &applied, &QEventLoop::quit);
-    double untilIdle = 0;
-    const double parses = timeReloadsOfTheFirstFile(state, folder, [&] {
+    bench::Medians rounds;
+    timeReloadsOfTheFirstFile(state, folder, rounds, [&] {
         const auto start = Clock::now();
         watch.deliver({changedPath});
         applied.exec();
@@ -174,10 +172,10 @@ void reloadAfterOneChangedFile(benchmark::State& state, bool withQuickSearch)
         const auto applyEnd = Clock::now();
         while (model->isReadingOutsideChanges() || (quickSearch && quickSearch->isUpdatingIndex()))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        untilIdle += since(applyEnd);
+        rounds.add("idle_after", since(applyEnd));
         return seconds;
     });
-    state.counters["idle_after_vs_raw_parse"] = untilIdle / parses;
+    state.counters["idle_after_vs_raw_parse"] = rounds.ratio("idle_after", "raw_parse");
 }
 
 void BM_ReloadAfterOneChangedFile(benchmark::State& state)
@@ -199,7 +197,8 @@ void timeLoaderReadsAfterOneChangedFile(benchmark::State& state, Read&& read)
     GeneratedFolder& folder = bench::generatedFolder(int(state.range(0)));
     const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
     ConfigSnapshot picture = loader.load();
-    timeReloadsOfTheFirstFile(state, folder, [&] {
+    bench::Medians rounds;
+    timeReloadsOfTheFirstFile(state, folder, rounds, [&] {
         FolderChanges reported;
         reported.add(setPath(0));
         const auto start = Clock::now();
@@ -237,8 +236,8 @@ void BM_LoaderSweepAfterOneChangedFile(benchmark::State& state)
     GeneratedFolder& folder = bench::generatedFolder(int(state.range(0)));
     const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
     ConfigSnapshot picture = loader.load();
-    double cpu = 0;
-    const double parses = timeReloadsOfTheFirstFile(state, folder, [&] {
+    bench::Medians rounds;
+    timeReloadsOfTheFirstFile(state, folder, rounds, [&] {
         FolderChanges reported;
         reported.add(setPath(0));
         picture = loader.reloadReported(picture, reported);
@@ -247,12 +246,12 @@ void BM_LoaderSweepAfterOneChangedFile(benchmark::State& state)
         const auto start = Clock::now();
         const FolderChanges found = loader.unreportedChanges(picture);
         const double seconds = since(start);
-        cpu += processCpuSeconds() - cpuStart;
+        rounds.add("cpu", processCpuSeconds() - cpuStart);
         if (!found.isEmpty())
             state.SkipWithError("the sweep found a change");
         return seconds;
     });
-    state.counters["cpu_vs_raw_parse"] = cpu / parses;
+    state.counters["cpu_vs_raw_parse"] = rounds.ratio("cpu", "raw_parse");
 }
 
 // A load with an empty cache; the baseline parses every file on this thread.

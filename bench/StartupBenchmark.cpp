@@ -14,7 +14,7 @@
 //   build/release/bench/StartupBenchmark
 // TAVRIN_PROGRAM names another build of the application to start instead.
 
-#include "bench/Clocks.h"
+#include "bench/Timing.h"
 #include "bench/GeneratedFolder.h"
 
 #include <QApplication>
@@ -165,8 +165,7 @@ void startToFolderLoaded(benchmark::State& state)
     Home home;
     // The first start of all makes the settings and caches a later start finds.
     startOnce(tavrinProgram(), {}, path, home, false);
-    double ours = 0;
-    double stock = 0;
+    SideBySide times;
     for (auto _ : state) {
         const std::optional<Start> tavrin = startOnce(tavrinProgram(), {}, path, home, false);
         const std::optional<Start> baseline = startOnce(stockProgram(), stockArguments(path), path, home, false);
@@ -174,13 +173,11 @@ void startToFolderLoaded(benchmark::State& state)
             state.SkipWithError("a program did not load the folder");
             return;
         }
-        ours += tavrin->seconds;
-        stock += baseline->seconds;
+        times.add(tavrin->seconds, baseline->seconds);
         state.SetIterationTime(tavrin->seconds);
     }
     QFile::remove(markerOf(path));
-    state.counters["stock_ms"] = benchmark::Counter(stock * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["vs_stock"] = ours / stock;
+    times.report(state);
 }
 
 void memoryPerAddedItem(benchmark::State& state)

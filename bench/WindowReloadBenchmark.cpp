@@ -135,9 +135,7 @@ void reloadOfOneChangedFile(benchmark::State& state)
     }
     const QString changedPath = folder.scratch.pathOf(setPath(0));
     const QByteArray variants[] = {setFile(0, 1), setFile(0)};
-    double gui = 0;
-    double wall = 0;
-    double parses = 0;
+    Medians rounds;
     int round = 0;
     for (auto _ : state) {
         const QByteArray& bytes = variants[round++ % 2];
@@ -148,19 +146,17 @@ void reloadOfOneChangedFile(benchmark::State& state)
             state.SkipWithError("the reload did not apply the file");
             return;
         }
-        gui += cost.gui;
-        wall += cost.wall;
+        rounds.add("gui", cost.gui);
+        rounds.add("idle", cost.wall);
         state.SetIterationTime(cost.gui);
         const auto start = Clock::now();
         rawEventParse(bytes);
-        parses += since(start);
+        rounds.add("raw_parse", since(start));
     }
     folder.scratch.write(setPath(0), folder.contents[0]);
-    state.counters["gui_ms"] = benchmark::Counter(gui * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["idle_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["raw_parse_ms"] = benchmark::Counter(parses * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["gui_vs_raw_parse"] = gui / parses;
-    state.counters["idle_vs_raw_parse"] = wall / parses;
+    rounds.report(state);
+    state.counters["gui_vs_raw_parse"] = rounds.ratio("gui", "raw_parse");
+    state.counters["idle_vs_raw_parse"] = rounds.ratio("idle", "raw_parse");
 }
 
 // Writes the bytes to the file and waits until they are on the disk, as a
@@ -193,11 +189,7 @@ void autosaveInTheDetailPane(benchmark::State& state)
     QLineEdit& description = *open.window.detail()->form()->descriptionField();
     description.setFocus(Qt::OtherFocusReason);
     open.waitUntilIdle();
-    double gui = 0;
-    double saved = 0;
-    double idle = 0;
-    double parses = 0;
-    double writes = 0;
+    Medians rounds;
     int round = 0;
     for (auto _ : state) {
         // A letter, then Backspace, so that the text keeps its length.
@@ -212,8 +204,8 @@ void autosaveInTheDetailPane(benchmark::State& state)
         open.model->saveNow();
         QApplication::processEvents();
         const double seconds = since(start);
-        gui += threadCpuSeconds() - cpuStart;
-        saved += seconds;
+        rounds.add("gui", threadCpuSeconds() - cpuStart);
+        rounds.add("saved", seconds);
         state.SetIterationTime(seconds);
         if (open.model->saveState().kind != SaveState::Kind::saved) {
             state.SkipWithError("the save failed");
@@ -221,22 +213,19 @@ void autosaveInTheDetailPane(benchmark::State& state)
         }
         // What the save left to worker threads ends before the baseline.
         open.waitUntilIdle();
-        idle += since(start);
+        rounds.add("idle", since(start));
         const QByteArray bytes = scratch.read(file);
         const auto parseStart = Clock::now();
         rawEventParse(bytes);
-        parses += since(parseStart);
+        rounds.add("raw_parse", since(parseStart));
         // The disk's part of a save: the same bytes written and synced.
         const auto writeStart = Clock::now();
         writeAndSync(scratch.pathOf(QStringLiteral("written.yml")), bytes);
-        writes += since(writeStart);
+        rounds.add("write_and_sync", since(writeStart));
     }
-    state.counters["gui_ms"] = benchmark::Counter(gui * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["idle_ms"] = benchmark::Counter(idle * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["raw_parse_ms"] = benchmark::Counter(parses * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["write_and_sync_ms"] = benchmark::Counter(writes * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["vs_raw_parse"] = saved / parses;
-    state.counters["gui_vs_raw_parse"] = gui / parses;
+    rounds.report(state);
+    state.counters["vs_raw_parse"] = rounds.ratio("saved", "raw_parse");
+    state.counters["gui_vs_raw_parse"] = rounds.ratio("gui", "raw_parse");
 }
 
 } // namespace
