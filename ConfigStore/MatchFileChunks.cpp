@@ -15,8 +15,10 @@ namespace tavrin {
 
 namespace {
 
-// A chunk shorter than this costs more to hand to a thread than to compose.
-constexpr qsizetype minimumChunkLength = 1024;
+// A chunk shorter than this costs more to hand to a thread than to compose:
+// a sleeping thread takes a good part of a millisecond to wake on a busy
+// machine, and the caller waits for the chunk it took.
+constexpr qsizetype minimumChunkLength = 32 * 1024;
 
 // "matches:" at the line's start with nothing but blanks and a comment after
 // it, so that its value begins on a later line.

@@ -22,8 +22,9 @@ namespace tavrin {
 // keeps its message and its line.
 class MatchFileChunks {
 public:
-    // Below this length the threads cost more than they save.
-    static constexpr qsizetype minimumLength = 4096;
+    // Below this length (two chunks of the least length) the threads cost
+    // more than they save.
+    static constexpr qsizetype minimumLength = 64 * 1024;
     // How many chunks a text of this length is cut into with this many of
     // the pool's threads idle; 1 for no cut.
     static int chunkCount(qsizetype length, int idleThreads);

@@ -60,6 +60,7 @@ bool DuplicateIndex::Conflict::operator==(const Conflict& other) const
 DuplicateIndex::DuplicateIndex(const QList<SnippetSet>& sets)
     : m_sets(sets)
     , m_triggerHashesBySet(size_t(sets.size()))
+    , m_conflictedItemsBySet(size_t(sets.size()), 0)
 {
     qsizetype items = 0;
     for (const SnippetSet& set : sets)
@@ -169,8 +170,10 @@ void DuplicateIndex::addConflicts(QStringView trigger, Places places, const QLis
     }
     for (const Place& place : places) {
         const SnippetSet& set = sets[place.set];
-        conflictsBySnippet[set.snippets[place.item].id].append(
-            Conflict {written, namesBySet.value(UnicodeText::canonical(set.id))});
+        const auto [held, isNew] = conflictsBySnippet.try_emplace(set.snippets[place.item].id);
+        if (isNew)
+            ++m_conflictedItemsBySet[size_t(place.set)];
+        held->second.append(Conflict {written, namesBySet.value(UnicodeText::canonical(set.id))});
     }
 }
 
@@ -181,8 +184,10 @@ void DuplicateIndex::removeConflicts(QStringView trigger, Places places, const Q
         if (found == conflictsBySnippet.end())
             continue;
         found->second.removeIf([&](const Conflict& conflict) { return UnicodeText::canonical(conflict.trigger) == trigger; });
-        if (found->second.isEmpty())
+        if (found->second.isEmpty()) {
             conflictsBySnippet.erase(found);
+            --m_conflictedItemsBySet[size_t(place.set)];
+        }
     }
 }
 
@@ -239,6 +244,18 @@ bool DuplicateIndex::hasConflicts(const SnippetSet& set) const
 {
     return std::any_of(set.snippets.begin(), set.snippets.end(),
                        [&](const Snippet& snippet) { return conflictsBySnippet.contains(snippet.id); });
+}
+
+bool DuplicateIndex::hasConflicts(qsizetype setPosition) const
+{
+    return setPosition >= 0 && size_t(setPosition) < m_conflictedItemsBySet.size()
+        && m_conflictedItemsBySet[size_t(setPosition)] > 0;
+}
+
+std::span<const DuplicateIndex::Place> DuplicateIndex::uses(const QString& trigger) const
+{
+    const QString key = UnicodeText::canonical(trigger);
+    return m_places.places(key, m_places.hashOf(key));
 }
 
 QList<DuplicateIndex::Conflict> DuplicateIndex::conflicts(const SnippetSet& set) const

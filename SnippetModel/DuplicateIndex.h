@@ -47,8 +47,18 @@ struct DuplicateIndex {
 
     QList<Conflict> conflicts(const Snippet::ID& snippet) const;
     bool hasConflicts(const SnippetSet& set) const;
+    // The same for the set at this position of the list indexed, without
+    // a look at its items.
+    bool hasConflicts(qsizetype setPosition) const;
     // Each shared trigger of the set once, in the order the set first uses it.
     QList<Conflict> conflicts(const SnippetSet& set) const;
+
+    // The list of sets indexed.
+    const QList<SnippetSet>& sets() const { return m_sets; }
+    // Where the items of the sets that are on use the trigger, or one of
+    // the same canonical form, in list order (regular expressions have no
+    // uses). Valid until the index next changes.
+    std::span<const TriggerPlaces::Place> uses(const QString& trigger) const;
 
     bool operator==(const DuplicateIndex& other) const { return conflictsBySnippet == other.conflictsBySnippet; }
 
@@ -63,6 +73,8 @@ private:
     // read again gives up its uses without its old items, or their texts,
     // being looked at again.
     std::vector<std::vector<TriggerPlaces::Hash>> m_triggerHashesBySet;
+    // How many items of each indexed set have conflicts, by its position.
+    std::vector<qint32> m_conflictedItemsBySet;
 
     // The uses of the set at `position` of m_sets, kept in list order; the
     // triggers now used twice or more are added to `shared`, without the

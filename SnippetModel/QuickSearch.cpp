@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <array>
-#include <ranges>
 
 namespace tavrin {
 
@@ -51,10 +50,11 @@ QList<QuickSearchItem> QuickSearch::items(const QString& query, QuickSearchCache
     if (!index)
         madeNow.emplace(sets);
     const QuickSearchIndex& searched = index ? *index : *madeNow;
-    const std::vector<QuickSearchIndex::Entry>& entries = searched.entries();
-    const bool isSameIndex = index && cache.index.lock() == index && cache.triggers;
+    // The cache stands for one index: a new index, made whenever the sets
+    // change, drops it.
+    const bool isSameIndex = index && cache.index.lock() == index;
     if (!isSameIndex)
-        cache = QuickSearchCache {index, std::make_shared<const QuickSearchTriggers>(searched), {}, {}, false};
+        cache = QuickSearchCache {index, {}, {}, false};
     const bool looksAmongEarlier = isSameIndex && cache.isComplete && terms.narrows(cache.query);
 
     // The best `rows` entries of each rank, in walk order: a stable sort by
@@ -62,9 +62,10 @@ QList<QuickSearchItem> QuickSearch::items(const QString& query, QuickSearchCache
     // first, from one pass over the triggers; the rest rank last, and are
     // looked at only until that rank is full: the texts are the longest part
     // of the walk. Once the first rank is full nothing later can enter.
-    std::array<std::vector<const QuickSearchIndex::Entry*>, lastRank + 1> byRank;
+    using Located = QuickSearchIndex::Located;
+    std::array<std::vector<Located>, lastRank + 1> byRank;
     const auto isFull = [&](int rank) { return static_cast<qsizetype>(byRank[rank].size()) == rows; };
-    const std::vector<QuickSearchTriggers::Hit> hits = cache.triggers->hits(rankQuery);
+    const std::vector<QuickSearchTriggers::Hit> hits = searched.triggerHits(rankQuery);
     std::vector<bool> hitMatches(hits.size(), false);
     // Every match, in entry order, while no entry was passed over.
     std::vector<qsizetype> matches;
@@ -74,14 +75,14 @@ QList<QuickSearchItem> QuickSearch::items(const QString& query, QuickSearchCache
             isComplete = false;
             continue;
         }
-        const QuickSearchIndex::Entry& entry = entries[hits[i].entry];
-        hitMatches[i] = terms.matches(entry.searchText);
+        const Located found = searched.at(hits[i].entry);
+        hitMatches[i] = terms.matches(found.entry->searchText);
         if (hitMatches[i])
-            byRank[hits[i].rank].push_back(&entry);
+            byRank[hits[i].rank].push_back(found);
     }
     isComplete = isComplete && !isFull(0);
     std::size_t hit = 0;
-    const auto take = [&](qsizetype position) {
+    const auto take = [&](qsizetype position, const Located& found) {
         while (hit < hits.size() && hits[hit].entry < position)
             ++hit;
         if (hit < hits.size() && hits[hit].entry == position) {
@@ -93,34 +94,36 @@ QList<QuickSearchItem> QuickSearch::items(const QString& query, QuickSearchCache
             isComplete = false;
             return false;
         }
-        const QuickSearchIndex::Entry& entry = entries[position];
-        if (terms.matches(entry.searchText)) {
+        if (terms.matches(found.entry->searchText)) {
             matches.push_back(position);
-            byRank[lastRank].push_back(&entry);
+            byRank[lastRank].push_back(found);
         }
         return true;
     };
-    const auto walk = [&](const auto& positions) {
-        for (const qsizetype position : positions) {
-            if (!take(position))
-                return;
+    if (isComplete && looksAmongEarlier) {
+        for (const qsizetype position : cache.matches) {
+            if (!take(position, searched.at(position)))
+                break;
         }
-    };
-    if (isComplete && looksAmongEarlier)
-        walk(cache.matches);
-    else if (isComplete)
-        walk(std::views::iota(qsizetype(0), qsizetype(entries.size())));
+    } else if (isComplete) {
+        // Set by set, so that no entry is looked up.
+        bool goesOn = true;
+        for (auto ofSet = searched.setEntries().cbegin(); goesOn && ofSet != searched.setEntries().cend(); ++ofSet) {
+            const SnippetSet& set = searched.sets()[ofSet->set];
+            for (std::size_t i = 0; goesOn && i < ofSet->entries->size(); ++i)
+                goesOn = take(ofSet->first + qsizetype(i), {&set, &(*ofSet->entries)[i]});
+        }
+    }
     cache.query = terms;
     cache.isComplete = isComplete;
     cache.matches = isComplete ? std::move(matches) : std::vector<qsizetype>();
 
     QList<QuickSearchItem> result;
-    for (const auto& ranked : byRank) {
-        for (const QuickSearchIndex::Entry* entry : ranked) {
+    for (const std::vector<Located>& ranked : byRank) {
+        for (const Located& found : ranked) {
             if (result.size() == rows)
                 return result;
-            const SnippetSet& set = searched.sets()[entry->set];
-            result.append(QuickSearchItem::of(set.snippets[entry->snippet], set.name, preview));
+            result.append(QuickSearchItem::of(found.set->snippets[found.entry->snippet], found.set->name, preview));
         }
     }
     return result;

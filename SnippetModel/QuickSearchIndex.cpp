@@ -3,6 +3,11 @@
 #include "SnippetModel/SearchQuery.h"
 #include "SnippetModel/UnicodeText.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
+
 namespace tavrin {
 
 namespace {
@@ -24,33 +29,109 @@ QStringList searchKeys(const Snippet& snippet, const SetInfo& info)
     return keys;
 }
 
+QuickSearchIndex::SetEntries entriesOf(const SnippetSet& set)
+{
+    auto entries = std::make_shared<std::vector<QuickSearchIndex::Entry>>();
+    auto triggers = std::make_shared<QuickSearchTriggers>();
+    entries->reserve(size_t(set.snippets.size()));
+    for (qsizetype i = 0; i < set.snippets.size(); ++i) {
+        const Snippet& snippet = set.snippets[i];
+        QuickSearchIndex::Entry entry {i, SearchQuery::foldedText(searchKeys(snippet, set.info)), {},
+                                       set.info.searchAbbreviations};
+        if (entry.ranksByTrigger) {
+            entry.triggers.reserve(snippet.triggers.size());
+            for (const QString& trigger : snippet.triggers)
+                entry.triggers.append(UnicodeText::folded(trigger));
+            // Triggers folded already are kept as the item holds them.
+            if (std::equal(entry.triggers.cbegin(), entry.triggers.cend(), snippet.triggers.cbegin(),
+                           [](const QString& folded, const QString& trigger) { return folded.isSharedWith(trigger); }))
+                entry.triggers = snippet.triggers;
+            triggers->add(i, entry.triggers);
+        }
+        entries->push_back(std::move(entry));
+    }
+    return {0, 0, std::move(entries), std::move(triggers)};
+}
+
 } // namespace
 
 QuickSearchIndex::QuickSearchIndex(const QList<SnippetSet>& sets)
     : m_sets(sets)
 {
-    auto entries = std::make_shared<std::vector<Entry>>();
+    for (qsizetype s = 0; s < sets.size(); ++s) {
+        if (isSearchable(sets[s]))
+            append(s, entriesOf(sets[s]));
+    }
+}
+
+void QuickSearchIndex::append(qsizetype set, SetEntries entries)
+{
+    entries.set = set;
+    entries.first = m_size;
+    m_size += qsizetype(entries.entries->size());
+    m_setEntries.push_back(std::move(entries));
+}
+
+QuickSearchIndex QuickSearchIndex::updated(const QList<SnippetSet>& sets) const
+{
+    QuickSearchIndex index;
+    index.m_sets = sets;
+    // A set is looked for where it stood, walking this index's entries in
+    // step with the sets; one that moved is found by its id, in a table made
+    // only when some set did.
+    auto atItsPlace = m_setEntries.cbegin();
+    std::optional<QHash<QString, const SetEntries*>> byID;
+    const auto heldFor = [&](qsizetype position, const SnippetSet& set) -> const SetEntries* {
+        if (position < m_sets.size() && m_sets[position].sharesData(set)) {
+            while (atItsPlace != m_setEntries.cend() && atItsPlace->set < position)
+                ++atItsPlace;
+            return atItsPlace != m_setEntries.cend() && atItsPlace->set == position ? &*atItsPlace : nullptr;
+        }
+        if (!byID) {
+            byID.emplace();
+            byID->reserve(qsizetype(m_setEntries.size()));
+            for (const SetEntries& entries : m_setEntries)
+                byID->insert(m_sets[entries.set].id, &entries);
+        }
+        const SetEntries* found = byID->value(set.id);
+        return found && m_sets[found->set].sharesData(set) ? found : nullptr;
+    };
     for (qsizetype s = 0; s < sets.size(); ++s) {
         const SnippetSet& set = sets[s];
         if (!isSearchable(set))
             continue;
-        for (qsizetype i = 0; i < set.snippets.size(); ++i) {
-            const Snippet& snippet = set.snippets[i];
-            Entry entry {s, i, SearchQuery::foldedText(searchKeys(snippet, set.info)), {}, set.info.searchAbbreviations};
-            if (entry.ranksByTrigger) {
-                entry.triggers.reserve(snippet.triggers.size());
-                for (const QString& trigger : snippet.triggers)
-                    entry.triggers.append(UnicodeText::folded(trigger));
-            }
-            entries->push_back(std::move(entry));
-        }
+        const SetEntries* before = heldFor(s, set);
+        index.append(s, before ? *before : entriesOf(set));
     }
-    m_entries = std::move(entries);
+    return index;
+}
+
+QuickSearchIndex::Located QuickSearchIndex::at(qsizetype position) const
+{
+    const auto after = std::upper_bound(m_setEntries.begin(), m_setEntries.end(), position,
+                                        [](qsizetype wanted, const SetEntries& entries) { return wanted < entries.first; });
+    const SetEntries& ofSet = *std::prev(after);
+    return {&m_sets[ofSet.set], &(*ofSet.entries)[size_t(position - ofSet.first)]};
+}
+
+std::vector<QuickSearchTriggers::Hit> QuickSearchIndex::triggerHits(const QString& rankQuery) const
+{
+    std::vector<QuickSearchTriggers::Hit> hits;
+    for (const SetEntries& ofSet : m_setEntries)
+        ofSet.triggers->appendHits(rankQuery, ofSet.first, hits);
+    return hits;
 }
 
 bool QuickSearchIndex::isSearchable(const SnippetSet& set)
 {
     return set.isEnabled && !set.isUnreadable() && (set.info.searchAbbreviations || set.info.searchExpansions);
+}
+
+bool QuickSearchIndex::operator==(const QuickSearchIndex& other) const
+{
+    return m_sets == other.m_sets
+        && std::equal(m_setEntries.begin(), m_setEntries.end(), other.m_setEntries.begin(), other.m_setEntries.end(),
+                      [](const SetEntries& a, const SetEntries& b) { return a.set == b.set && *a.entries == *b.entries; });
 }
 
 } // namespace tavrin

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace tavrin {
 
-class QuickSearchIndex;
-
-// The folded triggers of a Quick Search index's entries, laid end to end in
+// The folded triggers of a set's Quick Search entries, laid end to end in
 // one text, so that the entries whose triggers hold a query are found in
 // one pass over a short text instead of entry by entry.
 class QuickSearchTriggers {
@@ -19,16 +17,17 @@ public:
         int rank = 0;
     };
 
-    explicit QuickSearchTriggers(const QuickSearchIndex& index);
+    // Adds the folded triggers of the entry at `entry`, entries in order.
+    void add(qsizetype entry, const QStringList& triggers);
 
-    // The entries ranked by trigger whose triggers hold the folded query, in
-    // entry order, each once.
-    std::vector<Hit> hits(const QString& rankQuery) const;
+    // The entries whose triggers hold the folded query, in entry order, each
+    // once; their positions moved on by `first`.
+    void appendHits(const QString& rankQuery, qsizetype first, std::vector<Hit>& hits) const;
 
 private:
     QString m_text;
-    // Where each trigger begins in m_text, and whose it is; one more start
-    // ends the last trigger.
+    // Where each trigger begins in m_text, and whose it is; the next start,
+    // or the end of m_text, ends it.
     std::vector<qsizetype> m_starts;
     std::vector<qsizetype> m_entries;
 };

@@ -64,6 +64,33 @@ QString SnippetSet::displayName(const QString& fileName)
     return UnicodeText::firstCharacterUppercased(joined);
 }
 
+namespace {
+
+template<typename Shared>
+bool isSameData(const Shared& a, const Shared& b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+bool isSameData(const std::optional<QString>& a, const std::optional<QString>& b)
+{
+    return a.has_value() == b.has_value() && (!a || isSameData(*a, *b));
+}
+
+} // namespace
+
+bool SnippetSet::sharesData(const SnippetSet& other) const
+{
+    // Each member counts, so a member added to sets is added here too.
+    static_assert(sizeof(SnippetSet) == 560, "every member of a set must be compared here");
+    return isSameData(id, other.id) && isSameData(name, other.name) && kind == other.kind
+        && isEnabled == other.isEnabled && isSameData(files, other.files) && isSameData(snippets, other.snippets)
+        && isSameData(problems, other.problems) && isSameData(packageVersion, other.packageVersion)
+        && packageInfo == other.packageInfo && info == other.info && isSameData(globalVariables, other.globalVariables)
+        && isSameData(globalVariableList, other.globalVariableList)
+        && globalVariablesAreEditable == other.globalVariablesAreEditable;
+}
+
 bool SnippetSet::operator==(const SnippetSet& other) const
 {
     return equalTexts(id, other.id) && equalTexts(name, other.name) && kind == other.kind

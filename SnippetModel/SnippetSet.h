@@ -50,6 +50,10 @@ struct SnippetSet {
     // "my-work_snippets.YAML" gives "My work snippets".
     static QString displayName(const QString& fileName);
 
+    // Whether the other set holds the very same data, as a set taken over
+    // from an earlier picture does: told without reading items or texts.
+    bool sharesData(const SnippetSet& other) const;
+
     bool operator==(const SnippetSet& other) const;
 };
 

@@ -1,6 +1,7 @@
 #include "SnippetModel/UnicodeText.h"
 
 #include <QHashFunctions>
+#include <algorithm>
 
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
@@ -285,6 +286,13 @@ QString UnicodeText::capitalizedWords(const QString& text)
 
 QString UnicodeText::folded(const QString& text)
 {
+    // Plain ASCII folds to its lower case and has no marks to drop: most
+    // triggers and many texts, which then need no pass through ICU, and
+    // keep their data when they are lower case already.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        const bool isLower = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+        return isLower ? text : text.toLower();
+    }
     const QString caseFolded = runIcuStringFunction(text, [&](UChar* out, int32_t capacity, UErrorCode* error) {
         return u_strFoldCase(out, capacity, icuText(text), icuLength(text), U_FOLD_CASE_DEFAULT, error);
     });

@@ -189,17 +189,33 @@ QStringList AppModel::setsSharingDraftTriggers() const
         if (!trigger.isEmpty())
             triggers.insert(trigger);
     }
+    // A regular expression has no trigger Espanso would match, as the
+    // duplicate index has it.
+    const auto sharesTrigger = [&](const Snippet& item) {
+        return item.id != m_editingID && !item.isRegex()
+            && std::any_of(item.triggers.begin(), item.triggers.end(),
+                           [&](const QString& trigger) { return triggers.contains(trigger); });
+    };
+    std::vector<bool> shares(size_t(m_sets.size()), false);
+    // The duplicate index of the sets shown knows where each trigger is
+    // used, so the library is not walked at every keystroke.
+    if (duplicatesDescribeSets()) {
+        for (const QString& trigger : std::as_const(triggers)) {
+            for (const TriggerPlaces::Place& use : m_duplicates.uses(trigger)) {
+                if (sharesTrigger(m_sets[use.set].snippets[use.item]))
+                    shares[size_t(use.set)] = true;
+            }
+        }
+    } else {
+        for (qsizetype position = 0; position < m_sets.size(); ++position) {
+            const SnippetSet& set = m_sets[position];
+            shares[size_t(position)] = set.isEnabled && std::any_of(set.snippets.begin(), set.snippets.end(), sharesTrigger);
+        }
+    }
     QStringList names;
-    for (const SnippetSet& set : m_sets) {
-        if (!set.isEnabled)
-            continue;
-        const bool shares = std::any_of(set.snippets.begin(), set.snippets.end(), [&](const Snippet& item) {
-            return item.id != m_editingID
-                && std::any_of(item.triggers.begin(), item.triggers.end(),
-                               [&](const QString& trigger) { return triggers.contains(trigger); });
-        });
-        if (shares)
-            names.append(set.name);
+    for (qsizetype position = 0; position < m_sets.size(); ++position) {
+        if (shares[size_t(position)])
+            names.append(m_sets[position].name);
     }
     return names;
 }

@@ -66,10 +66,15 @@ QList<SnippetRow> AppModel::buildRows(const SearchQuery& query) const
         const SnippetSet* set = selectedSet();
         if (!set)
             return rows;
-        for (const Snippet& snippet : set->snippets)
-            rows.append(rowOf(snippet, *set));
-        sortRows(rows, m_sortOrder);
-        return rows;
+        return m_setRowMemory.rows(
+            *set, m_sortOrder, QLocale().name(),
+            [&](const Snippet& snippet) {
+                return SetRowMemory::Marks {!m_duplicates.conflicts(snippet.id).isEmpty(),
+                                            shownAliases(snippet, *set, std::nullopt)};
+            },
+            [&](const Snippet& snippet, const SetRowMemory::Marks& marks) {
+                return SnippetRow::make(snippet, set->name, marks.hasDuplicate, preview, marks.aliases);
+            });
     }
     const ListCache::SearchRows& all = searchRows(rowOf);
     const std::optional<ListCache::Matches>& earlier = m_listCache.lastMatches;
@@ -153,7 +158,7 @@ QString AppModel::listSubtitle() const
     const qsizetype count = rows().size();
     const QString base = count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
     const SnippetSet* set = selectedSet();
-    if (isSearching() || !set)
+    if (isSearching() || !set || !setHasDuplicates(set - m_sets.constData()))
         return base;
     const QList<DuplicateIndex::Conflict> conflicts = m_duplicates.conflicts(*set);
     if (conflicts.isEmpty())

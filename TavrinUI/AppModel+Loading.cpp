@@ -8,10 +8,15 @@
 
 namespace tavrin {
 
-ReadThreadTask<ConfigSnapshot> AppModel::readInBackground(const FolderChanges& reported) const
+ReadThreadTask<AppModel::ReadPicture> AppModel::readInBackground(const FolderChanges& reported) const
 {
-    return ReadThreadTask<ConfigSnapshot>([loader = folderLoader(), previous = m_picture, reported = changesToRead(reported)] {
-        return loader.reload(previous, reported);
+    return ReadThreadTask<ReadPicture>([loader = folderLoader(), previous = m_picture, reported = changesToRead(reported)] {
+        ReadPicture read {loader.reload(previous, reported), std::nullopt};
+        // Sets read anew, as at the first load, would have the GUI thread
+        // look at every item for duplicates: their index is made here.
+        if (!read.snapshot.record || !read.snapshot.record->rebuiltSets)
+            read.duplicates.emplace(read.snapshot.sets);
+        return read;
     });
 }
 
@@ -87,10 +92,10 @@ QCoro::Task<> AppModel::load()
     // The full refresh reads every file.
     const FolderRead read = beginRead();
     if (folder) {
-        ConfigSnapshot snapshot = co_await readInBackground(FolderChanges::anything());
+        ReadPicture picture = co_await readInBackground(FolderChanges::anything());
         if (!self)
             co_return;
-        finishRead(read, std::move(snapshot));
+        finishRead(read, std::move(picture.snapshot), std::move(picture.duplicates));
     } else {
         finishRead(read, ConfigSnapshot());
     }
@@ -103,10 +108,10 @@ QCoro::Task<> AppModel::load()
     ensureOwnAppConfig();
     if (m_ownWrites != writesBefore) {
         const FolderRead again = beginRead();
-        ConfigSnapshot snapshot = co_await readInBackground({});
+        ReadPicture picture = co_await readInBackground({});
         if (!self)
             co_return;
-        finishRead(again, std::move(snapshot));
+        finishRead(again, std::move(picture.snapshot), std::move(picture.duplicates));
     }
     co_await refreshEngineStatus();
     if (!self)
@@ -124,17 +129,17 @@ void AppModel::reload()
     finishRead(read, loader.reload(m_picture, changesToRead({})));
 }
 
-void AppModel::finishRead(const FolderRead& read, ConfigSnapshot snapshot)
+void AppModel::finishRead(const FolderRead& read, ConfigSnapshot snapshot, std::optional<DuplicateIndex> duplicates)
 {
     // A read that began before a newer one was applied shows an older picture.
     if (read.ticket < m_appliedReadTicket) {
-        releaseInBackground(std::move(snapshot));
+        releaseInBackground(std::pair(std::move(snapshot), std::move(duplicates)));
         return;
     }
     // One of the model's own writes happened while the read ran: the picture
     // may lack it, so the folder is read again, now, with the write in it.
     if (read.ownWrites != m_ownWrites) {
-        releaseInBackground(std::move(snapshot));
+        releaseInBackground(std::pair(std::move(snapshot), std::move(duplicates)));
         reload();
         return;
     }
@@ -152,25 +157,21 @@ void AppModel::finishRead(const FolderRead& read, ConfigSnapshot snapshot)
     // they are freed on a worker thread, not while the user waits.
     ConfigSnapshot replaced = std::exchange(m_picture, snapshot);
     QList<SnippetSet> shownSets = m_sets;
-    applySnapshot(snapshot, rebuilt ? &*rebuilt : nullptr);
+    applySnapshot(snapshot, rebuilt ? &*rebuilt : nullptr, std::move(duplicates));
     releaseInBackground(
         std::tuple(std::move(replaced), std::move(shownSets), std::move(rebuilt), std::exchange(m_spareSets, nullptr)));
 }
 
-void AppModel::applySnapshot(const ConfigSnapshot& snapshot, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt)
+void AppModel::applySnapshot(const ConfigSnapshot& snapshot, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt,
+                             std::optional<DuplicateIndex> duplicates)
 {
-    setSets(snapshot.sets, rebuilt);
+    // The duplicates are announced with every picture applied, changed or
+    // not: the signal tells that the picture is shown.
+    if (!setSets(snapshot.sets, rebuilt, std::move(duplicates)))
+        Q_EMIT duplicatesChanged();
     setConfigFiles(snapshot.configFiles);
     setSidecar(snapshot.sidecar);
-    updateDuplicates();
     reconcileSelection();
-}
-
-void AppModel::updateDuplicates()
-{
-    DuplicateIndex duplicates = std::move(m_duplicates);
-    duplicates.update(m_sets, std::exchange(m_setsChange, std::nullopt));
-    setDuplicates(std::move(duplicates));
 }
 
 } // namespace tavrin

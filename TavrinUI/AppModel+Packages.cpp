@@ -186,11 +186,11 @@ bool AppModel::copyItemsToNewSet(const QList<Snippet::ID>& items, const QString&
     if (std::none_of(items.cbegin(), items.cend(), [this](const Snippet::ID& id) { return snippet(id).has_value(); }))
         return false;
     QSet<QString> before;
-    for (const SnippetSet& set : m_sets)
+    for (const SnippetSet& set : std::as_const(m_sets))
         before.insert(set.id);
     if (!createSet(name, false))
         return false;
-    for (const SnippetSet& set : m_sets) {
+    for (const SnippetSet& set : std::as_const(m_sets)) {
         if (!before.contains(set.id))
             return transferItems(items, set.id, true);
     }

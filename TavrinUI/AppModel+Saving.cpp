@@ -255,7 +255,6 @@ void AppModel::applyWrittenFile(const QString& path, const QByteArray& data)
         set.kind = allPatterns ? SnippetSet::Kind::regularExpressions : SnippetSet::Kind::abbreviations;
     }
     setSets(std::move(sets));
-    updateDuplicates();
 }
 
 } // namespace tavrin

@@ -130,7 +130,7 @@ void AppModel::reconcileSelection()
 {
     m_isAdjustingSelection = true;
     if (!selectedSet())
-        setSelectedSetID(m_sets.isEmpty() ? std::nullopt : std::optional(m_sets.first().id));
+        setSelectedSetID(m_sets.isEmpty() ? std::nullopt : std::optional(m_sets.constFirst().id));
     if (!listsItem(m_selectedSnippetID))
         setSelectedSnippetID(firstOf(rows()));
     m_isAdjustingSelection = false;

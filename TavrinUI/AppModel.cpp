@@ -1,5 +1,6 @@
 #include "TavrinUI/AppModel.h"
 
+#include "TavrinUI/BackgroundRelease.h"
 #include "TavrinUI/SystemClock.h"
 
 #include <QProcessEnvironment>
@@ -15,24 +16,6 @@ bool isSameData(const Shared& a, const Shared& b)
     return a.constData() == b.constData() && a.size() == b.size();
 }
 
-bool isSameData(const std::optional<QString>& a, const std::optional<QString>& b)
-{
-    return a.has_value() == b.has_value() && (!a || isSameData(*a, *b));
-}
-
-// Whether two sets hold the very same data, as a set the loader took over
-// from the previous picture does: told without reading their items or
-// texts. Each member counts, so a member added to sets is added here too.
-bool sharesData(const SnippetSet& a, const SnippetSet& b)
-{
-    static_assert(sizeof(SnippetSet) == 560, "every member of a set must be compared here");
-    return isSameData(a.id, b.id) && isSameData(a.name, b.name) && a.kind == b.kind && a.isEnabled == b.isEnabled
-        && isSameData(a.files, b.files) && isSameData(a.snippets, b.snippets) && isSameData(a.problems, b.problems)
-        && isSameData(a.packageVersion, b.packageVersion) && a.packageInfo == b.packageInfo && a.info == b.info
-        && isSameData(a.globalVariables, b.globalVariables) && isSameData(a.globalVariableList, b.globalVariableList)
-        && a.globalVariablesAreEditable == b.globalVariablesAreEditable;
-}
-
 // A reload that took most sets over from the previous picture gives lists
 // whose sets mostly share their data: only the others may differ, wherever
 // they stand. None when the lists differ in length.
@@ -42,7 +25,7 @@ std::optional<std::vector<qint32>> positionsNotShared(const QList<SnippetSet>& b
         return std::nullopt;
     std::vector<qint32> positions;
     for (qsizetype position = 0; position < before.size(); ++position) {
-        if (!sharesData(before.at(position), after.at(position)))
+        if (!before.at(position).sharesData(after.at(position)))
             positions.push_back(qint32(position));
     }
     return positions;
@@ -85,26 +68,42 @@ void AppModel::setSets(QList<SnippetSet> sets)
     replaceSets(std::move(sets), std::move(notShared));
 }
 
-void AppModel::setSets(QList<SnippetSet> sets, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt)
+bool AppModel::setSets(QList<SnippetSet> sets, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt,
+                       std::optional<DuplicateIndex> duplicates)
 {
     // The list the loader started from, held by it, is the very list shown
     // when it has its address: every other set is then one shown already.
     if (rebuilt && isSameData(rebuilt->from, m_sets) && sets.size() == m_sets.size())
-        replaceSets(std::move(sets), rebuilt->positions);
-    else
-        setSets(std::move(sets));
+        return replaceSets(std::move(sets), rebuilt->positions, std::move(duplicates));
+    std::optional<std::vector<qint32>> notShared = positionsNotShared(m_sets, sets);
+    return replaceSets(std::move(sets), std::move(notShared), std::move(duplicates));
 }
 
-void AppModel::replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qint32>> mayDiffer)
+bool AppModel::replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qint32>> mayDiffer,
+                           std::optional<DuplicateIndex> duplicates)
 {
-    if (mayDiffer && std::all_of(mayDiffer->begin(), mayDiffer->end(), [&](qint32 position) {
-            return m_sets.at(position) == sets.at(position);
-        }))
-        return;
-    m_setsChange = mayDiffer ? std::optional(DuplicateIndex::ListChange {m_sets, std::move(*mayDiffer)}) : std::nullopt;
+    // A set read again that came out equal is no change.
+    if (mayDiffer) {
+        std::erase_if(*mayDiffer, [&](qint32 position) { return m_sets.at(position) == sets.at(position); });
+        if (mayDiffer->empty())
+            return false;
+    }
+    m_setsChangeShown = mayDiffer ? SetsChange::at(*mayDiffer) : SetsChange::anything();
+    std::optional<DuplicateIndex::ListChange> change
+        = mayDiffer ? std::optional(DuplicateIndex::ListChange {m_sets, std::move(*mayDiffer)}) : std::nullopt;
     m_sets = std::move(sets);
+    // The duplicates are those of the new sets before anyone hears of them;
+    // an index the read made of these very sets is taken as it is, and the
+    // one it replaces, which may be as large as the library, goes off the
+    // GUI thread.
+    if (duplicates && isSameData(duplicates->sets(), m_sets))
+        releaseInBackground(std::exchange(m_duplicates, *std::move(duplicates)));
+    else
+        m_duplicates.update(m_sets, change);
     snapshotChanged();
     Q_EMIT setsChanged();
+    Q_EMIT duplicatesChanged();
+    return true;
 }
 
 void AppModel::setConfigFiles(QList<ConfigFile> configFiles)
@@ -304,6 +303,26 @@ void AppModel::setIsAskingForGitInstall(bool asking)
 void AppModel::setSetBeingExported(std::optional<QString> id)
 {
     assign(m_setBeingExported, std::move(id), &AppModel::setBeingExportedChanged);
+}
+
+bool AppModel::setHasDuplicates(qsizetype position) const
+{
+    const QList<SnippetSet>& indexed = m_duplicates.sets();
+    if (indexed.size() == m_sets.size() && indexed.at(position).sharesData(m_sets.at(position)))
+        return m_duplicates.hasConflicts(position);
+    return m_duplicates.hasConflicts(m_sets.at(position));
+}
+
+bool AppModel::duplicatesDescribeSets() const
+{
+    const QList<SnippetSet>& indexed = m_duplicates.sets();
+    if (indexed.size() != m_sets.size())
+        return false;
+    for (qsizetype position = 0; position < m_sets.size() && indexed.constData() != m_sets.constData(); ++position) {
+        if (!indexed.at(position).sharesData(m_sets.at(position)))
+            return false;
+    }
+    return true;
 }
 
 void AppModel::setDuplicates(DuplicateIndex duplicates)

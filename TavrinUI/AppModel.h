@@ -56,6 +56,8 @@
 #include "TavrinUI/ReadThreadTask.h"
 #include "TavrinUI/RowSortKey.h"
 #include "TavrinUI/SaveState.h"
+#include "TavrinUI/SetRowMemory.h"
+#include "TavrinUI/SetsChange.h"
 #include "TavrinUI/ScriptLanguage.h"
 #include "TavrinUI/ScriptReference.h"
 #include "TavrinUI/SettingsStore.h"
@@ -163,12 +165,19 @@ public:
     // The config snapshot.
     const QList<SnippetSet>& sets() const { return m_sets; }
     void setSets(QList<SnippetSet> sets);
+    // Which sets the last announcement of setsChanged changed, so that a
+    // view brings up to date only what shows them.
+    const SetsChange& setsChange() const { return m_setsChangeShown; }
     const QList<ConfigFile>& configFiles() const { return m_configFiles; }
     void setConfigFiles(QList<ConfigFile> configFiles);
     const Sidecar& sidecar() const { return m_sidecar; }
     void setSidecar(Sidecar sidecar);
     const DuplicateIndex& duplicates() const { return m_duplicates; }
     void setDuplicates(DuplicateIndex duplicates);
+    // Whether the set at this position of sets() has an item with a
+    // duplicate trigger; told without a look at its items when the index
+    // is the one of these sets.
+    bool setHasDuplicates(qsizetype position) const;
     const std::optional<QString>& configFolder() const { return m_configFolder; }
     void setConfigFolder(std::optional<QString> folder);
 
@@ -1060,26 +1069,30 @@ private:
     FolderRead beginRead() { return {++m_readTickets, m_ownWrites}; }
     // Sets, config files, notes and the duplicate index in one step, then
     // the selection repaired. `rebuilt`: the sets the read built again.
-    void applySnapshot(const ConfigSnapshot& snapshot, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt);
+    void applySnapshot(const ConfigSnapshot& snapshot, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt,
+                       std::optional<DuplicateIndex> duplicates);
     EspansoLocator locatorForLoad() const;
 
     // Reading the folder again after changes: only what changed is read.
     // Applies the picture unless a newer one is shown; after one of the
     // model's own writes during the read, reads again at once.
-    void finishRead(const FolderRead& read, ConfigSnapshot snapshot);
+    void finishRead(const FolderRead& read, ConfigSnapshot snapshot, std::optional<DuplicateIndex> duplicates = std::nullopt);
     // Reads the folder on one of the model's read threads; the loader gets
     // only values: the folder, the last picture applied and the cache, which
     // has its own lock. Changes that may be anything read the whole folder.
-    ReadThreadTask<ConfigSnapshot> readInBackground(const FolderChanges& reported) const;
+    // A picture read, with the duplicate index of its sets when the read
+    // made them anew.
+    struct ReadPicture {
+        ConfigSnapshot snapshot;
+        std::optional<DuplicateIndex> duplicates;
+    };
+    ReadThreadTask<ReadPicture> readInBackground(const FolderChanges& reported) const;
     // A loader of the config folder that shares the model's cache and files.
     ConfigLoader folderLoader() const;
     // What a read is to read again besides what it was asked to: every path
     // the watch reported that no applied read has read yet, so that a read
     // overtaken by this one loses nothing.
     FolderChanges changesToRead(FolderChanges requested) const;
-    // The duplicate index of the sets now held, looking again only at the
-    // sets that changed since it was last brought up to date.
-    void updateDuplicates();
     void folderDidChange(quint64 watch, const FolderChanges& reported);
     QCoro::Task<> reloadAfterOutsideChange(quint64 watch);
 
@@ -1173,13 +1186,9 @@ private:
     AppPreferences* m_preferences = nullptr; // a child of the model
     std::shared_ptr<MatchFileCache> m_matchFileCache = std::make_shared<MatchFileCache>();
 
-    // Sets changed since the duplicate index was last brought up to date:
-    // which of them may differ from the list it indexes, so that a reload
-    // of one file looks at that file's set only.
-    std::optional<DuplicateIndex::ListChange> m_setsChange;
-
     // Observed state, with its initial values.
     QList<SnippetSet> m_sets;
+    SetsChange m_setsChangeShown;
     QList<ConfigFile> m_configFiles;
     Sidecar m_sidecar;
     DuplicateIndex m_duplicates;
@@ -1253,6 +1262,8 @@ private:
     FolderChanges m_reportedChanges;
     FolderChanges m_changesBeingRead; // by the running reload of the watch
     mutable ListCache m_listCache; // reading the rows fills it
+    // The rows of the set listed last, kept across pictures of the sets.
+    mutable SetRowMemory m_setRowMemory;
     // The pending autosave and the running reload confirmation.
     TaskSlot m_autosaveTask;
     TaskSlot m_confirmationTask;
@@ -1287,10 +1298,17 @@ private:
     void keepSpareSets(std::shared_ptr<SpareSets> spare);
     // Takes `rebuilt`'s positions as those where the sets may differ when
     // the list it was built from is the one shown, else looks for them.
-    void setSets(QList<SnippetSet> sets, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt);
-    // Shows the sets, unless `mayDiffer` names the only places where they
-    // may differ from the ones shown and the sets there are equal.
-    void replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qint32>> mayDiffer);
+    // Whether the sets changed. `duplicates`: an index already made of these sets.
+    bool setSets(QList<SnippetSet> sets, const ConfigSnapshot::ReadRecord::RebuiltSets* rebuilt,
+                 std::optional<DuplicateIndex> duplicates = std::nullopt);
+    // Whether the duplicate index is the one of the sets shown, each of
+    // them where it stands, so its places are places in sets().
+    bool duplicatesDescribeSets() const;
+    // Shows the sets, and the duplicates among them (announced after the
+    // sets), unless `mayDiffer` names the only places where they may differ
+    // from the ones shown and the sets there are equal; whether it did.
+    bool replaceSets(QList<SnippetSet> sets, std::optional<std::vector<qint32>> mayDiffer,
+                     std::optional<DuplicateIndex> duplicates = std::nullopt);
 
     // Reading outside changes in two steps: first only the files the watch
     // reported, then, in the background, a sweep of the whole folder for

@@ -4,7 +4,9 @@
 #include "SnippetModel/QuickSearch.h"
 #include "SnippetModel/UnicodeText.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/BackgroundRelease.h"
 
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -48,7 +50,10 @@ QuickSearchModel::QuickSearchModel(AppModel& model, std::shared_ptr<InsertionDev
     , m_inserter {std::move(device), model.sharedClock(), timing.value_or(InsertionTiming {})}
     , m_usesPreferredDelay(!timing)
 {
-    connect(&m_model, &AppModel::setsChanged, this, &QuickSearchModel::prepareIndex);
+    connect(&m_model, &AppModel::setsChanged, this, [this] {
+        ++m_setsGeneration;
+        updateIndex();
+    });
 }
 
 QuickSearchModel::~QuickSearchModel() = default;
@@ -97,25 +102,43 @@ void QuickSearchModel::setIsInserting(bool inserting)
 
 std::shared_ptr<const QuickSearchIndex> QuickSearchModel::index()
 {
-    if (!m_index)
-        m_index = std::make_shared<const QuickSearchIndex>(m_model.sets());
+    if (!isIndexCurrent()) {
+        std::shared_ptr<const QuickSearchIndex> made = std::make_shared<const QuickSearchIndex>(
+            m_index ? m_index->updated(m_model.sets()) : QuickSearchIndex(m_model.sets()));
+        releaseInBackground(std::exchange(m_index, std::move(made)));
+        m_indexGeneration = m_setsGeneration;
+    }
     return m_index;
 }
 
-void QuickSearchModel::prepareIndex()
+void QuickSearchModel::updateIndex()
 {
-    m_index.reset();
-    // One made for older sets is of no use.
-    delete m_preparedIndex;
+    if (m_isUpdatingIndex || isIndexCurrent())
+        return;
+    m_isUpdatingIndex = true;
     auto* watcher = new QFutureWatcher<std::shared_ptr<const QuickSearchIndex>>(this);
-    m_preparedIndex = watcher;
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        if (!m_index)
-            m_index = watcher->result();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation = m_setsGeneration] {
         watcher->deleteLater();
+        indexWasUpdated(watcher->result(), generation);
     });
-    watcher->setFuture(
-        QtConcurrent::run([sets = m_model.sets()] { return std::make_shared<const QuickSearchIndex>(sets); }));
+    watcher->setFuture(QtConcurrent::run([previous = m_index, sets = m_model.sets()] {
+        return std::make_shared<const QuickSearchIndex>(previous ? previous->updated(sets) : QuickSearchIndex(sets));
+    }));
+}
+
+void QuickSearchModel::indexWasUpdated(std::shared_ptr<const QuickSearchIndex> index, quint64 generation)
+{
+    m_isUpdatingIndex = false;
+    // A search may have made the index of these sets or of later ones
+    // meanwhile. What is dropped goes off the GUI thread: what it alone
+    // holds may be as large as the library.
+    if (!m_index || generation > m_indexGeneration) {
+        releaseInBackground(std::exchange(m_index, std::move(index)));
+        m_indexGeneration = generation;
+    } else {
+        releaseInBackground(std::move(index));
+    }
+    updateIndex();
 }
 
 void QuickSearchModel::search()

@@ -3,7 +3,6 @@
 #include "SnippetModel/QuickSearch.h"
 #include "TavrinUI/TextInserter.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -83,6 +82,13 @@ public:
 
     static constexpr qsizetype rowLimit = 50;
 
+    // The index last made; none until the first search or the first
+    // update after the sets arrived. It may be the one of sets before the
+    // model's while an update runs.
+    std::shared_ptr<const QuickSearchIndex> latestIndex() const { return m_index; }
+    // An update of the index runs off the GUI thread.
+    bool isUpdatingIndex() const { return m_isUpdatingIndex; }
+
 Q_SIGNALS:
     void queryChanged();
     void resultsChanged();
@@ -93,12 +99,18 @@ Q_SIGNALS:
 private:
     void setResults(QList<QuickSearchItem> results);
     void setIsInserting(bool inserting);
-    // The folded keys of the current sets, made again after they change.
+    // The folded keys of the model's sets. Made from the index before when
+    // the one being made off the GUI thread is not ready yet, folding only
+    // the keys of the sets that changed; made whole only the first time.
     std::shared_ptr<const QuickSearchIndex> index();
-    // Makes the index of the new sets off the GUI thread, so that a large
-    // folder's first search after a change doesn't wait for it; a search
-    // that comes first makes it itself.
-    void prepareIndex();
+    // Brings the index up to date with the model's sets off the GUI thread,
+    // from the index before, so that only the keys of the sets that changed
+    // are folded again and no search waits for it; one update runs at a
+    // time, and the next starts from its result when the sets changed
+    // again meanwhile.
+    void updateIndex();
+    void indexWasUpdated(std::shared_ptr<const QuickSearchIndex> index, quint64 generation);
+    bool isIndexCurrent() const { return m_index && m_indexGeneration == m_setsGeneration; }
     QCoro::Task<std::expected<void, InsertionError>> runInserter(const InsertionPlan& plan, InsertionMethod method);
 
     AppModel& m_model;
@@ -116,9 +128,14 @@ private:
     std::optional<InsertionDevice::WindowID> m_targetWindow;
     std::optional<WindowIdentity> m_targetIdentity;
     std::shared_ptr<const QuickSearchIndex> m_index;
-    // What the last search kept for the next keystroke.
+    bool m_isUpdatingIndex = false;
+    // How many times the model announced new sets, and how many times it
+    // had when the sets of the index were taken.
+    quint64 m_setsGeneration = 0;
+    quint64 m_indexGeneration = 0;
+    // What the last search kept for the next keystroke. It stands for one
+    // index, and is dropped by the first search in the index that replaces it.
     QuickSearchCache m_searched;
-    QPointer<QFutureWatcher<std::shared_ptr<const QuickSearchIndex>>> m_preparedIndex;
 };
 
 } // namespace tavrin

@@ -24,23 +24,12 @@ QList<qsizetype> sortedPositions(const QList<SnippetRow>& rows, const QList<RowS
     std::iota(positions.begin(), positions.end(), 0);
     if (rows.size() < 2 || keys.isEmpty())
         return positions;
-    // collated[k][i]: row i's value under key k.
-    QList<QList<QByteArray>> collated;
-    for (const RowSortKey& key : keys) {
-        QList<QByteArray> values;
-        values.reserve(rows.size());
-        for (const SnippetRow& row : rows)
-            values.append(UnicodeText::sortKey(key.valueIn(row), localeName));
-        collated.append(std::move(values));
-    }
-    std::sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
-        for (qsizetype k = 0; k < keys.size(); ++k) {
-            const int order = collated[k][a].compare(collated[k][b]);
-            if (order != 0)
-                return keys[k].order == Qt::AscendingOrder ? order < 0 : order > 0;
-        }
-        return a < b;
-    });
+    QList<QList<QByteArray>> rowKeys;
+    rowKeys.reserve(rows.size());
+    for (const SnippetRow& row : rows)
+        rowKeys.append(rowSortKeys(row, keys, localeName));
+    std::sort(positions.begin(), positions.end(),
+              [&](qsizetype a, qsizetype b) { return goesBefore(rowKeys[a], a, rowKeys[b], b, keys); });
     return positions;
 }
 
@@ -54,6 +43,26 @@ void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QStr
     for (qsizetype position : positions)
         sorted.append(std::move(rows[position]));
     rows = std::move(sorted);
+}
+
+QList<QByteArray> rowSortKeys(const SnippetRow& row, const QList<RowSortKey>& keys, const QString& localeName)
+{
+    QList<QByteArray> values;
+    values.reserve(keys.size());
+    for (const RowSortKey& key : keys)
+        values.append(UnicodeText::sortKey(key.valueIn(row), localeName));
+    return values;
+}
+
+bool goesBefore(const QList<QByteArray>& aKeys, qsizetype a, const QList<QByteArray>& bKeys, qsizetype b,
+                const QList<RowSortKey>& keys)
+{
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const int order = aKeys[k].compare(bKeys[k]);
+        if (order != 0)
+            return keys[k].order == Qt::AscendingOrder ? order < 0 : order > 0;
+    }
+    return a < b;
 }
 
 } // namespace tavrin

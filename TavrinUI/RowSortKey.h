@@ -31,4 +31,11 @@ void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QStr
 QList<qsizetype> sortedPositions(const QList<SnippetRow>& rows, const QList<RowSortKey>& keys,
                                  const QString& localeName = QLocale().name());
 
+// The row's sort key under each of the keys, for the locale.
+QList<QByteArray> rowSortKeys(const SnippetRow& row, const QList<RowSortKey>& keys, const QString& localeName);
+// Whether the row at `a`, with its sort keys, goes before the one at `b`:
+// the keys decide in turn, and rows alike under every key keep their order.
+bool goesBefore(const QList<QByteArray>& aKeys, qsizetype a, const QList<QByteArray>& bKeys, qsizetype b,
+                const QList<RowSortKey>& keys);
+
 } // namespace tavrin

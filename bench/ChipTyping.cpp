@@ -11,7 +11,7 @@
 
 #include "TavrinUI/Views/ItemEditor/ChipTextView.h"
 #include "bench/RandomWords.h"
-#include "bench/SideBySide.h"
+#include "bench/Timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -124,10 +124,10 @@ void chipMadeByAKeystroke(benchmark::State& state)
         editors.placeCaret();
         auto start = std::chrono::steady_clock::now();
         type(editors.plain, u'}');
-        const double plain = secondsSince(start);
+        const double plain = since(start);
         start = std::chrono::steady_clock::now();
         type(*editors.chips, u'}');
-        const double chip = secondsSince(start);
+        const double chip = since(start);
         state.SetIterationTime(chip);
         times.add(chip, plain);
         // "{{new}}" is one chip character now.
@@ -151,10 +151,10 @@ void letterTyped(benchmark::State& state)
         editors.placeCaret(unfinished.size() + 3);
         auto start = std::chrono::steady_clock::now();
         type(editors.plain, u'a');
-        const double plain = secondsSince(start);
+        const double plain = since(start);
         start = std::chrono::steady_clock::now();
         type(*editors.chips, u'a');
-        const double chip = secondsSince(start);
+        const double chip = since(start);
         state.SetIterationTime(chip);
         times.add(chip, plain);
         if (editors.reported != expected) {

@@ -18,7 +18,7 @@
 #include "TavrinUI/Views/QuickSearch/QuickSearchView.h"
 #include "TavrinUI/Views/QuickSearch/QuickSearchWindow.h"
 #include "bench/GeneratedItems.h"
-#include "bench/SideBySide.h"
+#include "bench/Timing.h"
 
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
@@ -99,7 +99,7 @@ void keystrokesWithRowsDrawn(benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             panel.search.setQuery(typed[k]);
             window.repaint();
-            rounds[k].push_back(secondsSince(start));
+            rounds[k].push_back(since(start));
         }
         panel.search.setQuery(QString());
     }

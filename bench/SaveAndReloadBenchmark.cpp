@@ -4,6 +4,7 @@
 //   reload after one changed file, at 20,000 and 200,000 items / raw parse
 //     of that file, by the model up to the picture applied (and from there
 //     until the model is idle again, its sweep for unreported changes done),
+//     alone and with a Quick Search model alive (also at 100,000 items),
 //     and by the loader alone: the full reload, the read of only the
 //     reported file, and the sweep after it
 //   parse of a file of 100 items (as the reload writes) and of 10,000 items,
@@ -13,124 +14,40 @@
 //   peak memory of loading 200,000 items, in bytes per item and per YAML byte
 // For one core, run it under `taskset -c 0`.
 
+#include "bench/BenchModel.h"
+#include "bench/GeneratedFolder.h"
 #include "bench/GeneratedMatchFile.h"
 #include "bench/RawYamlParse.h"
 #include "ConfigStore/ConfigLoader.h"
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/RegularFile.h"
-#include "EspansoCLI/FakeCommandRunner.h"
 #include "Platform/FakeFolderWatch.h"
+#include "Platform/FakeInsertionDevice.h"
 #include "TavrinUI/AppModel.h"
-#include "TavrinUI/FolderReadPool.h"
-#include "TavrinUI/MemorySettingsStore.h"
-#include "tests/support/ScratchFolder.h"
+#include "TavrinUI/QuickSearchModel.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QCoro/QCoroTask>
 #include <QFile>
-#include <QThread>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <malloc.h>
-#include <map>
-#include <memory>
+#include <optional>
 
 using namespace tavrin;
 
 namespace {
 
-constexpr int itemsPerFile = 100;
-
-QString setPath(int file)
-{
-    return QStringLiteral("match/set-%1.yml").arg(file);
-}
-
-QByteArray setFile(int file, unsigned variant = 0)
-{
-    return bench::generatedMatchFile(itemsPerFile, 1000 * unsigned(file) + variant, file * itemsPerFile);
-}
-
-// A config folder of itemCount items in files of 100 each, and its bytes.
-// Its folders have stood as they are for a while, as a user's do.
-struct Folder {
-    test::ScratchFolder scratch;
-    QList<QByteArray> contents;
-
-    explicit Folder(int itemCount)
-    {
-        scratch.write("config/default.yml", "toggle_key: OFF\n");
-        for (int file = 0; file < itemCount / itemsPerFile; ++file) {
-            contents << setFile(file);
-            scratch.write(setPath(file), contents.last());
-        }
-        for (const char* folder : {"", "config", "match"})
-            scratch.setModifiedAgo(QString::fromLatin1(folder), std::chrono::hours(1));
-    }
-
-    qint64 bytes() const
-    {
-        qint64 total = 0;
-        for (const QByteArray& file : contents)
-            total += file.size();
-        return total;
-    }
-};
-
-Folder& folderOf(int itemCount)
-{
-    static std::map<int, std::unique_ptr<Folder>> made;
-    std::unique_ptr<Folder>& folder = made[itemCount];
-    if (!folder)
-        folder = std::make_unique<Folder>(itemCount);
-    return *folder;
-}
-
-// A model with no espanso that has loaded the folder; a folder watch of
-// the benchmark's own, when given, stands in for the system's.
-std::unique_ptr<AppModel> loadedModel(const QString& folder, std::optional<FakeFolderWatch> watch = std::nullopt)
-{
-    AppModel::Services services;
-    if (watch)
-        services.makeFolderWatch = [watch = *watch] { return std::make_unique<FakeFolderWatch>(watch); };
-    services.runner = std::make_shared<FakeCommandRunner>();
-    services.defaults = std::make_shared<MemorySettingsStore>();
-    services.locator = EspansoLocator {std::nullopt, {}, [](const QString&) { return false; }};
-    AppEnvironment environment;
-    environment.configFolderOverride = folder;
-    auto model = std::make_unique<AppModel>(environment, services);
-    QCoro::waitFor(model->load());
-    return model;
-}
-
-using Clock = std::chrono::steady_clock;
-
-// What a save or a reload left to worker threads (freeing what it replaced)
-// must not slow the baseline or the next round. The model's kept threads
-// are waited for without letting them go, as waitForDone would: the model
-// keeps them for its next read.
-void waitForWorkerThreads()
-{
-    QThreadPool::globalInstance()->waitForDone();
-    while (folderReadPool().activeThreadCount() > 0)
-        QThread::yieldCurrentThread();
-}
-
-double since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double processCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
+using bench::GeneratedFolder;
+using bench::setFile;
+using bench::setPath;
+using bench::loadedModel;
+using bench::waitForWorkerThreads;
+using bench::since;
+using bench::processCpuSeconds;
+using Clock = bench::Clock;
 
 // Each iteration changes the middle item's expansion and saves it; the
 // baseline is the raw parse of the file as it then is.
@@ -206,56 +123,69 @@ void BM_ParseOf10000(benchmark::State& state)
 // against the raw parse of the bytes written; gives the seconds of those
 // parses.
 template<typename Reload>
-double timeReloadsOfTheFirstFile(benchmark::State& state, Folder& folder, Reload&& reload)
+void timeReloadsOfTheFirstFile(benchmark::State& state, GeneratedFolder& folder, bench::Medians& rounds, Reload&& reload)
 {
     const QByteArray variants[] = {setFile(0, 1), setFile(0)};
-    double reloads = 0;
-    double parses = 0;
     int round = 0;
     for (auto _ : state) {
         const QByteArray& bytes = variants[round++ % 2];
         folder.scratch.write(setPath(0), bytes);
         const double seconds = reload();
-        reloads += seconds;
+        rounds.add("reload", seconds);
         state.SetIterationTime(seconds);
         waitForWorkerThreads();
         const auto start = Clock::now();
         bench::rawEventParse(bytes);
-        parses += since(start);
+        rounds.add("raw_parse", since(start));
     }
     folder.scratch.write(setPath(0), folder.contents[0]);
-    state.counters["vs_raw_parse"] = reloads / parses;
-    return parses;
+    rounds.report(state);
+    state.counters["vs_raw_parse"] = rounds.ratio("reload", "raw_parse");
 }
 
 // Each iteration rewrites one file of the folder as another program would;
 // the watch reports its path and the model reloads off the GUI thread, up
-// to the picture applied. The baseline is the raw parse of that file.
-void BM_ReloadAfterOneChangedFile(benchmark::State& state)
+// to the picture applied. The baseline is the raw parse of that file. With
+// a Quick Search model alive beside the model, its index made, the model
+// is idle only once the index of the new sets is made too.
+void reloadAfterOneChangedFile(benchmark::State& state, bool withQuickSearch)
 {
-    Folder& folder = folderOf(int(state.range(0)));
+    GeneratedFolder& folder = bench::generatedFolder(int(state.range(0)));
     const FakeFolderWatch watch;
     const auto model = loadedModel(folder.scratch.path(), watch);
+    std::optional<QuickSearchModel> quickSearch;
+    if (withQuickSearch) {
+        quickSearch.emplace(*model, std::make_shared<FakeInsertionDevice>());
+        quickSearch->setQuery(QStringLiteral("meeting"));
+    }
     const QString changedPath = folder.scratch.pathOf(setPath(0));
     QEventLoop applied;
     QObject::connect(model.get(), &AppModel::duplicatesChanged, &applied, &QEventLoop::quit);
-    double untilIdle = 0;
-    const double parses = timeReloadsOfTheFirstFile(state, folder, [&] {
+    bench::Medians rounds;
+    timeReloadsOfTheFirstFile(state, folder, rounds, [&] {
         const auto start = Clock::now();
         watch.deliver({changedPath});
         applied.exec();
         const double seconds = since(start);
-        // The sweep after the apply must end before the baseline and the
-        // next reload: its cost is counted apart.
+        // The sweep after the apply, and the index, must end before the
+        // baseline and the next reload: their cost is counted apart.
         const auto applyEnd = Clock::now();
-        while (model->isReadingOutsideChanges()) {
-            QThreadPool::globalInstance()->waitForDone();
-            QCoreApplication::processEvents();
-        }
-        untilIdle += since(applyEnd);
+        while (model->isReadingOutsideChanges() || (quickSearch && quickSearch->isUpdatingIndex()))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        rounds.add("idle_after", since(applyEnd));
         return seconds;
     });
-    state.counters["idle_after_vs_raw_parse"] = untilIdle / parses;
+    state.counters["idle_after_vs_raw_parse"] = rounds.ratio("idle_after", "raw_parse");
+}
+
+void BM_ReloadAfterOneChangedFile(benchmark::State& state)
+{
+    reloadAfterOneChangedFile(state, false);
+}
+
+void BM_ReloadAfterOneChangedFileWithQuickSearch(benchmark::State& state)
+{
+    reloadAfterOneChangedFile(state, true);
 }
 
 // The loader's part of the reload above alone: the same rewrite reported,
@@ -264,10 +194,11 @@ void BM_ReloadAfterOneChangedFile(benchmark::State& state)
 template<typename Read>
 void timeLoaderReadsAfterOneChangedFile(benchmark::State& state, Read&& read)
 {
-    Folder& folder = folderOf(int(state.range(0)));
+    GeneratedFolder& folder = bench::generatedFolder(int(state.range(0)));
     const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
     ConfigSnapshot picture = loader.load();
-    timeReloadsOfTheFirstFile(state, folder, [&] {
+    bench::Medians rounds;
+    timeReloadsOfTheFirstFile(state, folder, rounds, [&] {
         FolderChanges reported;
         reported.add(setPath(0));
         const auto start = Clock::now();
@@ -302,11 +233,11 @@ void BM_LoaderReportedReloadAfterOneChangedFile(benchmark::State& state)
 // time and in CPU time of the whole process.
 void BM_LoaderSweepAfterOneChangedFile(benchmark::State& state)
 {
-    Folder& folder = folderOf(int(state.range(0)));
+    GeneratedFolder& folder = bench::generatedFolder(int(state.range(0)));
     const ConfigLoader loader(folder.scratch.path(), std::make_shared<MatchFileCache>());
     ConfigSnapshot picture = loader.load();
-    double cpu = 0;
-    const double parses = timeReloadsOfTheFirstFile(state, folder, [&] {
+    bench::Medians rounds;
+    timeReloadsOfTheFirstFile(state, folder, rounds, [&] {
         FolderChanges reported;
         reported.add(setPath(0));
         picture = loader.reloadReported(picture, reported);
@@ -315,18 +246,18 @@ void BM_LoaderSweepAfterOneChangedFile(benchmark::State& state)
         const auto start = Clock::now();
         const FolderChanges found = loader.unreportedChanges(picture);
         const double seconds = since(start);
-        cpu += processCpuSeconds() - cpuStart;
+        rounds.add("cpu", processCpuSeconds() - cpuStart);
         if (!found.isEmpty())
             state.SkipWithError("the sweep found a change");
         return seconds;
     });
-    state.counters["cpu_vs_raw_parse"] = cpu / parses;
+    state.counters["cpu_vs_raw_parse"] = rounds.ratio("cpu", "raw_parse");
 }
 
 // A load with an empty cache; the baseline parses every file on this thread.
 void BM_ColdLoadOf20000(benchmark::State& state)
 {
-    Folder& folder = folderOf(20'000);
+    GeneratedFolder& folder = bench::generatedFolder(20'000);
     double wall = 0;
     double cpu = 0;
     double parses = 0;
@@ -365,7 +296,7 @@ qint64 statusKilobytes(const char* field)
 // The resident memory a load adds at its peak, the loaded picture held.
 void BM_PeakMemoryOfLoading200000(benchmark::State& state)
 {
-    Folder& folder = folderOf(200'000);
+    GeneratedFolder& folder = bench::generatedFolder(200'000);
     const int items = 200'000;
     double perItem = 0;
     for (auto _ : state) {
@@ -390,6 +321,7 @@ BENCHMARK(BM_SaveNowOfOneItemIn10000)->UseManualTime()->Unit(benchmark::kMillise
 BENCHMARK(BM_ParseOf100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOf10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadAfterOneChangedFileWithQuickSearch)->Arg(20'000)->Arg(100'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderReportedReloadAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderSweepAfterOneChangedFile)->Arg(20'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -167,7 +167,36 @@ TEST(DuplicateIndexUpdate, AnyChangeInTurnGivesTheIndexBuiltAfresh)
         ASSERT_EQ(told, afresh);
         for (const SnippetSet& set : current)
             ASSERT_EQ(updated.conflicts(set), afresh.conflicts(set)) << set.id.toStdString();
+        // Each set's mark, told by its place without a look at its items.
+        for (qsizetype position = 0; position < current.size(); ++position) {
+            ASSERT_EQ(updated.hasConflicts(position), afresh.hasConflicts(current[position])) << position;
+            ASSERT_EQ(told.hasConflicts(position), afresh.hasConflicts(current[position])) << position;
+        }
     }
+}
+
+// The uses of a trigger are those of every item of a set that is on that
+// writes it in any normal form, regular expressions aside.
+TEST(DuplicateIndexUpdate, TheUsesOfATriggerAreFoundByItsCanonicalForm)
+{
+    SnippetSet patterns = set("p.yml", "P", {{"hi"}});
+    patterns.snippets[0].setRegex(QStringLiteral("hi"));
+    const QList<SnippetSet> sets {
+        set("a.yml", "A", {{"hi", "zz"}, {QString::fromUtf8("caf\xC3\xA9")}}),
+        set("off.yml", "Off", {{"hi"}}, false),
+        patterns,
+        set("b.yml", "B", {{"bee"}, {"hi"}, {QString::fromUtf8("cafe\xCC\x81")}}),
+    };
+    const DuplicateIndex index(sets);
+    using Places = std::vector<TriggerPlaces::Place>;
+    const auto usesOf = [&](const QString& trigger) {
+        const std::span<const TriggerPlaces::Place> uses = index.uses(trigger);
+        return Places(uses.begin(), uses.end());
+    };
+    EXPECT_EQ(usesOf("hi"), (Places {{0, 0}, {3, 1}}));
+    EXPECT_EQ(usesOf(QString::fromUtf8("cafe\xCC\x81")), (Places {{0, 1}, {3, 2}}));
+    EXPECT_EQ(usesOf("none"), Places {});
+    EXPECT_EQ(index.sets().constData(), sets.constData());
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "SnippetModel/QuickSearch.h"
-#include "SnippetModel/QuickSearchTriggers.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -211,25 +210,31 @@ TEST(QuickSearch, AKeystrokeLooksAmongTheLastMatchesOnlyWhereTheyHoldEveryNewMat
     EXPECT_EQ(idsOf(search.items("one t", kept)), (IDs {idOf("a.yml", 1)}));
 }
 
+// Hits are counted over the whole index, set after set.
 TEST(QuickSearchTriggers, AHitLiesWithinOneTriggerAndAnEntryTakesItsBestTrigger)
 {
     SnippetSet byExpansion = set("b.yml", "B", {item("b.yml", 0, {"ab"})});
     byExpansion.info.searchAbbreviations = false;
     const QuickSearchIndex index({set("a.yml", "A", {item("a.yml", 0, {"xa", "by"}), item("a.yml", 1, {"zab", "ab"}),
                                                      item("a.yml", 2, {"", "abc"})}),
-                                  byExpansion});
-    const QuickSearchTriggers triggers(index);
+                                  byExpansion, set("c.yml", "C", {}),
+                                  set("d.yml", "D", {item("d.yml", 0, {"b"}), item("d.yml", 1, {"cab"})})});
     const auto hits = [&](const QString& query) {
         QList<std::pair<qsizetype, int>> found;
-        for (const QuickSearchTriggers::Hit& hit : triggers.hits(query))
+        for (const QuickSearchTriggers::Hit& hit : index.triggerHits(query))
             found.append({hit.entry, hit.rank});
         return found;
     };
-    // "xa" and "by" side by side hold no "ab"; a set searched by expansion only has no hits.
-    EXPECT_EQ(hits("ab"), (QList<std::pair<qsizetype, int>> {{1, 0}, {2, 1}}));
-    EXPECT_EQ(hits("a"), (QList<std::pair<qsizetype, int>> {{0, 2}, {1, 1}, {2, 1}}));
-    EXPECT_EQ(hits("yz"), (QList<std::pair<qsizetype, int>> {}));
+    // "xa" and "by" side by side hold no "ab", nor do "abc" and the next set's "b";
+    // a set searched by expansion only has no hits.
+    EXPECT_EQ(hits("ab"), (QList<std::pair<qsizetype, int>> {{1, 0}, {2, 1}, {5, 2}}));
+    EXPECT_EQ(hits("a"), (QList<std::pair<qsizetype, int>> {{0, 2}, {1, 1}, {2, 1}, {5, 2}}));
+    EXPECT_EQ(hits("cb"), (QList<std::pair<qsizetype, int>> {}));
     EXPECT_EQ(hits(""), (QList<std::pair<qsizetype, int>> {}));
+    for (const auto& [position, file, item] : {std::tuple {0, "a.yml", 0}, {3, "b.yml", 0}, {5, "d.yml", 1}}) {
+        const QuickSearchIndex::Located found = index.at(position);
+        EXPECT_EQ(found.set->snippets[found.entry->snippet].id, idOf(file, item)) << position;
+    }
 }
 
 TEST(InsertionPlan, PastesPlainTextAndHandsTheRestToEspanso)

@@ -86,6 +86,14 @@ TEST(UnicodeText, FoldsCaseAndDiacritics)
     EXPECT_EQ(UnicodeText::folded(QStringLiteral("Caf\u00e9 \u00c9COLE")), QStringLiteral("cafe ecole"));
     EXPECT_EQ(UnicodeText::folded(QStringLiteral("CAFE\u0301")), QStringLiteral("cafe"));
     EXPECT_EQ(UnicodeText::folded(QStringLiteral("Stra\u00dfe")), QStringLiteral("strasse"));
+    // Plain ASCII, folded without ICU, folds as it does inside other text,
+    // and text folded already keeps its data.
+    QString ascii;
+    for (char16_t c = 0; c < 0x80; ++c)
+        ascii.append(QChar(c));
+    EXPECT_EQ(UnicodeText::folded(ascii) + u'e', UnicodeText::folded(ascii + QStringLiteral("\u00e9")));
+    const QString lower = QString::fromLatin1(":meeting12");
+    EXPECT_TRUE(UnicodeText::folded(lower).isSharedWith(lower));
 }
 
 TEST(UnicodeText, ClassifiesCharacters)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tavrin;
 using test::item;
 using test::set;
@@ -218,6 +220,52 @@ TEST_F(ItemListTest, NewSetsNotesOrDuplicatesAreListedAtOnce)
 
     model->setSets({set("base.yml", {item("match/base.yml", 0, {":changed"})})});
     EXPECT_EQ(abbreviationsOf(model->rows()), QStringList {":changed"});
+}
+
+// The rows of a set read again are made only for its items that changed,
+// the others kept from the list before: whatever changed, in turn, the list
+// is the one a model that never listed the set before makes.
+TEST_F(ItemListTest, ASetReadAgainListsWhatAFreshListWould)
+{
+    const QString file = QStringLiteral("match/base.yml");
+    QList<Snippet> items {item(file, 0, {":b", ":B"}), item(file, 1, {":a"}, "first"), item(file, 2, {":c"}, "second"),
+                          clockItem(file, 3, ":t"), item(file, 4, {":shared"})};
+    SnippetSet base = set("base.yml", items);
+    SnippetSet other = set("other.yml", {item("match/other.yml", 0, {":o"})});
+    Sidecar notes;
+    QList<RowSortKey> order {RowSortKey {}};
+    const auto expectAFreshList = [&] {
+        model->setSets({base, other});
+        model->setSidecar(notes);
+        model->setSortOrder(order);
+        model->setSelectedSetID(QStringLiteral("base.yml"));
+        const std::unique_ptr<AppModel> fresh = parts.makeModel();
+        fresh->setSets({base, other});
+        fresh->setSidecar(notes);
+        fresh->setSortOrder(order);
+        fresh->setSelectedSetID(QStringLiteral("base.yml"));
+        EXPECT_EQ(model->rows(), fresh->rows());
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the first list", [] {}},
+        {"an expansion", [&] { base.snippets[2].expansion = Expansion::of(Expansion::Kind::text, "changed"); }},
+        {"an item moved down its file", [&] { base.snippets[1].sourceRange = LineRange {40, 41}; }},
+        {"an item added", [&] { base.snippets.append(item(file, 5, {":d"})); }},
+        {"a trigger now also in another set", [&] { other.snippets.append(item("match/other.yml", 1, {":shared"})); }},
+        {"a case note", [&] { notes.setCaseInsensitive(true, ":b", "base.yml"); }},
+        {"the set renamed", [&] { base.name = QStringLiteral("Renamed"); }},
+        {"another sort order", [&] { order = {RowSortKey {RowSortKey::Column::expansion, Qt::DescendingOrder}}; }},
+        {"the clock moved on with an item changed", [&] {
+             parts.clock->advance(std::chrono::seconds(5));
+             base.snippets[0].label = QStringLiteral("Label");
+         }},
+        {"an item removed", [&] { base.snippets.removeLast(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        expectAFreshList();
+    }
 }
 
 TEST_F(ItemListTest, CaseFormsWithTheSetsAffixesShowEachTriggerOnceWithTheAffixes)

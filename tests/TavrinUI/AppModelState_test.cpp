@@ -101,14 +101,15 @@ TEST_F(AppModelStateTest, ObservedPropertiesAnnounceOnlyRealChanges)
     model->setSaveState(SaveState::invalid(QStringLiteral("Add an abbreviation.")));
     model->setSaveState(SaveState::invalid(QStringLiteral("Add an abbreviation.")));
     model->setSaveState(SaveState::failed(QStringLiteral("Add an abbreviation.")));
-    // The duplicate index has no equality worth asking: every write counts.
+    // The duplicate index has no equality worth asking: every write counts,
+    // and so does the one that comes with new sets.
     model->setDuplicates(DuplicateIndex());
     model->setDuplicates(DuplicateIndex());
 
     EXPECT_EQ(setsChanged.count(), 1);
     EXPECT_EQ(folderChanged.count(), 1);
     EXPECT_EQ(stateChanged.count(), 2);
-    EXPECT_EQ(duplicatesChanged.count(), 2);
+    EXPECT_EQ(duplicatesChanged.count(), 3);
 }
 
 // A reload hands over sets that mostly share the data of the ones shown:

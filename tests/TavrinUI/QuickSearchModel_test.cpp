@@ -1,6 +1,7 @@
 #include "EspansoCLI/ProcessRunner.h"
 #include "ConfigStore/ConfigFileParser.h"
 #include "Platform/FakeInsertionDevice.h"
+#include "SnippetModel/QuickSearchIndex.h"
 #include "TavrinUI/QuickSearchModel.h"
 #include "tests/TavrinUI/ModelTesting.h"
 #include "tests/TavrinUI/PendingTasks.h"
@@ -186,6 +187,73 @@ TEST_F(QuickSearchTest, AnIndexMadeAheadForOlderSetsIsNotUsed)
     test::settle();
     search->setQuery(":no");
     EXPECT_EQ(search->results().size(), 1);
+}
+
+// New sets are folded off the GUI thread from the index before them: only
+// the sets that changed are folded again, the index before stays in use
+// until the new one is made, and a search that comes first folds the
+// changed sets itself rather than waiting or folding them all.
+TEST_F(QuickSearchTest, NewSetsAreFoldedFromTheIndexBeforeThem)
+{
+    const QString work = QStringLiteral("match/work.yml");
+    model->setSets({model->sets()[0], test::set("work.yml", {item(work, 0, {":w"}, "Work")})});
+    find(":hi");
+    const std::shared_ptr<const QuickSearchIndex> before = search->latestIndex();
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->sets(), model->sets());
+    const auto entriesOf = [](const QuickSearchIndex& index, qsizetype set) {
+        for (const QuickSearchIndex::SetEntries& entries : index.setEntries()) {
+            if (entries.set == set)
+                return entries.entries.get();
+        }
+        return static_cast<const std::vector<QuickSearchIndex::Entry>*>(nullptr);
+    };
+
+    // The work set read again: its keys alone are folded again, off the GUI thread.
+    model->setSets({model->sets()[0], test::set("work.yml", {item(work, 0, {":hi"}, "Work again")})});
+    EXPECT_TRUE(search->isUpdatingIndex());
+    EXPECT_EQ(search->latestIndex(), before);
+    test::settle();
+    EXPECT_FALSE(search->isUpdatingIndex());
+    std::shared_ptr<const QuickSearchIndex> after = search->latestIndex();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(*after, QuickSearchIndex(model->sets()));
+    EXPECT_EQ(entriesOf(*after, 0), entriesOf(*before, 0));
+    EXPECT_NE(entriesOf(*after, 1), entriesOf(*before, 1));
+
+    // A search before the update ends finds the new sets' items.
+    model->setSets({model->sets()[0], test::set("work.yml", {item(work, 0, {":hi"}, "Work once more")})});
+    ASSERT_TRUE(search->isUpdatingIndex());
+    search->search();
+    ASSERT_EQ(search->results().size(), 2);
+    EXPECT_EQ(search->results()[1].preview, QStringLiteral("Work once more"));
+    EXPECT_EQ(entriesOf(*search->latestIndex(), 0), entriesOf(*after, 0));
+    test::settle();
+    EXPECT_EQ(*search->latestIndex(), QuickSearchIndex(model->sets()));
+}
+
+// A keystroke that narrows the query looks among the last one's matches
+// only while the index is the same: after a reload, the items at those
+// places may be others, whether the search came before the new index was
+// ready or after.
+TEST_F(QuickSearchTest, AKeystrokeAfterAReloadLooksAmongTheNewItems)
+{
+    const QString work = QStringLiteral("match/work.yml");
+    for (const bool waitsForTheIndex : {false, true}) {
+        SCOPED_TRACE(waitsForTheIndex ? "after the index was made" : "before the index was made");
+        model->setSets({model->sets()[0], test::set("work.yml", {item(work, 0, {":w1"}, "Work"), item(work, 1, {":w2"}, "Play")})});
+        test::settle();
+        search->setQuery("pla");
+        ASSERT_EQ(search->results().size(), 1);
+        // The same number of items, the match now in another place.
+        model->setSets({model->sets()[0], test::set("work.yml", {item(work, 0, {":w1"}, "Plan"), item(work, 1, {":w2"}, "Other")})});
+        if (waitsForTheIndex)
+            test::settle();
+        search->setQuery("plan");
+        ASSERT_EQ(search->results().size(), 1);
+        EXPECT_EQ(search->results()[0].preview, QStringLiteral("Plan"));
+        test::settle();
+    }
 }
 
 TEST_F(QuickSearchTest, APlainItemIsPastedIntoTheWindowInFrontAndRemembered)

@@ -207,8 +207,11 @@ void DetailView::refresh()
     m_position->setVisible(found != rows.end());
     if (found != rows.end())
         m_position->setText(QStringLiteral("%1 of %2").arg(found - rows.begin() + 1).arg(rows.size()));
-    m_form->setItem(*item);
-    m_yamlTab->setItem(*item);
+    if (item != m_shownItem) {
+        m_form->setItem(*item);
+        m_yamlTab->setItem(*item);
+        m_shownItem = item;
+    }
 }
 
 void DetailView::showBrokenFile(const SnippetSet& set)

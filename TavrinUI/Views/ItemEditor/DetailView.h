@@ -77,6 +77,9 @@ private:
     QStackedWidget* m_content;
     UnavailableView* m_empty;
     BrokenFileEditor* m_broken = nullptr;
+    // The item the form and the YAML tab were last given; they follow its
+    // draft and the model themselves, so an equal item is not given again.
+    std::optional<Snippet> m_shownItem;
     QWidget* m_itemPage;
     QTabBar* m_tabPicker;
     QLabel* m_position;

@@ -83,37 +83,44 @@ Mark markOf(const SnippetSet& set, bool hasDuplicates)
 SetRow::SetRow(const SnippetSet& set, bool hasDuplicates, QWidget* parent)
     : QWidget(parent)
     , m_setID(set.id)
-    , m_isEnabled(set.isEnabled)
     , m_checkbox(new QCheckBox)
     , m_name(new ElidedLabel)
-    , m_field(new RenameField)
     , m_mark(new QLabel)
     , m_end(new QLabel)
 {
-    setToolTip(set.files.isEmpty() ? set.id : set.files.first().path);
-
-    m_checkbox->setChecked(set.isEnabled);
-    m_checkbox->setEnabled(!set.isPackage());
     // The list holds the keyboard; its menu turns a set on and off.
     m_checkbox->setFocusPolicy(Qt::NoFocus);
-    m_checkbox->setToolTip(set.isEnabled ? QStringLiteral("On in all applications. Click to turn off.")
-                                         : QStringLiteral("Off: Espanso does not load files whose names start with an "
-                                                          "underscore. Click to turn on."));
-    m_checkbox->setAccessibleName(set.isEnabled ? QStringLiteral("On") : QStringLiteral("Off"));
     // The box shows the set's state until the reload shows the new one.
     connect(m_checkbox, &QCheckBox::clicked, this, [this] {
         m_checkbox->setChecked(m_isEnabled);
         Q_EMIT toggleRequested();
     });
 
+    m_end->setFont(ViewStyle::font(11));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 0, 10, 0);
+    layout->setSpacing(8);
+    layout->addWidget(m_checkbox);
+    layout->addWidget(m_name, 1);
+    layout->addSpacing(4);
+    layout->addWidget(m_mark);
+    layout->addWidget(m_end);
+    showSet(set, hasDuplicates);
+}
+
+void SetRow::showSet(const SnippetSet& set, bool hasDuplicates)
+{
+    setToolTip(set.files.isEmpty() ? set.id : set.files.first().path);
+
+    m_isEnabled = set.isEnabled;
+    m_checkbox->setChecked(set.isEnabled);
+    m_checkbox->setEnabled(!set.isPackage());
+    m_checkbox->setToolTip(set.isEnabled ? QStringLiteral("On in all applications. Click to turn off.")
+                                         : QStringLiteral("Off: Espanso does not load files whose names start with an "
+                                                          "underscore. Click to turn on."));
+    m_checkbox->setAccessibleName(set.isEnabled ? QStringLiteral("On") : QStringLiteral("Off"));
     m_name->setText(set.name);
-    m_field->setPlaceholderText(QStringLiteral("Name"));
-    m_field->setFrame(false);
-    m_field->setAutoFillBackground(true);
-    m_field->setBackgroundRole(QPalette::Base);
-    m_field->hide();
-    connect(m_field, &QLineEdit::textEdited, this, &SetRow::renameTextEdited);
-    connect(static_cast<RenameField*>(m_field), &RenameField::ended, this, &SetRow::renameEnded);
 
     const Mark mark = markOf(set, hasDuplicates);
     const qreal ratio = devicePixelRatioF();
@@ -127,8 +134,9 @@ SetRow::SetRow(const SnippetSet& set, bool hasDuplicates, QWidget* parent)
         m_mark->setPixmap(orangeDot(palette(), ratio));
         m_mark->setAccessibleName(QStringLiteral("Has warnings"));
         break;
-    case Mark::none: m_mark->hide(); break;
+    case Mark::none: break;
     }
+    m_mark->setVisible(mark.kind != Mark::none);
     m_mark->setToolTip(mark.help);
 
     if (set.isPackage()) {
@@ -137,23 +145,26 @@ SetRow::SetRow(const SnippetSet& set, bool hasDuplicates, QWidget* parent)
         m_end->setAccessibleName(QStringLiteral("Locked"));
     } else {
         m_end->setText(QString::number(set.snippets.size()));
-        m_end->setFont(ViewStyle::font(11));
+        m_end->setToolTip(QString());
+        m_end->setAccessibleName(QString());
     }
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(10, 0, 10, 0);
-    layout->setSpacing(8);
-    layout->addWidget(m_checkbox);
-    layout->addWidget(m_name, 1);
-    layout->addWidget(m_field, 1);
-    layout->addSpacing(4);
-    layout->addWidget(m_mark);
-    layout->addWidget(m_end);
     showColours();
 }
 
 void SetRow::showRenameField(const QString& text)
 {
+    // Made at the first rename: a sidebar of many sets renames few of them.
+    if (!m_field) {
+        auto* field = new RenameField;
+        field->setPlaceholderText(QStringLiteral("Name"));
+        field->setFrame(false);
+        field->setAutoFillBackground(true);
+        field->setBackgroundRole(QPalette::Base);
+        connect(field, &QLineEdit::textEdited, this, &SetRow::renameTextEdited);
+        connect(field, &RenameField::ended, this, &SetRow::renameEnded);
+        static_cast<QBoxLayout*>(layout())->insertWidget(layout()->indexOf(m_name) + 1, field, 1);
+        m_field = field;
+    }
     m_name->hide();
     m_field->setText(text);
     m_field->show();
@@ -163,13 +174,14 @@ void SetRow::showRenameField(const QString& text)
 
 void SetRow::showName()
 {
-    m_field->hide();
+    if (m_field)
+        m_field->hide();
     m_name->show();
 }
 
 bool SetRow::isRenaming() const
 {
-    return !m_field->isHidden();
+    return m_field && !m_field->isHidden();
 }
 
 void SetRow::setSelected(bool selected)

@@ -25,6 +25,10 @@ public:
     SetRow(const SnippetSet& set, bool hasDuplicates, QWidget* parent = nullptr);
 
     const QString& setID() const { return m_setID; }
+    // Shows the set, the same one read again, in place.
+    void showSet(const SnippetSet& set, bool hasDuplicates);
+    // Whether the set shown is on.
+    bool isSetEnabled() const { return m_isEnabled; }
 
     // Shows the field with the text, focused and selected, in place of the
     // name; showName puts the name back.
@@ -40,6 +44,7 @@ public:
 
     QCheckBox* checkbox() const { return m_checkbox; }
     ElidedLabel* nameLabel() const { return m_name; }
+    // None until the first rename.
     QLineEdit* renameField() const { return m_field; }
     // Hidden when the set has no problem and no repeated trigger.
     QLabel* mark() const { return m_mark; }
@@ -56,11 +61,11 @@ private:
     void showColours();
 
     QString m_setID;
-    bool m_isEnabled;
+    bool m_isEnabled = true;
     bool m_isSelected = false;
     QCheckBox* m_checkbox;
     ElidedLabel* m_name;
-    QLineEdit* m_field;
+    QLineEdit* m_field = nullptr;
     QLabel* m_mark;
     QLabel* m_end;
 };

@@ -3,6 +3,7 @@
 #include "Platform/Workspace.h"
 #include "SnippetModel/UnicodeText.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/SetsChange.h"
 #include "TavrinUI/SnippetRow.h"
 #include "TavrinUI/Views/MainWindow/SetMenu.h"
 #include "TavrinUI/Views/MainWindow/SetRow.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr int setIDRole = Qt::UserRole;
 // A header's kind of set, as an int.
 constexpr int kindRole = Qt::UserRole + 1;
+// A set's place in the model's list.
+constexpr int positionRole = Qt::UserRole + 2;
 // The id of a set dragged to another place in its section.
 const QString setDragFormat = QStringLiteral("application/x-tavrin-set");
 
@@ -75,6 +78,14 @@ public:
         const QSize size = QStyledItemDelegate::sizeHint(option, index);
         return {size.width() + 2 * horizontal, std::max(size.height() + 2 * vertical, rowHeight)};
     }
+
+    // A set's row widget covers its row, the area the style gives the text
+    // of a row without an icon or a check: placed without laying the name
+    // out, as the list places every row's widget each time it lays out.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect);
+    }
 };
 
 struct Section {
@@ -119,8 +130,8 @@ SidebarView::SidebarView(AppModel& model, std::shared_ptr<Workspace> workspace, 
     setPalette(sidebarPalette);
     setItemDelegate(new InsetDelegate(this));
 
-    connect(&m_model, &AppModel::setsChanged, this, &SidebarView::rebuild);
-    connect(&m_model, &AppModel::duplicatesChanged, this, &SidebarView::rebuild);
+    connect(&m_model, &AppModel::setsChanged, this, &SidebarView::setsDidChange);
+    connect(&m_model, &AppModel::duplicatesChanged, this, &SidebarView::duplicatesDidChange);
     connect(&m_model, &AppModel::selectedSetIDChanged, this, &SidebarView::showSelection);
     connect(&m_model, &AppModel::setAwaitingDeletionChanged, this, &SidebarView::showDeletionQuestion);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &SidebarView::selectionDidChange);
@@ -137,20 +148,57 @@ std::optional<QString> SidebarView::setID(const QTreeWidgetItem& row)
 
 QTreeWidgetItem* SidebarView::rowOf(const QString& id) const
 {
-    for (int s = 0; s < topLevelItemCount(); ++s) {
-        QTreeWidgetItem* header = topLevelItem(s);
-        for (int r = 0; r < header->childCount(); ++r) {
-            if (setID(*header->child(r)) == id)
-                return header->child(r);
-        }
-    }
-    return nullptr;
+    return m_rows.value(id);
 }
 
-SetRow* SidebarView::setRowOf(const QString& id) const
+SetRow* SidebarView::setRowOf(const QString& id)
 {
     QTreeWidgetItem* row = rowOf(id);
-    return row ? qobject_cast<SetRow*>(itemWidget(row, 0)) : nullptr;
+    return row ? setRowAt(row->data(0, positionRole).toLongLong()) : nullptr;
+}
+
+SetRow* SidebarView::setRowAt(qsizetype position)
+{
+    const ShownSet& shown = m_shownSets[size_t(position)];
+    if (auto* made = qobject_cast<SetRow*>(itemWidget(shown.row, 0)))
+        return made;
+    // The model's list may already be newer than the rows, until they hear of it.
+    const QList<SnippetSet>& sets = m_model.sets();
+    if (position >= sets.size() || sets[position].id != shown.id)
+        return nullptr;
+    const SnippetSet& set = sets[position];
+    auto* made = new SetRow(set, m_model.setHasDuplicates(position));
+    connect(made, &SetRow::toggleRequested, this,
+            [this, made, id = set.id] { m_model.setEnabled(!made->isSetEnabled(), id); });
+    connect(made, &SetRow::renameTextEdited, this, [this](const QString& text) { m_newName = text; });
+    connect(made, &SetRow::renameEnded, this, [this, id = set.id](bool commit) { endRename(id, commit); });
+    made->setSelected(shown.row->isSelected());
+    const bool wasUpdating = std::exchange(m_isUpdating, true);
+    setItemWidget(shown.row, 0, made);
+    if (m_renamingID == set.id)
+        made->showRenameField(m_newName);
+    m_isUpdating = wasUpdating;
+    return made;
+}
+
+void SidebarView::makeVisibleRowWidgets()
+{
+    if (m_isMakingRowWidgets || m_shownSets.empty())
+        return;
+    m_isMakingRowWidgets = true;
+    const int bottom = viewport()->height();
+    for (QTreeWidgetItem* row = itemAt(0, 0); row && visualItemRect(row).top() < bottom; row = itemBelow(row)) {
+        const QVariant position = row->data(0, positionRole);
+        if (position.isValid())
+            setRowAt(position.toLongLong());
+    }
+    m_isMakingRowWidgets = false;
+}
+
+void SidebarView::scrollContentsBy(int dx, int dy)
+{
+    QTreeWidget::scrollContentsBy(dx, dy);
+    makeVisibleRowWidgets();
 }
 
 QString SidebarView::deletionTitle(const AppModel& model, const QString& id)
@@ -369,12 +417,14 @@ void SidebarView::resizeEvent(QResizeEvent* event)
 {
     QTreeWidget::resizeEvent(event);
     placeBar();
+    makeVisibleRowWidgets();
 }
 
 void SidebarView::updateGeometries()
 {
     QTreeWidget::updateGeometries();
     placeBar();
+    makeVisibleRowWidgets();
 }
 
 bool SidebarView::event(QEvent* event)
@@ -561,41 +611,104 @@ std::optional<Qt::DropAction> SidebarView::drop(const QMimeData& data, const QPo
     return copy ? Qt::CopyAction : Qt::MoveAction;
 }
 
+void SidebarView::setsDidChange()
+{
+    if (!updateChangedRows())
+        rebuild();
+}
+
+bool SidebarView::updateChangedRows()
+{
+    const SetsChange& change = m_model.setsChange();
+    const QList<SnippetSet>& sets = m_model.sets();
+    if (change.isAnything() || qsizetype(m_shownSets.size()) != sets.size())
+        return false;
+    for (const qint32 position : *change.positions) {
+        const ShownSet& shown = m_shownSets[size_t(position)];
+        if (shown.id != sets[position].id || shown.kind != sets[position].kind)
+            return false;
+    }
+    m_isUpdating = true;
+    for (const qint32 position : *change.positions) {
+        ShownSet& shown = m_shownSets[size_t(position)];
+        shown.hasDuplicates = m_model.setHasDuplicates(position);
+        showSet(*shown.row, sets[position], shown.hasDuplicates);
+    }
+    m_isUpdating = false;
+    return true;
+}
+
+void SidebarView::duplicatesDidChange()
+{
+    const QList<SnippetSet>& sets = m_model.sets();
+    if (qsizetype(m_shownSets.size()) != sets.size())
+        return rebuild();
+    m_isUpdating = true;
+    for (qsizetype position = 0; position < sets.size(); ++position) {
+        ShownSet& shown = m_shownSets[size_t(position)];
+        const bool hasDuplicates = m_model.setHasDuplicates(position);
+        if (shown.id == sets[position].id && hasDuplicates != shown.hasDuplicates) {
+            shown.hasDuplicates = hasDuplicates;
+            showSet(*shown.row, sets[position], hasDuplicates);
+        }
+    }
+    m_isUpdating = false;
+}
+
+void SidebarView::showSet(QTreeWidgetItem& row, const SnippetSet& set, bool hasDuplicates)
+{
+    if (row.text(0) != set.name)
+        row.setText(0, set.name);
+    if (const QString path = set.files.isEmpty() ? set.id : set.files.first().path; row.toolTip(0) != path)
+        row.setToolTip(0, path);
+    // A row keeps its widget: a new one would have the list lay every row
+    // out again.
+    if (auto* shown = qobject_cast<SetRow*>(itemWidget(&row, 0)))
+        shown->showSet(set, hasDuplicates);
+}
+
 void SidebarView::rebuild()
 {
     m_isUpdating = true;
     clear();
+    m_rows.clear();
+    const QList<SnippetSet>& sets = m_model.sets();
+    m_shownSets.assign(size_t(sets.size()), ShownSet {});
     const QColor secondary = ViewStyle::secondary(palette());
-    bool renamedSetIsListed = false;
+    // The sections are filled before they join the list, which then takes
+    // them in one step rather than laying itself out for every row.
+    QList<QTreeWidgetItem*> headers;
     for (const Section& section : sections) {
-        const QList<SnippetSet> sets = m_model.sets(section.kind);
-        if (sets.isEmpty())
-            continue;
-        auto* header = new QTreeWidgetItem(this, {QString::fromUtf8(section.header)});
-        header->setFlags(Qt::ItemIsEnabled);
-        header->setFont(0, ViewStyle::font(11, QFont::DemiBold));
-        header->setForeground(0, secondary);
-        header->setData(0, kindRole, int(section.kind));
-        for (const SnippetSet& set : sets) {
+        QTreeWidgetItem* header = nullptr;
+        for (qsizetype position = 0; position < sets.size(); ++position) {
+            const SnippetSet& set = sets[position];
+            if (set.kind != section.kind)
+                continue;
+            if (!header) {
+                header = new QTreeWidgetItem({QString::fromUtf8(section.header)});
+                header->setFlags(Qt::ItemIsEnabled);
+                header->setFont(0, ViewStyle::font(11, QFont::DemiBold));
+                header->setForeground(0, secondary);
+                header->setData(0, kindRole, int(section.kind));
+                headers.append(header);
+            }
             auto* row = new QTreeWidgetItem(header, {set.name});
             row->setData(0, setIDRole, set.id);
-            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+            row->setData(0, positionRole, position);
             row->setToolTip(0, set.files.isEmpty() ? set.id : set.files.first().path);
-            auto* shown = new SetRow(set, m_model.duplicates().hasConflicts(set));
-            connect(shown, &SetRow::toggleRequested, this,
-                    [this, id = set.id, on = set.isEnabled] { m_model.setEnabled(!on, id); });
-            connect(shown, &SetRow::renameTextEdited, this, [this](const QString& text) { m_newName = text; });
-            connect(shown, &SetRow::renameEnded, this, [this, id = set.id](bool commit) { endRename(id, commit); });
-            setItemWidget(row, 0, shown);
-            if (m_renamingID == set.id) {
-                shown->showRenameField(m_newName);
-                renamedSetIsListed = true;
-            }
+            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+            m_shownSets[size_t(position)] = {set.id, set.kind, m_model.setHasDuplicates(position), row};
+            m_rows.insert(set.id, row);
         }
     }
-    if (!renamedSetIsListed)
-        m_renamingID.reset();
+    addTopLevelItems(headers);
     expandAll();
+    if (m_renamingID && !m_rows.contains(*m_renamingID))
+        m_renamingID.reset();
+    // The set being renamed keeps its field, in sight or not.
+    if (m_renamingID)
+        setRowOf(*m_renamingID);
+    makeVisibleRowWidgets();
     m_isUpdating = false;
     showSelection();
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "SnippetModel/SnippetSet.h"
+
 #include <functional>
 
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTreeWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QMenu>
 #include <QMimeData>
@@ -43,7 +47,10 @@ public:
     static std::optional<QString> setID(const QTreeWidgetItem& row);
     // The row of the set, if it is listed.
     QTreeWidgetItem* rowOf(const QString& setID) const;
-    SetRow* setRowOf(const QString& setID) const;
+    // The widget that shows the set on its row. A row gets its widget once
+    // it comes into sight, or when asked for it here: a sidebar of many
+    // sets makes widgets only for the rows the user sees.
+    SetRow* setRowOf(const QString& setID);
     SidebarBar* bar() const { return m_bar; }
 
     // "Move “Work” and its 3 items to the Trash?", or "Delete the set?"
@@ -77,6 +84,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -103,7 +111,20 @@ private:
 
     // Keeps the list and its scroll bar above the bar.
     void placeBar();
+    // Brings the rows of the sets that changed up to date, in place, when
+    // only some sets changed and each still stands where it stood; else
+    // builds every row again.
+    void setsDidChange();
+    bool updateChangedRows();
+    // Redraws the rows whose duplicate mark is no longer the one shown.
+    void duplicatesDidChange();
     void rebuild();
+    // Brings the row's widget, when it has one, up to date with the set.
+    void showSet(QTreeWidgetItem& row, const SnippetSet& set, bool hasDuplicates);
+    // The row's widget, made now if it has none.
+    SetRow* setRowAt(qsizetype position);
+    // Gives every row in sight its widget.
+    void makeVisibleRowWidgets();
     void showSelection();
     void selectionDidChange();
     void askAboutFile(const QString& setID, const QString& name);
@@ -118,6 +139,17 @@ private:
     // then shows rather than sets.
     bool m_isUpdating = false;
     bool m_isPlacingBar = false;
+    bool m_isMakingRowWidgets = false;
+    // What each row shows, by its set's place in the model's list.
+    struct ShownSet {
+        QString id;
+        SnippetSet::Kind kind;
+        bool hasDuplicates;
+        QTreeWidgetItem* row;
+    };
+    std::vector<ShownSet> m_shownSets;
+    // The rows of the sets, by set id.
+    QHash<QString, QTreeWidgetItem*> m_rows;
     // The set whose name is being edited in place, and the field's text.
     std::optional<QString> m_renamingID;
     QString m_newName;

@@ -11,13 +11,53 @@ bool SnippetTableModel::setRows(QList<SnippetRow> rows)
 {
     if (rows == m_rows)
         return false;
-    beginResetModel();
-    m_rows = std::move(rows);
+    // The rows both lists begin and end with stay as they are; the others
+    // are told row by row, so that the views keep their selection, their
+    // current row and their scroll place. Lists with nothing in common at
+    // either end are new lists.
+    const qsizetype shorter = std::min(m_rows.size(), rows.size());
+    qsizetype first = 0;
+    while (first < shorter && m_rows[first] == rows[first])
+        ++first;
+    qsizetype last = 0;
+    while (last < shorter - first && m_rows[m_rows.size() - 1 - last] == rows[rows.size() - 1 - last])
+        ++last;
+    if (first == 0 && last == 0) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        indexPositions();
+        endResetModel();
+        return true;
+    }
+    const qsizetype before = m_rows.size() - first - last;
+    const qsizetype after = rows.size() - first - last;
+    const qsizetype replaced = std::min(before, after);
+    bool idsMoved = before != after;
+    for (qsizetype row = first; row < first + replaced && !idsMoved; ++row)
+        idsMoved = !(m_rows[row].id == rows[row].id);
+    if (after > before) {
+        beginInsertRows({}, int(first + replaced), int(first + after - 1));
+        m_rows = std::move(rows);
+        endInsertRows();
+    } else if (before > after) {
+        beginRemoveRows({}, int(first + replaced), int(first + before - 1));
+        m_rows = std::move(rows);
+        endRemoveRows();
+    } else {
+        m_rows = std::move(rows);
+    }
+    if (idsMoved)
+        indexPositions();
+    if (replaced > 0)
+        Q_EMIT dataChanged(index(int(first), 0), index(int(first + replaced - 1), columns - 1));
+    return true;
+}
+
+void SnippetTableModel::indexPositions()
+{
     m_positions.clear();
     for (int i = 0; i < m_rows.size(); ++i)
         m_positions.try_emplace(m_rows[i].id, i);
-    endResetModel();
-    return true;
 }
 
 std::optional<int> SnippetTableModel::position(const Snippet::ID& id) const

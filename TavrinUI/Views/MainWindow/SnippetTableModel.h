@@ -20,7 +20,8 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     // Replaces the rows when they differ from the ones shown, and says
-    // whether they did: equal rows leave the views as they are.
+    // whether they did: equal rows leave the views as they are, and rows
+    // kept at either end are kept with their selection.
     bool setRows(QList<SnippetRow> rows);
     const QList<SnippetRow>& rows() const { return m_rows; }
     // The first row of the item, if it is listed.
@@ -38,6 +39,9 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
+    // Where each item's first row stands.
+    void indexPositions();
+
     QList<SnippetRow> m_rows;
     std::unordered_map<Snippet::ID, int> m_positions;
 };

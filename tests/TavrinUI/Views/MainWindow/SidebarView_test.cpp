@@ -205,6 +205,83 @@ TEST_F(SidebarViewTest, ARowShowsTheSwitchTheNameOneMarkAndTheCountOrLock)
     EXPECT_EQ(packageRow.end()->accessibleName(), QStringLiteral("Locked"));
 }
 
+// A reload in which one set changed brings that set's row up to date in
+// place: every row keeps its widget, the selection and the scroll place
+// stay, a rename under way goes on, and a trigger the change made shared
+// marks both sets that use it.
+TEST_F(SidebarViewTest, AChangedSetIsShownInPlace)
+{
+    QList<SnippetSet> sets;
+    for (int position = 0; position < 30; ++position) {
+        const QString id = QStringLiteral("set%1.yml").arg(position, 2, 10, QLatin1Char('0'));
+        sets.append(set(id, {item("match/" + id, 0, {QStringLiteral(":own%1").arg(position)})}));
+    }
+    load(sets);
+    model->setSelectedSetID(QStringLiteral("set20.yml"));
+    SidebarView sidebar(*model, workspace);
+    sidebar.resize(220, 200);
+    sidebar.show();
+    QApplication::processEvents();
+    sidebar.verticalScrollBar()->setValue(sidebar.verticalScrollBar()->maximum());
+    const int scrolled = sidebar.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    QList<SetRow*> rows;
+    for (const SnippetSet& shown : sets)
+        rows.append(sidebar.setRowOf(shown.id));
+    sidebar.beginRename(QStringLiteral("set25.yml"));
+    QLineEdit* field = sidebar.setRowOf(QStringLiteral("set25.yml"))->renameField();
+    QTest::keyClicks(field, "New");
+    EXPECT_FALSE(rows[3]->mark()->isVisibleTo(rows[3]));
+
+    QList<SnippetSet> changed = model->sets();
+    changed[25] = set("set25.yml", {item("match/set25.yml", 0, {":own25"}), item("match/set25.yml", 1, {":own3"})});
+    model->setSets(changed);
+    QApplication::processEvents();
+    for (qsizetype position = 0; position < sets.size(); ++position)
+        EXPECT_EQ(sidebar.setRowOf(sets[position].id), rows[position]) << position;
+    EXPECT_EQ(rows[25]->end()->text(), QStringLiteral("2"));
+    EXPECT_TRUE(rows[25]->mark()->isVisibleTo(rows[25]));
+    EXPECT_TRUE(rows[3]->mark()->isVisibleTo(rows[3]));
+    EXPECT_FALSE(rows[4]->mark()->isVisibleTo(rows[4]));
+    EXPECT_EQ(sidebar.verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(sidebar.currentItem(), sidebar.rowOf(QStringLiteral("set20.yml")));
+    EXPECT_TRUE(rows[25]->isRenaming());
+    EXPECT_EQ(rows[25]->renameField(), field);
+    EXPECT_EQ(field->text(), QStringLiteral("New"));
+
+    // The shared trigger given up again clears both marks.
+    changed[25] = set("set25.yml", {item("match/set25.yml", 0, {":own25"})});
+    model->setSets(changed);
+    EXPECT_FALSE(rows[25]->mark()->isVisibleTo(rows[25]));
+    EXPECT_FALSE(rows[3]->mark()->isVisibleTo(rows[3]));
+}
+
+// A row gets its widget once it comes into sight: the rows below the list's
+// end have none until the list scrolls to them.
+TEST_F(SidebarViewTest, RowsInSightHaveTheirWidgetsAndOnlyThey)
+{
+    QList<SnippetSet> sets;
+    for (int position = 0; position < 60; ++position) {
+        const QString id = QStringLiteral("set%1.yml").arg(position, 2, 10, QLatin1Char('0'));
+        sets.append(set(id, {item("match/" + id, 0, {QStringLiteral(":own%1").arg(position)})}));
+    }
+    load(sets);
+    SidebarView sidebar(*model, workspace);
+    sidebar.resize(220, 200);
+    sidebar.show();
+    QApplication::processEvents();
+    const auto hasWidget = [&](const QString& id) { return sidebar.itemWidget(sidebar.rowOf(id), 0) != nullptr; };
+    EXPECT_TRUE(hasWidget("set00.yml"));
+    EXPECT_FALSE(hasWidget("set59.yml"));
+    sidebar.verticalScrollBar()->setValue(sidebar.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(hasWidget("set59.yml"));
+    EXPECT_FALSE(hasWidget("set30.yml"));
+    // Asked for, a row out of sight gets its widget, showing its set.
+    ASSERT_TRUE(sidebar.setRowOf("set30.yml"));
+    EXPECT_EQ(sidebar.setRowOf("set30.yml")->nameLabel()->text(), QStringLiteral("Set30"));
+}
+
 TEST_F(SidebarViewTest, TheDeletionTitleCountsTheItems)
 {
     load({set("work.yml", {item("match/work.yml", 0, {":a"}), item("match/work.yml", 1, {":b"}), item("match/work.yml", 2, {":c"})}),

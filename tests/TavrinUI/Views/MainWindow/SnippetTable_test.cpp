@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -189,6 +190,119 @@ TEST_F(RowMenuTest, ARightClickKeepsTheSelectionUntilAnEntryIsChosen)
     EXPECT_EQ(table.rowMenu(), nullptr);
     model.reset();
     test::settle();
+}
+
+// New rows are told to the views by what changed: rows both lists begin and
+// end with stay, the rows between are changed in place, and those beyond
+// are inserted or removed; lists with nothing in common at either end are
+// a new list, and equal lists tell nothing.
+TEST(SnippetTableModelTest, NewRowsAreToldByWhatChanged)
+{
+    const auto rowOf = [](int index, const QString& text) {
+        SnippetRow row;
+        row.id = {QStringLiteral("match/base.yml"), index};
+        row.abbreviation = QStringLiteral(":%1").arg(index);
+        row.expansion = text;
+        return row;
+    };
+    const auto rowsOf = [&](const QList<std::pair<int, QString>>& made) {
+        QList<SnippetRow> rows;
+        for (const auto& [index, text] : made)
+            rows.append(rowOf(index, text));
+        return rows;
+    };
+    const QList<SnippetRow> shown = rowsOf({{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}});
+    struct Case {
+        const char* what;
+        QList<SnippetRow> rows;
+        int changed;  // rows told as changed in place
+        int inserted;
+        int removed;
+        bool reset;
+    };
+    const Case cases[] = {
+        {"equal rows", shown, 0, 0, 0, false},
+        {"one row changed", rowsOf({{0, "a"}, {1, "B"}, {2, "c"}, {3, "d"}}), 1, 0, 0, false},
+        {"two rows changed", rowsOf({{0, "a"}, {1, "B"}, {2, "C"}, {3, "d"}}), 2, 0, 0, false},
+        {"a row added at the end", rowsOf({{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}}), 0, 1, 0, false},
+        {"a row added in the middle", rowsOf({{0, "a"}, {1, "b"}, {5, "x"}, {2, "c"}, {3, "d"}}), 0, 1, 0, false},
+        {"a row changed and one added", rowsOf({{0, "a"}, {1, "B"}, {5, "x"}, {2, "c"}, {3, "d"}}), 1, 1, 0, false},
+        {"rows removed", rowsOf({{0, "a"}, {3, "d"}}), 0, 0, 2, false},
+        {"every row", rowsOf({{7, "x"}, {8, "y"}}), 0, 0, 0, true},
+        {"no rows", {}, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SnippetTableModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        model.setRows(shown);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        EXPECT_EQ(model.setRows(c.rows), c.rows != shown);
+        EXPECT_EQ(model.rows(), c.rows);
+        int changedRows = 0;
+        for (const QList<QVariant>& signal : changed)
+            changedRows += signal[1].toModelIndex().row() - signal[0].toModelIndex().row() + 1;
+        EXPECT_EQ(changedRows, c.changed);
+        int insertedRows = 0;
+        for (const QList<QVariant>& signal : inserted)
+            insertedRows += signal[2].toInt() - signal[1].toInt() + 1;
+        EXPECT_EQ(insertedRows, c.inserted);
+        int removedRows = 0;
+        for (const QList<QVariant>& signal : removed)
+            removedRows += signal[2].toInt() - signal[1].toInt() + 1;
+        EXPECT_EQ(removedRows, c.removed);
+        EXPECT_EQ(reset.count(), c.reset ? 1 : 0);
+        for (int row = 0; row < c.rows.size(); ++row)
+            EXPECT_EQ(model.position(c.rows[row].id), row);
+        EXPECT_EQ(model.position(Snippet::ID {QStringLiteral("match/base.yml"), 99}), std::nullopt);
+    }
+}
+
+// A reload of the set shown, in which one item changed and one came at the
+// end, keeps the selected row and the scroll place, and a change of another
+// set leaves the table as it is.
+TEST_F(SnippetTableTest, AReloadKeepsTheSelectionAndTheScrollPlace)
+{
+    QList<Snippet> items;
+    for (int index = 0; index < 200; ++index)
+        items.append(item("match/base.yml", index, {QStringLiteral(":i%1").arg(index, 3, 10, QLatin1Char('0'))}));
+    const SnippetSet other = set("other.yml", {item("match/other.yml", 0, {":o"})});
+    load({set("base.yml", items), other});
+    model->setSelectedSetID(QStringLiteral("base.yml"));
+    model->setSelectedSnippetID(Snippet::ID {"match/base.yml", 150});
+    list = std::make_unique<SnippetListView>(*model, workspace);
+    list->resize(640, 300);
+    list->show();
+    QApplication::processEvents();
+    SnippetTable& table = *list->table();
+    const int scrolled = table.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    QSignalSpy reset(&table.rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&table.rows(), &QAbstractItemModel::dataChanged);
+
+    QList<Snippet> changedItems = items;
+    changedItems[10].expansion = Expansion::of(Expansion::Kind::text, QStringLiteral("changed"));
+    changedItems.append(item("match/base.yml", 200, {":i200"}));
+    model->setSets({set("base.yml", changedItems), model->sets()[1]});
+    QApplication::processEvents();
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(table.rows().rows()[10].expansion, QStringLiteral("changed"));
+    EXPECT_EQ(table.rows().rows().size(), 201);
+    EXPECT_EQ(table.verticalScrollBar()->value(), scrolled);
+    ASSERT_EQ(table.selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(table.selectionModel()->selectedRows().first().row(), 150);
+
+    QList<SnippetSet> otherChanged = model->sets();
+    otherChanged[1] = set("other.yml", {item("match/other.yml", 0, {":o"}), item("match/other.yml", 1, {":p"})});
+    model->setSets(otherChanged);
+    QApplication::processEvents();
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(table.verticalScrollBar()->value(), scrolled);
 }
 
 } // namespace
