@@ -135,8 +135,8 @@ QWidget* SetInfoSheet::headerSection()
     legend->addWidget(new Tag(QStringLiteral("YAML"), Tag::Kind::yaml));
     legend->addWidget(smallLabel(QStringLiteral("changes the file")));
     legend->addSpacing(6);
-    legend->addWidget(new Tag(QStringLiteral("sidecar"), Tag::Kind::sidecar));
-    legend->addWidget(smallLabel(QStringLiteral("app only")));
+    legend->addWidget(new Tag(QStringLiteral("Tavrin"), Tag::Kind::sidecar));
+    legend->addWidget(smallLabel(QStringLiteral("kept by Tavrin, not Espanso")));
     row->addLayout(legend);
     row->setAlignment(legend, Qt::AlignTop);
     return header;
@@ -146,7 +146,7 @@ QWidget* SetInfoSheet::nameSection()
 {
     auto* section = new QWidget;
     QVBoxLayout* layout = column(section, 6);
-    layout->addWidget(new SectionHeading(QStringLiteral("Name"), SectionHeading::TagText {QStringLiteral("sidecar · name"),
+    layout->addWidget(new SectionHeading(QStringLiteral("Name"), SectionHeading::TagText {QStringLiteral("Tavrin · name"),
                                                                                           Tag::Kind::sidecar}));
     m_nameField = new QLineEdit;
     m_nameField->setAccessibleName(QStringLiteral("Name"));
@@ -206,7 +206,7 @@ QWidget* SetInfoSheet::footerSection()
     layout->addWidget(m_errorNote);
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    row->addWidget(smallLabel(QStringLiteral("Sidecar:")));
+    row->addWidget(smallLabel(QStringLiteral("Kept by Tavrin in")));
     row->addWidget(smallLabel(QStringLiteral(".tavrin/metadata.json"), true));
     row->addStretch(1);
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"));
@@ -233,8 +233,8 @@ std::optional<SetInfoSheet::CalloutContent> SetInfoSheet::calloutFor(const Affix
     if (preview.count < 1)
         return std::nullopt;
     QString text = QStringLiteral("Triggers become ") + preview.examples.join(QLatin1Char(' '));
-    if (preview.examples.size() < preview.count)
-        text += QStringLiteral(" …");
+    // The ellipsis of a list cut short ends its sentence itself.
+    text += preview.examples.size() < preview.count ? QStringLiteral(" …") : QStringLiteral(".");
     text += preview.count == 1 ? QStringLiteral(" It is rewritten on save.")
                                : QStringLiteral(" All %1 are rewritten in one save.").arg(preview.count);
     return CalloutContent {text, Callout::Tint::yellow};
