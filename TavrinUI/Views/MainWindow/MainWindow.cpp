@@ -69,11 +69,6 @@ private:
     std::function<void()> m_resized;
 };
 
-QString counted(qsizetype count, const QString& one, const QString& many)
-{
-    return count == 1 ? QStringLiteral("1 ") + one : QString::number(count) + u' ' + many;
-}
-
 } // namespace
 
 MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent)
@@ -205,16 +200,15 @@ QString MainWindow::titleFor(const AppModel& model)
 
 QString MainWindow::subtitleFor(const AppModel& model)
 {
+    // The list's footer counts in the same words.
     if (model.isSearching())
-        return counted(model.rows().size(), QStringLiteral("match in all sets"), QStringLiteral("matches in all sets"));
+        return model.listCount() + QStringLiteral(" in all sets");
     const SnippetSet* set = model.selectedSet();
     if (!set)
         return {};
     if (set->isUnreadable())
         return QStringLiteral("Can't be read");
-    if (set->kind == SnippetSet::Kind::regularExpressions)
-        return counted(set->snippets.size(), QStringLiteral("rule"), QStringLiteral("rules"));
-    return counted(set->snippets.size(), QStringLiteral("abbreviation"), QStringLiteral("abbreviations"));
+    return model.listCount();
 }
 
 void MainWindow::applicationDidBecomeActive()

@@ -102,6 +102,10 @@ TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
         EXPECT_EQ(window->heading()->titleLabel()->text(), c.title);
         EXPECT_EQ(window->heading()->subtitleLabel()->text(), c.subtitle);
         EXPECT_EQ(window->heading()->subtitleLabel()->isHidden(), c.subtitle.isEmpty());
+        // The list's footer counts in the heading's word.
+        const QString footer = window->list()->subtitleLabel()->text();
+        if (!c.subtitle.isEmpty() && c.subtitle != u"Can't be read")
+            EXPECT_TRUE(c.subtitle.startsWith(footer.section(QStringLiteral(" · "), 0, 0))) << footer.toStdString();
     }
 }
 
