@@ -57,6 +57,7 @@ QIcon TavrinApp::icon()
 
 TavrinApp::TavrinApp(QObject* parent)
     : QObject(parent)
+    , m_windows(&m_settings)
 {
     // In the order the shared objects depend on one another: the
     // start-up environment (which copies the config template, when one is
@@ -139,7 +140,7 @@ void TavrinApp::declareWindows()
                            m_commands->install(*window);
                            return window;
                        },
-                       QSize(1280, 800)});
+                       QSize(1280, 800), true});
     m_windows.declare(QStringLiteral("about"),
                       {QStringLiteral("About Tavrin"),
                        [this] {
@@ -156,7 +157,7 @@ void TavrinApp::declareWindows()
                            m_commands->install(*window);
                            return window;
                        },
-                       std::nullopt});
+                       std::nullopt, true});
     // Titled after its request, and as large as its content.
     m_windows.declare(QStringLiteral("quick-define"),
                       {QStringLiteral("New Item"),
@@ -170,11 +171,11 @@ void TavrinApp::declareWindows()
                            m_commands->install(*window);
                            return window;
                        },
-                       QSize(1100, 740)});
+                       QSize(1100, 740), true});
     m_windows.declare(QStringLiteral("apps"),
                       {QStringLiteral("Apps"),
                        [this] { return std::make_unique<AppsWindow>(m_companion->model()); },
-                       QSize(1080, 760)});
+                       QSize(1080, 760), true});
     m_windows.declare(QStringLiteral("packages"),
                       {QStringLiteral("Packages"),
                        [this] {
@@ -182,7 +183,7 @@ void TavrinApp::declareWindows()
                            m_commands->install(*window);
                            return window;
                        },
-                       QSize(1000, 740)});
+                       QSize(1000, 740), true});
 }
 
 bool TavrinApp::isAlertShownElsewhere() const

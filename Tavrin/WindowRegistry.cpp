@@ -1,6 +1,7 @@
 #include "Tavrin/WindowRegistry.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
@@ -19,21 +20,49 @@ QMargins frameMargins(const QWidget& window)
             frame.bottom() - inside.bottom()};
 }
 
-// Narrows the window, frame included, to the part of its screen that
-// panels leave free, never below its minimum size, and centres it there;
-// a window still too large keeps its title bar on the screen.
-void fitOnScreen(QWidget& window)
+QString placeKey(const QString& identifier)
 {
-    const QScreen* screen = window.screen();
+    return QStringLiteral("windows/") + identifier + QStringLiteral("/geometry");
+}
+
+// How a window is put on its screen: centred there, or left where it is
+// as far as the screen allows.
+enum class Placement { centred, kept };
+
+// Fits the window, frame included, into the part of its screen that panels
+// leave free: a minimum size the room can't hold is lowered to it, the
+// window is narrowed to it and then centred or moved just far enough to
+// lie inside it.
+void fitOnScreen(QWidget& window, Placement placement)
+{
+    const QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
+    if (!screen)
+        screen = window.screen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
     const QMargins frame = frameMargins(window);
-    window.resize(window.size().boundedTo(available.size().shrunkBy(frame)).expandedTo(window.minimumSize()));
-    const QRect centred =
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size().grownBy(frame), available);
-    // A top-level window's position is its frame's.
-    window.move(std::max(centred.left(), available.left()), std::max(centred.top(), available.top()));
+    const QSize room = available.size().shrunkBy(frame);
+    const QSize minimum = window.minimumSize();
+    if (minimum.width() > room.width() || minimum.height() > room.height())
+        window.setMinimumSize(minimum.boundedTo(room));
+    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    window.resize(window.size().boundedTo(room));
+    const QSize framed = window.size().grownBy(frame);
+    QPoint place = window.frameGeometry().topLeft();
+    if (placement == Placement::centred) {
+        place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, framed, available).topLeft();
+    } else {
+        place.setX(std::min(place.x(), available.right() + 1 - framed.width()));
+        place.setY(std::min(place.y(), available.bottom() + 1 - framed.height()));
+    }
+    // A top-level window's position is its frame's; its title bar stays on
+    // the screen. A window in place is not moved: before it is framed, its
+    // frame's position is not known yet.
+    place = QPoint(std::max(place.x(), available.left()), std::max(place.y(), available.top()));
+    if (place != window.frameGeometry().topLeft())
+        window.move(place);
 }
 
 // The window manager frames a window some time after it is shown: once the
@@ -41,8 +70,9 @@ void fitOnScreen(QWidget& window)
 // left where the user puts it.
 class FitOnceFramed : public QObject {
 public:
-    explicit FitOnceFramed(QWidget& window)
+    FitOnceFramed(QWidget& window, Placement placement)
         : QObject(&window)
+        , m_placement(placement)
     {
         window.installEventFilter(this);
     }
@@ -53,10 +83,35 @@ public:
         if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !frameMargins(window).isNull()) {
             window.removeEventFilter(this);
             deleteLater();
-            fitOnScreen(window);
+            fitOnScreen(window, m_placement);
         }
         return false;
     }
+
+private:
+    Placement m_placement;
+};
+
+// Keeps the window's size and place each time it is hidden: closed,
+// minimised or hidden with the others.
+class PlaceKeeper : public QObject {
+public:
+    PlaceKeeper(QWidget& window, std::function<void()> keep)
+        : QObject(&window)
+        , m_keep(std::move(keep))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_keep();
+        return false;
+    }
+
+private:
+    std::function<void()> m_keep;
 };
 
 void bringForward(QWidget& window)
@@ -69,7 +124,29 @@ void bringForward(QWidget& window)
 
 } // namespace
 
-WindowRegistry::~WindowRegistry() = default;
+WindowRegistry::WindowRegistry(QSettings* places)
+    : m_places(places)
+{
+}
+
+WindowRegistry::~WindowRegistry()
+{
+    // The windows on screen when Tavrin quits come back where they are.
+    for (auto& [identifier, entry] : m_scenes) {
+        if (!entry.window)
+            continue;
+        if (entry.scene.keepsPlace && entry.window->isVisible())
+            keepPlace(identifier, *entry.window);
+        // Hidden as it goes, it is kept no more.
+        delete entry.placeKeeper;
+    }
+}
+
+void WindowRegistry::keepPlace(const QString& identifier, const QWidget& window) const
+{
+    if (m_places)
+        m_places->setValue(placeKey(identifier), window.saveGeometry());
+}
 
 void WindowRegistry::declare(const QString& identifier, Scene scene)
 {
@@ -88,12 +165,17 @@ QWidget* WindowRegistry::open(const QString& identifier)
         // A window that names itself after its content keeps its own title.
         if (window.windowTitle().isEmpty())
             window.setWindowTitle(entry.scene.title);
-        if (entry.scene.defaultSize)
+        const bool isRestored = entry.scene.keepsPlace && m_places
+            && window.restoreGeometry(m_places->value(placeKey(identifier)).toByteArray());
+        if (!isRestored && entry.scene.defaultSize)
             window.resize(*entry.scene.defaultSize);
-        else
+        else if (!isRestored)
             window.adjustSize();
-        fitOnScreen(window);
-        new FitOnceFramed(window);
+        const Placement placement = isRestored ? Placement::kept : Placement::centred;
+        fitOnScreen(window, placement);
+        new FitOnceFramed(window, placement);
+        if (entry.scene.keepsPlace)
+            entry.placeKeeper = new PlaceKeeper(window, [this, identifier, &window] { keepPlace(identifier, window); });
     }
     bringForward(*entry.window);
     return entry.window.get();

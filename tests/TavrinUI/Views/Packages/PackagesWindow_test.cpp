@@ -83,7 +83,7 @@ TEST_F(PackagesWindowTest, OpeningLoadsTheModelThenFetchesTheCatalogWhenDue)
     open();
     EXPECT_TRUE(model->hasLoaded());
     EXPECT_EQ(window->windowTitle(), "Packages");
-    EXPECT_EQ(window->minimumSize(), QSize(860, 600));
+    EXPECT_EQ(window->minimumSize(), QSize(860, 480));
     // On the Installed tab too: its badges read the catalog.
     EXPECT_EQ(model->packagesTab(), PackagesTab::installed);
     EXPECT_EQ(catalogFetches(), 1);

@@ -1,0 +1,238 @@
+#include "Tavrin/TavrinApp.h"
+#include "TavrinUI/AppModel.h"
+#include "TavrinUI/Views/Apps/AppsWindow.h"
+#include "TavrinUI/Views/Shell/Companion.h"
+#include "tests/TavrinUI/Views/CutOffParts.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+namespace {
+
+QString sourcePath(const QString& relativePath)
+{
+    return QStringLiteral(TAVRIN_SOURCE_DIR "/") + relativePath;
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        ASSERT_TRUE(QFile::copy(file, target)) << file.toStdString();
+    }
+}
+
+std::string text(const QRect& rect)
+{
+    return QStringLiteral("%1x%2 at %3,%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y()).toStdString();
+}
+
+// The windows Tavrin opens by their identifiers, but Quick Define, which
+// opens only for a request.
+const QStringList windowIdentifiers {"main", "packages", "apps", "settings", "statistics", "about"};
+
+// The smallest free screen, in device-independent pixels, that the
+// windows' content is laid out for: 1920 by 1080 at a scale factor of 2
+// leaves 960 by 528. On a smaller one (1280 by 800 at 2 leaves 640 by 388)
+// the windows still open inside it, cramped.
+constexpr QSize smallestRoom(800, 500);
+
+// Tavrin itself, as its executable builds it, in a home of its own on a
+// copy of the demo folder with an installed package, over the stand-in
+// espanso, on the desktop the test runs on: with-desktop's screen, at the
+// size and scale factor the test's entry gives it.
+class WindowsOnScreen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        scratch = new QTemporaryDir;
+        const QString root = scratch->path();
+        for (const char* folder : {"home/.config", "home/.local/share", "home/.cache", "espanso"})
+            QDir().mkpath(root + u'/' + QLatin1String(folder));
+        qputenv("HOME", (root + QStringLiteral("/home")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/home/.config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (root + QStringLiteral("/home/.local/share")).toUtf8());
+        qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/home/.cache")).toUtf8());
+        copyFolder(sourcePath(QStringLiteral("demo/espanso")), root + QStringLiteral("/config"));
+        copyFolder(sourcePath(QStringLiteral("tests/fixtures/corpus/hub/packages/greetings-english/0.2.0")),
+                   root + QStringLiteral("/config/match/packages/greetings-english"));
+        qputenv("TAVRIN_CONFIG_DIR", (root + QStringLiteral("/config")).toUtf8());
+        QFile::link(sourcePath(QStringLiteral("tests/fake-espanso/espanso")), root + QStringLiteral("/espanso/espanso"));
+        QFile running(root + QStringLiteral("/espanso/running"));
+        running.open(QIODevice::WriteOnly);
+        qputenv("TAVRIN_ESPANSO_BINARY", (root + QStringLiteral("/espanso/espanso")).toUtf8());
+        TavrinApp::nameApplication();
+        start();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete app;
+        app = nullptr;
+        delete scratch;
+        scratch = nullptr;
+    }
+
+    static void start()
+    {
+        app = new TavrinApp;
+        ASSERT_TRUE(QTest::qWaitFor([] { return app->companion().model().hasLoaded(); }, 20000));
+    }
+
+    // Opens the window and waits until the window manager has framed it and
+    // Tavrin has fitted it in its frame.
+    static QWidget* open(const QString& identifier)
+    {
+        QWidget* window = app->windows().open(identifier);
+        EXPECT_NE(window, nullptr) << identifier.toStdString();
+        if (!window)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << identifier.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }, 5000));
+        QTest::qWait(400);
+        return window;
+    }
+
+    // With TAVRIN_SCREENSHOTS set, a picture of the screen in that folder,
+    // named after the screen, the scale factor, the palette and the window.
+    static void takePicture(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("TAVRIN_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize pixels = screen->size() * screen->devicePixelRatio();
+        const bool isDark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+        const QString file = QStringLiteral("%1/%2x%3@%4-%5-%6.png")
+                                 .arg(folder)
+                                 .arg(pixels.width())
+                                 .arg(pixels.height())
+                                 .arg(screen->devicePixelRatio())
+                                 .arg(isDark ? QStringLiteral("dark") : QStringLiteral("light"), name);
+        screen->grabWindow(0).save(file);
+    }
+
+    static inline QTemporaryDir* scratch = nullptr;
+    static inline TavrinApp* app = nullptr;
+};
+
+TEST_F(WindowsOnScreen, EveryWindowOpensInsideTheFreeScreen)
+{
+    for (const QString& identifier : windowIdentifiers) {
+        SCOPED_TRACE(identifier.toStdString());
+        QWidget* window = open(identifier);
+        ASSERT_NE(window, nullptr);
+        const QRect free = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(free.contains(frame)) << text(frame) << " on " << text(free);
+        const QSize frameRoom = frame.size() - window->size();
+        EXPECT_LE(window->minimumWidth() + frameRoom.width(), free.width());
+        EXPECT_LE(window->minimumHeight() + frameRoom.height(), free.height());
+        takePicture(identifier);
+        window->close();
+    }
+}
+
+// As each window opens, then with each item in the detail pane and each
+// application in the Apps window.
+TEST_F(WindowsOnScreen, NothingIsCutOff)
+{
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    if (free.width() < smallestRoom.width() || free.height() < smallestRoom.height())
+        GTEST_SKIP() << "a free screen of " << text(free) << " is too small for the windows' content";
+    for (const QString& identifier : windowIdentifiers) {
+        SCOPED_TRACE(identifier.toStdString());
+        QWidget* window = open(identifier);
+        ASSERT_NE(window, nullptr);
+        const QStringList cut = test::cutOffParts(*window);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        window->close();
+    }
+
+    AppModel& model = app->companion().model();
+    QWidget* main = open(QStringLiteral("main"));
+    ASSERT_NE(main, nullptr);
+    for (const SnippetSet& set : model.sets()) {
+        model.setSelectedSetID(set.id);
+        for (const Snippet& item : set.snippets) {
+            SCOPED_TRACE((set.id + u' ' + item.triggers.value(0)).toStdString());
+            model.setSelectedSnippetID(item.id);
+            QTest::qWait(100);
+            const QStringList cut = test::cutOffParts(*main);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        }
+    }
+    main->close();
+
+    auto* apps = qobject_cast<AppsWindow*>(open(QStringLiteral("apps")));
+    ASSERT_NE(apps, nullptr);
+    QStringList selections {AppsWindow::allOthersSelection};
+    for (const ConfigFile& file : model.appConfigs())
+        selections.append(file.path);
+    for (const QString& selection : selections) {
+        SCOPED_TRACE(selection.toStdString());
+        apps->setSelection(selection);
+        QTest::qWait(100);
+        const QStringList cut = test::cutOffParts(*apps);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        takePicture(QStringLiteral("apps-") + (selection == AppsWindow::allOthersSelection ? QStringLiteral("others") : QFileInfo(selection).baseName()));
+    }
+    apps->close();
+}
+
+// Moved and resized, the five windows that keep their place come back so
+// when Tavrin starts again, closed before it quit or still open then.
+TEST_F(WindowsOnScreen, TheWindowsKeepTheirSizeAndPlaceFromOneRunToTheNext)
+{
+    const QStringList keepers {"main", "packages", "apps", "settings", "statistics"};
+    std::map<QString, QRect> left;
+    for (const QString& identifier : keepers) {
+        QWidget* window = open(identifier);
+        ASSERT_NE(window, nullptr);
+        const QRect free = window->screen()->availableGeometry();
+        const QSize size = QSize(free.width() * 3 / 4, free.height() * 3 / 4).expandedTo(window->minimumSize())
+                               .boundedTo(window->maximumSize());
+        window->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 5000)) << identifier.toStdString();
+        const QSize frame = window->frameGeometry().size();
+        const QPoint place = free.topLeft()
+            + QPoint(std::min(40, free.width() - frame.width()), std::min(30, free.height() - frame.height()));
+        window->move(place);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().topLeft() == place; }, 5000))
+            << identifier.toStdString() << " " << text(window->frameGeometry());
+        left[identifier] = window->frameGeometry();
+        // Half of them closed, half still open when Tavrin quits.
+        if (identifier == u"main" || identifier == u"apps")
+            window->close();
+    }
+    delete app;
+    start();
+    for (const QString& identifier : keepers) {
+        SCOPED_TRACE(identifier.toStdString());
+        QWidget* window = open(identifier);
+        ASSERT_NE(window, nullptr);
+        // To the pixel, but for the rounding of a scale factor.
+        const QRect back = window->frameGeometry();
+        const QRect was = left[identifier];
+        EXPECT_TRUE(std::abs(back.left() - was.left()) <= 1 && std::abs(back.top() - was.top()) <= 1
+                    && std::abs(back.width() - was.width()) <= 1 && std::abs(back.height() - was.height()) <= 1)
+            << text(back) << " instead of " << text(was);
+        window->close();
+    }
+}
+
+} // namespace
