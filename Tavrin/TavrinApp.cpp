@@ -20,6 +20,7 @@
 #include "TavrinUI/Views/Shell/Companion.h"
 #include "TavrinUI/Views/Shell/CompanionLabel.h"
 #include "TavrinUI/Views/Statistics/StatisticsWindow.h"
+#include "TavrinUI/Views/Widgets/ControlStyle.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -59,6 +60,8 @@ TavrinApp::TavrinApp(QObject* parent)
     : QObject(parent)
     , m_windows(&m_settings)
 {
+    // Before any window is made: controls that show in a dark palette too.
+    ControlStyle::install();
     // In the order the shared objects depend on one another: the
     // start-up environment (which copies the config template, when one is
     // named), the command runner, the settings, the one model.

@@ -2,16 +2,21 @@
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/Apps/AppsWindow.h"
 #include "TavrinUI/Views/Shell/Companion.h"
+#include "TavrinUI/Views/Widgets/ControlStyle.h"
 #include "tests/TavrinUI/Views/CutOffParts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QStyleOptionButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <map>
 #include <gtest/gtest.h>
 
@@ -192,6 +197,86 @@ TEST_F(WindowsOnScreen, NothingIsCutOff)
         takePicture(QStringLiteral("apps-") + (selection == AppsWindow::allOthersSelection ? QStringLiteral("others") : QFileInfo(selection).baseName()));
     }
     apps->close();
+}
+
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& one, const QColor& other)
+{
+    const double a = luminance(one) + 0.05;
+    const double b = luminance(other) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
+// How far the pixels from a point of the window to a few pixels right of
+// it stand out from the pixel just left of it: an edge drawn there shows.
+double edgeContrast(const QImage& picture, QPoint at)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    const QPoint start(qRound(at.x() * ratio), qRound(at.y() * ratio));
+    const QColor outside = picture.pixelColor(start - QPoint(qRound(2 * ratio), 0));
+    double strongest = 0;
+    for (int x = start.x(); x < start.x() + qRound(3 * ratio); ++x)
+        strongest = std::max(strongest, contrast(picture.pixelColor(x, start.y()), outside));
+    return strongest;
+}
+
+// In the desktop's palette, light or dark (the tests named .dark run on a
+// KDE desktop in Breeze Dark), every field of the Settings and main windows
+// shows its frame against what surrounds it and a placeholder that reads,
+// and every unchecked box shows its edge.
+TEST_F(WindowsOnScreen, FieldsBoxesAndPlaceholdersShowInTheDesktopsPalette)
+{
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    if (free.width() < smallestRoom.width() || free.height() < smallestRoom.height())
+        GTEST_SKIP() << "a free screen of " << text(free) << " is too small for the windows' content";
+    for (const QString& identifier : {QStringLiteral("settings"), QStringLiteral("main")}) {
+        SCOPED_TRACE(identifier.toStdString());
+        QWidget* window = open(identifier);
+        ASSERT_NE(window, nullptr);
+        const QImage picture = window->grab().toImage();
+        int fields = 0;
+        int boxes = 0;
+        for (const QLineEdit* field : window->findChildren<QLineEdit*>()) {
+            if (!field->isVisible())
+                continue;
+            const std::string name = (field->accessibleName() + u' ' + field->placeholderText()).toStdString();
+            const QPalette& palette = field->palette();
+            // A disabled field is faint on purpose.
+            if (!field->placeholderText().isEmpty() && field->isEnabled())
+                EXPECT_TRUE(ControlStyle::isReadable(palette.color(QPalette::PlaceholderText), palette.color(QPalette::Base)))
+                    << name;
+            const QPoint inside(0, field->height() / 2);
+            const QPoint edge = field->mapTo(window, inside);
+            // Scrolled out of sight, or too near the window's edge to compare.
+            if (!field->hasFrame() || edge.x() < 3 || !field->visibleRegion().contains(inside))
+                continue;
+            ++fields;
+            EXPECT_GE(edgeContrast(picture, edge), 1.5) << name << " at " << edge.x() << "," << edge.y();
+        }
+        for (const QCheckBox* box : window->findChildren<QCheckBox*>()) {
+            if (!box->isVisible() || box->isChecked())
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            const QPoint inside = indicator.topLeft() + QPoint(0, indicator.height() / 2);
+            const QPoint edge = box->mapTo(window, inside);
+            if (edge.x() < 3 || !box->visibleRegion().contains(inside))
+                continue;
+            ++boxes;
+            EXPECT_GE(edgeContrast(picture, edge), 1.5) << box->text().toStdString();
+        }
+        EXPECT_GT(fields, 0);
+        EXPECT_GT(boxes, 0);
+        window->close();
+    }
 }
 
 // Moved and resized, the five windows that keep their place come back so
