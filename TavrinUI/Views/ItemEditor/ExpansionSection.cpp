@@ -182,6 +182,7 @@ void ExpansionSection::refresh()
     m_groupBar->setVisible(!groups.isEmpty());
 
     m_frame->setVisible(!isPicture);
+    m_frame->setReadOnly(readOnly);
     m_pictureSection->setVisible(isPicture);
     m_pictureSection->setEnabled(!readOnly);
     if (isPicture) {
