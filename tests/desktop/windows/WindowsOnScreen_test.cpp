@@ -179,6 +179,8 @@ TEST_F(WindowsOnScreen, NothingIsCutOff)
             QTest::qWait(100);
             const QStringList cut = test::cutOffParts(*main);
             EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+            if (item.id.index == 0)
+                takePicture(QStringLiteral("main-") + QFileInfo(set.id).baseName());
         }
     }
     main->close();
