@@ -5,6 +5,8 @@
 #include "TavrinUI/Views/SetInfo/GlobalVariablesSection.h"
 #include "TavrinUI/Views/SetInfo/SectionHeading.h"
 #include "TavrinUI/Views/Widgets/Note.h"
+#include "TavrinUI/Views/Widgets/ScreenFit.h"
+#include "TavrinUI/Views/Widgets/SheetBody.h"
 #include "TavrinUI/Views/Widgets/Tag.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
 
@@ -60,9 +62,13 @@ SetInfoSheet::SetInfoSheet(AppModel& model, QString setID, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Set Info"));
     setFixedWidth(560);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(22, 22, 22, 22);
-    layout->setSpacing(16);
+    auto* sheet = new QVBoxLayout(this);
+    sheet->setContentsMargins(0, 0, 0, 22);
+    sheet->setSpacing(16);
+    // On a short screen the sections scroll above the buttons.
+    auto* body = new SheetBody(QMargins(22, 22, 22, 0), 16);
+    sheet->addWidget(body, 1);
+    QVBoxLayout* layout = body->column();
     layout->addWidget(headerSection());
     layout->addWidget(nameSection());
     layout->addWidget(affixSection());
@@ -75,7 +81,10 @@ SetInfoSheet::SetInfoSheet(AppModel& model, QString setID, QWidget* parent)
     m_globalVariables = new GlobalVariablesSection(m_model, m_setID);
     layout->addWidget(m_globalVariables);
     layout->addWidget(notesSection());
-    layout->addWidget(footerSection());
+    QWidget* footer = footerSection();
+    footer->setContentsMargins(22, 0, 22, 0);
+    sheet->addWidget(footer);
+    ScreenFit::fitEachShowing(*this);
 
     load();
     showInfo();

@@ -16,6 +16,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QMenu>
+#include <QPushButton>
 #include <cmath>
 #include <map>
 #include <gtest/gtest.h>
@@ -279,6 +282,76 @@ TEST_F(WindowsOnScreen, FieldsBoxesAndPlaceholdersShowInTheDesktopsPalette)
         EXPECT_GT(boxes, 0);
         window->close();
     }
+}
+
+// Whatever window is in front: the sheet just opened.
+QWidget* frontWindow()
+{
+    QTest::qWait(500);
+    return QApplication::activeWindow();
+}
+
+// The sheet lies inside the free screen, frame included, and so does its
+// default button.
+void expectInside(const QWidget* sheet)
+{
+    ASSERT_NE(sheet, nullptr);
+    const QRect free = sheet->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(sheet->frameGeometry())) << text(sheet->frameGeometry()) << " on " << text(free);
+    for (const QPushButton* button : sheet->findChildren<QPushButton*>()) {
+        if (!button->isDefault() || !button->isVisible())
+            continue;
+        const QRect placed(button->mapToGlobal(QPoint()), button->size());
+        EXPECT_TRUE(free.contains(placed)) << button->text().toStdString() << " at " << text(placed);
+        EXPECT_FALSE(button->visibleRegion().isEmpty()) << button->text().toStdString();
+    }
+}
+
+// The sheets open inside the free screen with their buttons in sight:
+// Set Info and the date sheet over the main window, the git-install sheet
+// over the Packages window, and Quick Search; with pictures of each when
+// TAVRIN_SCREENSHOTS names a folder.
+TEST_F(WindowsOnScreen, TheSheetsOpenInsideTheFreeScreen)
+{
+    AppModel& model = app->companion().model();
+    QWidget* main = open(QStringLiteral("main"));
+    ASSERT_NE(main, nullptr);
+    model.setSelectedSetID(QStringLiteral("base.yml"));
+    model.showSetInfo(QStringLiteral("base.yml"));
+    expectInside(frontWindow());
+    takePicture(QStringLiteral("set-info"));
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+
+    model.setSelectedSnippetID(model.setWithID(QStringLiteral("base.yml"))->snippets.first().id);
+    QTest::qWait(200);
+    for (auto* button : main->findChildren<QToolButton*>()) {
+        if (button->accessibleName() != u"Insert" || !button->menu())
+            continue;
+        for (QAction* action : button->menu()->actions()) {
+            if (action->text() == u"Date/Time\u2026")
+                action->trigger();
+        }
+    }
+    expectInside(frontWindow());
+    takePicture(QStringLiteral("date-sheet"));
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+    QTest::qWait(300);
+    main->close();
+
+    QWidget* packages = open(QStringLiteral("packages"));
+    ASSERT_NE(packages, nullptr);
+    model.setIsAskingForGitInstall(true);
+    expectInside(frontWindow());
+    takePicture(QStringLiteral("git-install"));
+    model.setIsAskingForGitInstall(false);
+    packages->close();
+
+    app->companion().showQuickSearch();
+    QTest::qWait(300);
+    expectInside(frontWindow());
+    takePicture(QStringLiteral("quick-search"));
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+    QTest::qWait(300);
 }
 
 // Moved and resized, the five windows that keep their place come back so
