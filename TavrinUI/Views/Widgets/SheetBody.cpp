@@ -1,5 +1,6 @@
 #include "TavrinUI/Views/Widgets/SheetBody.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -26,8 +27,17 @@ SheetBody::SheetBody(QMargins margins, int spacing, QWidget* parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from field to field, scrolling each into sight, and never
+    // stops on the body itself.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+    // A field reached by Tab from the buttons below, or by a click, comes
+    // into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && widget()->isAncestorOf(now))
+            ensureWidgetVisible(now);
+    });
     // The scroll bar takes its room from the right margin, not from the
     // content, which keeps its width.
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {

@@ -1,11 +1,13 @@
 #include "Tavrin/TavrinApp.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/Apps/AppsWindow.h"
+#include "TavrinUI/Views/Packages/PackagesWindow.h"
 #include "TavrinUI/Views/Shell/Companion.h"
 #include "TavrinUI/Views/Widgets/ControlStyle.h"
 #include "tests/TavrinUI/Views/CutOffParts.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -284,10 +286,14 @@ TEST_F(WindowsOnScreen, FieldsBoxesAndPlaceholdersShowInTheDesktopsPalette)
     }
 }
 
-// Whatever window is in front: the sheet just opened.
-QWidget* frontWindow()
+// Whatever window is in front once it is on screen: the sheet just opened.
+QWidget* frontWindow(QWidget* behind)
 {
-    QTest::qWait(500);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QWidget* front = QApplication::activeWindow();
+        return front && front != behind && front->isVisible() && !front->frameGeometry().isEmpty();
+    }, 5000));
+    QTest::qWait(300);
     return QApplication::activeWindow();
 }
 
@@ -307,10 +313,37 @@ void expectInside(const QWidget* sheet)
     }
 }
 
+// Tab through the sheet: every stop is a control, and in sight once the
+// focus is on it, the sheet scrolling as it must.
+void expectTabStopsInSight(QWidget* sheet)
+{
+    ASSERT_NE(sheet, nullptr);
+    for (int stop = 0; stop < 25; ++stop) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(focus->window(), sheet);
+        EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(focus) && !focus->inherits("QAbstractItemView")
+                      && !focus->inherits("QTextEdit") && !focus->inherits("QPlainTextEdit"),
+                  false)
+            << "Tab stops on a scroll area";
+        // What of it its ancestors leave in sight.
+        QRect seen(focus->mapTo(sheet, QPoint()), focus->size());
+        for (const QWidget* parent = focus->parentWidget(); parent && parent != sheet; parent = parent->parentWidget())
+            seen &= QRect(parent->mapTo(sheet, QPoint()), parent->size());
+        seen &= sheet->rect();
+        EXPECT_GE(seen.height(), std::min(focus->height(), 8))
+            << focus->metaObject()->className() << " " << focus->accessibleName().toStdString() << " is out of sight at "
+            << text(QRect(focus->mapTo(sheet, QPoint()), focus->size())) << " in " << text(sheet->rect());
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QTest::qWait(20);
+    }
+}
+
 // The sheets open inside the free screen with their buttons in sight:
-// Set Info and the date sheet over the main window, the git-install sheet
-// over the Packages window, and Quick Search; with pictures of each when
-// TAVRIN_SCREENSHOTS names a folder.
+// Set Info, the date sheet and the import sheet over the main window, the
+// git-install sheet and a package's page over the Packages window, and
+// Quick Search; with pictures of each when TAVRIN_SCREENSHOTS names a
+// folder.
 TEST_F(WindowsOnScreen, TheSheetsOpenInsideTheFreeScreen)
 {
     AppModel& model = app->companion().model();
@@ -318,8 +351,9 @@ TEST_F(WindowsOnScreen, TheSheetsOpenInsideTheFreeScreen)
     ASSERT_NE(main, nullptr);
     model.setSelectedSetID(QStringLiteral("base.yml"));
     model.showSetInfo(QStringLiteral("base.yml"));
-    expectInside(frontWindow());
+    expectInside(frontWindow(main));
     takePicture(QStringLiteral("set-info"));
+    expectTabStopsInSight(QApplication::activeWindow());
     QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
 
     model.setSelectedSnippetID(model.setWithID(QStringLiteral("base.yml"))->snippets.first().id);
@@ -332,8 +366,17 @@ TEST_F(WindowsOnScreen, TheSheetsOpenInsideTheFreeScreen)
                 action->trigger();
         }
     }
-    expectInside(frontWindow());
+    expectInside(frontWindow(main));
     takePicture(QStringLiteral("date-sheet"));
+    expectTabStopsInSight(QApplication::activeWindow());
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+    QTest::qWait(300);
+
+    model.setPendingImport(PendingImport {.fileName = QStringLiteral("Clients.csv"),
+                                          .text = QStringLiteral(":hi,Hello\n:bye,Goodbye\n"),
+                                          .suggestedName = QStringLiteral("Clients")});
+    expectInside(frontWindow(main));
+    takePicture(QStringLiteral("import"));
     QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
     QTest::qWait(300);
     main->close();
@@ -341,14 +384,22 @@ TEST_F(WindowsOnScreen, TheSheetsOpenInsideTheFreeScreen)
     QWidget* packages = open(QStringLiteral("packages"));
     ASSERT_NE(packages, nullptr);
     model.setIsAskingForGitInstall(true);
-    expectInside(frontWindow());
+    expectInside(frontWindow(packages));
     takePicture(QStringLiteral("git-install"));
     model.setIsAskingForGitInstall(false);
+    QTest::qWait(300);
+    // A Hub package's page, its preview out of reach.
+    qobject_cast<PackagesWindow*>(packages)->showDetail(
+        {"greetings-english", "Tavrin's tests", "Greetings for letters.", "English greetings", "0.2.0", {"greetings"},
+         "https://hub.invalid/greetings-english.zip", "https://hub.invalid/greetings-english.zip.sha256"});
+    expectInside(frontWindow(packages));
+    takePicture(QStringLiteral("package-detail"));
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+    QTest::qWait(300);
     packages->close();
 
     app->companion().showQuickSearch();
-    QTest::qWait(300);
-    expectInside(frontWindow());
+    expectInside(frontWindow(packages));
     takePicture(QStringLiteral("quick-search"));
     QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
     QTest::qWait(300);
