@@ -4,7 +4,6 @@
 #include "ConfigStore/ConfigEvaluator.h"
 #include "ConfigStore/ConfigFileEditor.h"
 #include "ConfigStore/ConfigFileParser.h"
-#include "ConfigStore/DoubleQuotedScalar.h"
 #include "SnippetModel/UnicodeText.h"
 
 #include <QStringDecoder>
@@ -14,6 +13,8 @@ namespace tavrin {
 namespace {
 
 const QString notWrittenSafely = QStringLiteral("The change could not be written safely. The file was left as it is.");
+// How the first line of a file the Apps window made ends.
+const QString writtenByTavrin = QStringLiteral(", written by Tavrin");
 
 EditError decidedElsewhere(const QString& path)
 {
@@ -59,6 +60,12 @@ QString AppConfigEditor::fileStem(const QString& appClass)
     return stem;
 }
 
+bool AppConfigEditor::isWrittenByTavrin(QStringView text)
+{
+    const QStringView firstLine = text.left(text.indexOf(u'\n'));
+    return firstLine.startsWith(u'#') && firstLine.trimmed().endsWith(writtenByTavrin);
+}
+
 std::expected<QString, EditError> AppConfigEditor::createConfig(const QString& appClass, bool disabled) const
 {
     const QString stem = fileStem(appClass);
@@ -70,8 +77,8 @@ std::expected<QString, EditError> AppConfigEditor::createConfig(const QString& a
         path = QStringLiteral("config/") + stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".yml");
 
     const QString pattern = AppFilter::classPattern(appClass);
-    QString text = QStringLiteral("# ") + path + QStringLiteral(", written by Tavrin\n") + QStringLiteral("filter_class: ")
-        + doubleQuotedScalar(pattern) + QLatin1Char('\n');
+    QString text = QStringLiteral("# ") + path + writtenByTavrin + u'\n' + QStringLiteral("filter_class: ")
+        + ConfigFileEditor::doubleQuoted(pattern) + QLatin1Char('\n');
     if (disabled)
         text += QStringLiteral("enable: false\n");
     const QByteArray bytes = text.toUtf8();
@@ -83,7 +90,7 @@ std::expected<QString, EditError> AppConfigEditor::createConfig(const QString& a
         || written.enable != (disabled ? std::optional(false) : std::nullopt))
         return std::unexpected(EditError::verificationFailed(notWrittenSafely));
 
-    if (const FileResult<void> made = files.makeFolders(writer.url(QStringLiteral("config")), 0755); !made) {
+    if (const FileResult<void> made = writer.makeFolders(QStringLiteral("config"), 0755); !made) {
         return std::unexpected(EditError::fileSystem(QStringLiteral("The config folder could not be created: ")
                                                      + made.error().description()));
     }
@@ -98,6 +105,12 @@ std::expected<void, EditError> AppConfigEditor::deleteConfig(const QString& path
     // leads out of the config folder or to something that is not a file.
     if (std::expected<QByteArray, EditError> bytes = writer.read(path); !bytes)
         return std::unexpected(bytes.error());
+    // Espanso reads its configs from config/ itself, never from a folder in
+    // it: nothing else is an app config to remove.
+    const QString folder = QStringLiteral("config/");
+    if (!path.startsWith(folder) || path.indexOf(u'/', folder.size()) >= 0)
+        return std::unexpected(EditError::notEditable(path + QStringLiteral(" is not a file of config/, so it was "
+                                                                            "not moved to the Trash.")));
     if (std::expected<void, FileError> discarded = discard(writer.url(path)); !discarded) {
         return std::unexpected(EditError::fileSystem(path + QStringLiteral(" could not be moved to the Trash: ")
                                                      + discarded.error().description()));

@@ -59,6 +59,9 @@ struct AppConfigEditor {
     // numbers, ".", "-" and "_" becomes "-"; a stem that would be empty or
     // hidden (beginning with ".") begins with "app".
     static QString fileStem(const QString& appClass);
+    // The text begins with the header createConfig writes: a comment line
+    // ending in ", written by Tavrin". A file the user wrote has none.
+    static bool isWrittenByTavrin(QStringView text);
 
 private:
     // Reads, edits, checks that the result still reads as a config file and

@@ -185,7 +185,8 @@ std::optional<QString> AppFilter::literal(const QString& pattern)
     return appClass;
 }
 
-FilterMatch AppFilter::match(const ConfigFile& file, const QString& appClass, const std::optional<QString>& executablePath)
+FilterMatch AppFilter::match(const ConfigFile& file, const QString& appClass, const std::optional<QString>& executablePath,
+                             const std::optional<QString>& title)
 {
     if (!file.filterTitle && !file.filterClass && !file.filterExec)
         return FilterMatch::no;
@@ -202,8 +203,14 @@ FilterMatch AppFilter::match(const ConfigFile& file, const QString& appClass, co
             return FilterMatch::no;
         undecided |= found == Search::refused;
     }
-    // Window titles change while an application runs: never judged here.
-    undecided |= file.filterTitle.has_value();
+    if (file.filterTitle) {
+        // Window titles change while an application runs: judged only for
+        // the title of the moment.
+        const Search found = title ? search(*file.filterTitle, *title) : Search::refused;
+        if (found == Search::notFound)
+            return FilterMatch::no;
+        undecided |= found == Search::refused;
+    }
     return undecided ? FilterMatch::maybe : FilterMatch::yes;
 }
 

@@ -26,9 +26,11 @@ public:
     static std::optional<QString> literal(const QString& pattern);
 
     // no as soon as a filter that can be judged fails; maybe when one can't
-    // be judged; yes otherwise. A file without filters is no.
+    // be judged; yes otherwise. A file without filters is no. The title
+    // filter is judged only against a title given, that of one window.
     static FilterMatch match(const ConfigFile& file, const QString& appClass,
-                             const std::optional<QString>& executablePath);
+                             const std::optional<QString>& executablePath,
+                             const std::optional<QString>& title = std::nullopt);
 
     // A path written relative to config/ as a path relative to the config
     // folder: ../match/base.yml is match/base.yml.

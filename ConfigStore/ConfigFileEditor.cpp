@@ -261,7 +261,7 @@ std::expected<QByteArray, EditError> ConfigFileEditor::setList(const QString& ke
     } else {
         lines << key + QLatin1Char(':');
         for (const QString& item : *items)
-            lines << QStringLiteral("  - ") + doubleQuotedScalar(item);
+            lines << QStringLiteral("  - ") + doubleQuoted(item);
     }
     return edit(key, lines, bytes, std::nullopt, [&](const YamlNode* node) { return readsBackAs(node, *items); });
 }
@@ -357,10 +357,15 @@ QString ConfigFileEditor::render(const ConfigValue& value)
     switch (value.kind()) {
     case ConfigValue::Kind::boolean: return *value.boolValue() ? QStringLiteral("true") : QStringLiteral("false");
     case ConfigValue::Kind::integer: return QString::number(*value.intValue());
-    case ConfigValue::Kind::string: return doubleQuotedScalar(*value.text());
-    case ConfigValue::Kind::word: return isBareWord(*value.text()) ? *value.text() : doubleQuotedScalar(*value.text());
+    case ConfigValue::Kind::string: return doubleQuoted(*value.text());
+    case ConfigValue::Kind::word: return isBareWord(*value.text()) ? *value.text() : doubleQuoted(*value.text());
     }
     return {};
+}
+
+QString ConfigFileEditor::doubleQuoted(QStringView text)
+{
+    return doubleQuotedScalar(text, NoBreakSpaceEscape::lowerCase);
 }
 
 } // namespace tavrin

@@ -49,6 +49,9 @@ public:
     static std::expected<std::optional<QStringList>, EditError> lines(const QString& key, const QByteArray& bytes);
 
     static QString render(const ConfigValue& value);
+    // A text as config files write it double-quoted (the no-break space as
+    // "\xa0"); package manifests take the same form.
+    static QString doubleQuoted(QStringView text);
 
     static std::expected<Root, EditError> rootMapping(const TextLines& text);
     // Ordered by first line; fails unless every key is plain or quoted text

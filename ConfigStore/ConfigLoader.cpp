@@ -443,11 +443,18 @@ void takeNotes(SnippetSet& set, const MatchEntry& entry, const Sidecar& notes, c
     set.info = std::move(info);
 }
 
+// The owner's write permission is off.
+bool isReadOnly(const FileStatus& status)
+{
+    return (status.permissions & 0200) == 0;
+}
+
 SnippetSet matchFileSet(const MatchEntry& entry, const QString& url, const ParsedMatchFile& parsed, const Sidecar& notes,
-                        const SnippetSet* earlier)
+                        const SnippetSet* earlier, bool readOnly)
 {
     SnippetSet set = SnippetSet::make(entry.relative, {}, SnippetSet::Kind::abbreviations, !entry.fileName().startsWith(u'_'),
-                                      {SetFile {entry.path(), url}}, parsed.snippets, parsed.problems, std::nullopt);
+                                      {SetFile {entry.path(), url, readOnly}}, parsed.snippets, parsed.problems,
+                                      std::nullopt);
     takeNotes(set, entry, notes, earlier);
     set.globalVariables = parsed.globalVariables;
     set.globalVariableList = parsed.globalVariableList;
@@ -787,8 +794,13 @@ ConfigSnapshot ConfigLoader::read(const ConfigSnapshot* previous, const FolderCh
             result.isChanged = true;
             const MatchEntry entry = entryAt(size_t(index));
             const SnippetSet* earlier = !notesChanged && result.place >= 0 ? &previous->sets[result.place] : nullptr;
-            result.set = std::make_unique<SnippetSet>(
-                matchFileSet(entry, entry.url(matchPrefix), readFile(entry, result), snapshot.sidecar, earlier));
+            // Permissions changed since count as a change of the file's
+            // status, so the file is read again and its set made anew.
+            const std::optional<FileStatus> status
+                = found ? (*found ? std::optional(**found) : std::nullopt) : statusOf(*m_files, entry.url(matchPrefix));
+            result.set = std::make_unique<SnippetSet>(matchFileSet(entry, entry.url(matchPrefix),
+                                                                   readFile(entry, result), snapshot.sidecar, earlier,
+                                                                   status && isReadOnly(*status)));
         } else if (notesChanged) {
             result.set = std::make_unique<SnippetSet>(previous->sets[result.place]);
             takeNotes(*result.set, entryAt(size_t(index)), snapshot.sidecar);

@@ -138,6 +138,8 @@ std::expected<QByteArray, EditError> ConfigWriter::read(const QString& path) con
     if (const FileResult<FileStatus> status = m_files->stat(location); status && !status->isRegularFile())
         return std::unexpected(notRegularFile(path));
     FileResult<QByteArray> bytes = m_files->readFile(location);
+    if (!bytes && bytes.error().number == ENOENT && isRootGone())
+        return std::unexpected(EditError::configFolderGone(m_root));
     if (!bytes)
         return std::unexpected(EditError::fileSystem(path + QStringLiteral(" could not be read: ")
                                                      + bytes.error().description()));
@@ -178,11 +180,28 @@ std::expected<FileStatus, EditError> ConfigWriter::expectedVersion(const QString
     return *status;
 }
 
+bool ConfigWriter::isRootGone() const
+{
+    const FileResult<FileStatus> status = m_files->stat(m_root);
+    if (!status)
+        return status.error().number == ENOENT || status.error().number == ENOTDIR;
+    return !status->isFolder();
+}
+
+FileResult<void> ConfigWriter::makeFolders(const QString& path, quint32 mode) const
+{
+    if (isRootGone())
+        return std::unexpected(FileError {ENOENT});
+    return m_files->makeFolders(url(path), mode);
+}
+
 std::expected<void, EditError> ConfigWriter::write(const QByteArray& bytes, const QString& path,
                                                    const std::optional<QByteArray>& replacing) const
 {
     if (!isSafeRelativePath(path) || leavesRootThroughFolderLink(path))
         return std::unexpected(outsideConfigFolder(path));
+    if (isRootGone())
+        return std::unexpected(EditError::configFolderGone(m_root));
     const std::expected<QString, EditError> found = fileToWrite(path);
     if (!found)
         return std::unexpected(found.error());
@@ -197,6 +216,11 @@ std::expected<void, EditError> ConfigWriter::write(const QByteArray& bytes, cons
             return std::unexpected(current.error());
         if (bytes == *replacing)
             return {};
+        // The rename would replace the file whatever its own permissions
+        // say, as only the folder's count for it: a file its owner made
+        // read-only is kept as it is.
+        if ((current->permissions & 0200) == 0)
+            return std::unexpected(EditError::readOnlyFile());
         replaced = *current;
         permissions = replaced.permissions;
         const BackupSeries backups(*m_files, backupsFolder(), path);

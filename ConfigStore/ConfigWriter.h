@@ -35,9 +35,18 @@ public:
 
     // With expected bytes: replaces the file when it holds exactly those
     // bytes (and does nothing when the new bytes equal them). Without:
-    // creates a file that must not exist yet, with mode 0644.
+    // creates a file that must not exist yet, with mode 0644. Nothing is
+    // written while the config folder is gone.
     std::expected<void, EditError> write(const QByteArray& bytes, const QString& path,
                                          const std::optional<QByteArray>& replacing) const;
+
+    // Makes the folder at the relative path, and any folder missing between
+    // it and the config folder, but never the config folder itself: one
+    // that is gone (ENOENT) is not made again behind the user's back.
+    FileResult<void> makeFolders(const QString& path, quint32 mode) const;
+    // The config folder is not there (any more), or is no folder; a
+    // folder that can't be looked at is not taken for gone.
+    bool isRootGone() const;
 
     // Creates the file at an absolute path exclusively, synced, with exactly
     // these permission bits.

@@ -11,7 +11,7 @@ QString hexadecimal(uint value, int digits)
 
 } // namespace
 
-QString doubleQuotedScalar(QStringView text)
+QString doubleQuotedScalar(QStringView text, NoBreakSpaceEscape noBreakSpace)
 {
     QString quoted;
     quoted.reserve(text.size() + 2);
@@ -24,12 +24,13 @@ QString doubleQuotedScalar(QStringView text)
         case u'\r': quoted += u"\\r"; continue;
         case u'"': quoted += u"\\\""; continue;
         case u'\\': quoted += u"\\\\"; continue;
+        case u'\u00A0': quoted += noBreakSpace == NoBreakSpaceEscape::upperCase ? u"\\xA0" : u"\\xa0"; continue;
         case u'\u2028': case u'\u2029': case u'\uFEFF': case u'\uFFFE': case u'\uFFFF':
             quoted += QStringLiteral("\\u") + hexadecimal(unit, 4);
             continue;
         default: break;
         }
-        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0xA0)
+        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F))
             quoted += QStringLiteral("\\x") + hexadecimal(unit, 2);
         else
             quoted += c;

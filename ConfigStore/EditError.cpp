@@ -46,6 +46,16 @@ EditError EditError::changedOnDisk()
     return EditError(Kind::changedOnDisk, {});
 }
 
+EditError EditError::readOnlyFile()
+{
+    return notEditable(QStringLiteral("The file is read-only."));
+}
+
+EditError EditError::configFolderGone(const QString& root)
+{
+    return fileSystem(QStringLiteral("The config folder ") + root + QStringLiteral(" is no longer there."));
+}
+
 QString EditError::message() const
 {
     switch (m_kind) {

@@ -27,6 +27,10 @@ public:
     static EditError alreadyExists(QString fileName);
     static EditError fileSystem(QString sentence);
     static EditError changedOnDisk();
+    // A file its owner may not write, which is therefore not replaced.
+    static EditError readOnlyFile();
+    // The config folder at that absolute path was removed or moved away.
+    static EditError configFolderGone(const QString& root);
 
     Kind kind() const { return m_kind; }
     // The payload: the sentence, the YAML message or the file name; empty

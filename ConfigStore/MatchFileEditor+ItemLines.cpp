@@ -5,8 +5,13 @@
 namespace tavrin {
 
 std::expected<QStringList, EditError> MatchFileEditor::textValue(const QString& key, const QString& text,
-                                                                 std::optional<ScalarStyle> style, int column)
+                                                                 std::optional<ScalarStyle> style, int column,
+                                                                 const std::optional<YAMLPreview::BlockLayout>& block)
 {
+    if (block) {
+        if (std::optional<QStringList> kept = YAMLPreview::blockScalar(text, key, column, block))
+            return *std::move(kept);
+    }
     if (const std::optional<QString> one = YAMLPreview::scalar(text, style))
         return QStringList {key + QStringLiteral(": ") + *one};
     if (std::optional<QStringList> block = YAMLPreview::blockScalar(text, key, column))
@@ -86,6 +91,8 @@ std::expected<QStringList, EditError> MatchFileEditor::itemLines(const MatchDraf
     }
     if (draft.options.forceMode)
         chunks.append(Chunk {QStringLiteral("force_mode"), {QStringLiteral("force_mode: ") + textOf(*draft.options.forceMode)}, {}});
+    if (draft.options.forceClipboard)
+        chunks.append(Chunk {QStringLiteral("force_clipboard"), {QStringLiteral("force_clipboard: true")}, {}});
 
     if (!draft.formFields.isEmpty()) {
         std::expected<QStringList, EditError> fields =

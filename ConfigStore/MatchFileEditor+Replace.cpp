@@ -8,31 +8,76 @@
 #include "SnippetModel/Hashing.h"
 
 #include <QRegularExpression>
+#include <functional>
 
 namespace tavrin {
 
 namespace {
-
-bool isTriggerKey(const QString& name)
-{
-    return name == u"trigger" || name == u"triggers";
-}
 
 EditError writtenUnsafely()
 {
     return EditError::verificationFailed(QStringLiteral("The change could not be written safely. The file was left as it is."));
 }
 
+// Moves the chunks of keys the item did not have (by `hadKey`), placed
+// after the key that was its last, right above that key; the comments above
+// that key stay right above it.
+void placeNewKeysAboveLastKey(QList<MatchFileEditor::Chunk>& chunks, const MatchLayout& layout,
+                              const std::function<bool(const QString&)>& hadKey)
+{
+    const QString& last = layout.keys.last().name;
+    const auto lastChunk = std::find_if(chunks.begin(), chunks.end(), [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == last; });
+    if (lastChunk == chunks.end())
+        return;
+    const qsizetype above = lastChunk - chunks.begin();
+    qsizetype at = above;
+    for (qsizetype i = at + 1; i < chunks.size(); ++i) {
+        if (!hadKey(chunks[i].name))
+            chunks.move(i, at++);
+    }
+    if (above > 0 && at > above)
+        std::swap(chunks[above - 1].trailing, chunks[at - 1].trailing);
+}
+
+// The text, where the last line of the file ends a literal or folded block
+// that keeps its final line break ("|" or ">"), with that block's header
+// gaining "-", so that it reads as before with lines after it. None when the
+// last line is no such block's. Whatever the header search finds is proved
+// by the comparison that follows the edit.
+std::optional<TextLines> withStrippedFinalBlock(TextLines text, const LineRange& range)
+{
+    static const QRegularExpression clippedHeader(QStringLiteral("(?:^|[ :-])[|>][1-9]?(?=[ \\t]*(?:#.*)?$)"));
+    qsizetype contentIndent = YamlLine::leadingSpaces(text.lines.last());
+    for (int line = static_cast<int>(text.lines.size()) - 1; line >= range.first; --line) {
+        const QString& candidate = text.lines[line - 1];
+        if (YamlLine::isBlank(candidate))
+            continue;
+        const qsizetype indent = YamlLine::leadingSpaces(candidate);
+        const QRegularExpressionMatch header = clippedHeader.match(candidate);
+        if (indent >= contentIndent || !header.hasMatch()) {
+            contentIndent = std::min(contentIndent, indent);
+            continue;
+        }
+        text.lines[line - 1].insert(header.capturedEnd(), u'-');
+        return text;
+    }
+    return std::nullopt;
+}
+
 // Rewrites, key by key, what the draft changed against the item as read.
 class KeyRewriter {
 public:
+    // `lastKeyStaysLast`: the item ends a file without a final line break
+    // in a block that keeps its final line break, so that a key added to it
+    // goes above its last key.
     KeyRewriter(const MatchDraft& old, const MatchDraft& draft, const MatchLayout& layout,
-                QList<MatchFileEditor::Chunk>& chunks)
+                QList<MatchFileEditor::Chunk>& chunks, bool lastKeyStaysLast)
         : m_old(old)
         , m_draft(draft)
         , m_layout(layout)
         , m_chunks(chunks)
         , m_column(layout.indent + 2)
+        , m_lastKeyStaysLast(lastKeyStaysLast)
     {
     }
 
@@ -51,6 +96,22 @@ public:
 private:
     std::optional<ScalarStyle> styleOf(const QString& key) const { return MatchFileEditor::style(key, m_layout.keys); }
 
+    const MatchFileEditor::Chunk* chunkNamed(const QString& key) const
+    {
+        const auto found = std::find_if(m_chunks.cbegin(), m_chunks.cend(),
+                                        [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == key; });
+        return found == m_chunks.cend() ? nullptr : &*found;
+    }
+
+    // How the key's text was written when it was a block.
+    std::optional<YAMLPreview::BlockLayout> blockOf(const QString& key) const
+    {
+        const MatchFileEditor::Chunk* chunk = chunkNamed(key);
+        if (!chunk || styleOf(key) != ScalarStyle::block)
+            return std::nullopt;
+        return YAMLPreview::blockLayout(chunk->core, m_column);
+    }
+
     std::expected<void, EditError> set(const QString& key, std::expected<QStringList, EditError> lines)
     {
         if (!lines)
@@ -62,9 +123,8 @@ private:
     // The key's new lines, keeping the comment behind its old value.
     void put(const QString& key, const QStringList& lines)
     {
-        const auto old = std::find_if(m_chunks.cbegin(), m_chunks.cend(),
-                                      [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == key; });
-        const QString comment = old == m_chunks.cend() ? QString() : KeyLineComment::of(old->core.first());
+        const MatchFileEditor::Chunk* old = chunkNamed(key);
+        const QString comment = old ? KeyLineComment::of(old->core.first()) : QString();
         MatchFileEditor::setChunk(key, KeyLineComment::behind(lines, comment), m_chunks);
     }
 
@@ -82,7 +142,7 @@ private:
         if (!m_old.regex || !m_draft.regex || equalTexts(*m_old.regex, *m_draft.regex))
             return {};
         const QString key = QStringLiteral("regex");
-        return set(key, MatchFileEditor::textValue(key, *m_draft.regex, styleOf(key), m_column));
+        return set(key, MatchFileEditor::textValue(key, *m_draft.regex, styleOf(key), m_column, blockOf(key)));
     }
 
     std::expected<void, EditError> expansion()
@@ -95,7 +155,7 @@ private:
             // expansion key gets one even when the new text is empty.
             if (before.kind == after.kind && equalTexts(before.text(), after.text()))
                 return {};
-            return set(key, MatchFileEditor::textValue(key, after.text(), styleOf(key), m_column));
+            return set(key, MatchFileEditor::textValue(key, after.text(), styleOf(key), m_column, blockOf(key)));
         }
         std::expected<QStringList, EditError> lines = MatchFileEditor::textValue(key, after.text(), std::nullopt, m_column);
         if (!lines)
@@ -121,6 +181,12 @@ private:
             remove(key);
             return {};
         }
+        // The fields and parameters that did not change keep their lines.
+        if (const MatchFileEditor::Chunk* old = chunkNamed(key); old && !m_old.formFields.isEmpty()) {
+            if (std::optional<std::expected<QStringList, EditError>> spliced =
+                    YAMLPreview::changedMapping(m_draft.formFields, m_old.formFields, old->core, m_column))
+                return set(key, *std::move(spliced));
+        }
         return set(key, YAMLPreview::paramLines(ParamValue::map(m_draft.formFields), key, m_column));
     }
 
@@ -129,9 +195,8 @@ private:
         const QString key = QStringLiteral("vars");
         if (m_old.variables == m_draft.variables)
             return {};
-        const auto old = std::find_if(m_chunks.cbegin(), m_chunks.cend(),
-                                      [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == key; });
-        const bool hasOld = old != m_chunks.cend();
+        const MatchFileEditor::Chunk* old = chunkNamed(key);
+        const bool hasOld = old != nullptr;
         if (m_draft.variables.isEmpty()) {
             // What the variables share with other places would go with them.
             if (hasOld && YamlReferences::holdsAliasOrAnchor(old->core.join(u'\n')))
@@ -154,7 +219,7 @@ private:
             remove(key);
             return {};
         }
-        return set(key, MatchFileEditor::textValue(key, m_draft.label, styleOf(key), m_column));
+        return set(key, MatchFileEditor::textValue(key, m_draft.label, styleOf(key), m_column, blockOf(key)));
     }
 
     std::expected<void, EditError> searchTerms()
@@ -166,6 +231,12 @@ private:
             remove(key);
             return {};
         }
+        if (const MatchFileEditor::Chunk* old = chunkNamed(key)) {
+            if (std::optional<QStringList> lines = YAMLPreview::changedList(m_draft.searchTerms, old->core, m_column)) {
+                put(key, *lines);
+                return {};
+            }
+        }
         return set(key, YAMLPreview::list(m_draft.searchTerms, key, m_column));
     }
 
@@ -174,13 +245,61 @@ private:
         for (const MatchFileEditor::FlagChange& flag : MatchFileEditor::flagChanges(m_old.options, m_draft.options)) {
             if (flag.before == flag.after)
                 continue;
+            const QStringList on {flag.key + QStringLiteral(": true")};
             if (flag.after)
-                put(flag.key, QStringList {flag.key + QStringLiteral(": true")});
-            else
+                put(flag.key, on);
+            else if (putBackInPlace(flag.key, on))
                 remove(flag.key);
+            else
+                put(flag.key, QStringList {flag.key + QStringLiteral(": false")});
         }
+        legacyClipboard();
         word(QStringLiteral("uppercase_style"), m_old.options.uppercaseStyle, m_draft.options.uppercaseStyle);
         word(QStringLiteral("force_mode"), m_old.options.forceMode, m_draft.options.forceMode);
+    }
+
+    // Whether the key's lines, once taken out, come back as they are when
+    // the option is turned on again. A key placed out of the key order, or
+    // with a comment behind it, would come back elsewhere or without it: such
+    // a key stays, saying false.
+    bool putBackInPlace(const QString& key, const QStringList& lines) const
+    {
+        QList<MatchFileEditor::Chunk> again = m_chunks;
+        MatchFileEditor::setChunk(key, std::nullopt, again);
+        MatchFileEditor::setChunk(key, lines, again);
+        const QStringList now = MatchFileEditor::joinChunks(m_chunks, m_layout.indent);
+        if (MatchFileEditor::joinChunks(again, m_layout.indent) == now)
+            return true;
+        if (!m_lastKeyStaysLast || key == m_layout.keys.last().name)
+            return false;
+        placeNewKeysAboveLastKey(again, m_layout, [&](const QString& name) { return name != key; });
+        return MatchFileEditor::joinChunks(again, m_layout.indent) == now;
+    }
+
+    // The older "force_clipboard: true" stands for "force_mode: clipboard".
+    // Another insert mode takes its place as "force_mode", unless the item
+    // has that key already.
+    void legacyClipboard()
+    {
+        const QString key = QStringLiteral("force_clipboard");
+        const SnippetOptions& before = m_old.options;
+        const SnippetOptions& after = m_draft.options;
+        if (before.forceClipboard == after.forceClipboard)
+            return;
+        if (after.forceClipboard) {
+            put(key, QStringList {key + QStringLiteral(": true")});
+            return;
+        }
+        const QString modeKey = QStringLiteral("force_mode");
+        const auto legacy = std::find_if(m_chunks.begin(), m_chunks.end(),
+                                         [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == key; });
+        if (legacy == m_chunks.end() || !after.forceMode || before.forceMode == after.forceMode || chunkNamed(modeKey)) {
+            remove(key);
+            return;
+        }
+        legacy->name = modeKey;
+        legacy->core = KeyLineComment::behind({modeKey + QStringLiteral(": ") + textOf(*after.forceMode)},
+                                              KeyLineComment::of(legacy->core.first()));
     }
 
     // An option written as one of a few words.
@@ -200,6 +319,7 @@ private:
     const MatchLayout& m_layout;
     QList<MatchFileEditor::Chunk>& m_chunks;
     const int m_column;
+    const bool m_lastKeyStaysLast;
 };
 
 // The spliced file holds the same items, the edited one reads back as the
@@ -226,54 +346,6 @@ enum class FileEnd {
     newKeysAboveLastKey // keys new to the item go above its last one, which stays last
 };
 
-// Moves the chunks of keys the item did not have, placed after the key that
-// was its last, right above that key; the comments above that key stay
-// right above it.
-void placeNewKeysAboveLastKey(QList<MatchFileEditor::Chunk>& chunks, const MatchLayout& layout)
-{
-    const QString& last = layout.keys.last().name;
-    const auto hadKey = [&](const QString& name) {
-        return std::any_of(layout.keys.cbegin(), layout.keys.cend(), [&](const KeyLayout& key) { return key.name == name; });
-    };
-    const auto lastChunk = std::find_if(chunks.begin(), chunks.end(), [&](const MatchFileEditor::Chunk& chunk) { return chunk.name == last; });
-    if (lastChunk == chunks.end())
-        return;
-    const qsizetype above = lastChunk - chunks.begin();
-    qsizetype at = above;
-    for (qsizetype i = at + 1; i < chunks.size(); ++i) {
-        if (!hadKey(chunks[i].name))
-            chunks.move(i, at++);
-    }
-    if (above > 0 && at > above)
-        std::swap(chunks[above - 1].trailing, chunks[at - 1].trailing);
-}
-
-// The text with its final line break, where the last line of the file ends
-// a literal or folded block that keeps its final line break ("|" or ">"):
-// that block's header gains "-" so that it reads as before with the break
-// after it. None when the last line is no such block's. Whatever the header
-// search finds is proved by the comparison that follows the edit.
-std::optional<TextLines> withStrippedFinalBlock(TextLines text, const LineRange& range)
-{
-    static const QRegularExpression clippedHeader(QStringLiteral("(?:^|[ :-])[|>][1-9]?(?=[ \\t]*(?:#.*)?$)"));
-    qsizetype contentIndent = YamlLine::leadingSpaces(text.lines.last());
-    for (int line = static_cast<int>(text.lines.size()) - 1; line >= range.first; --line) {
-        const QString& candidate = text.lines[line - 1];
-        if (YamlLine::isBlank(candidate))
-            continue;
-        const qsizetype indent = YamlLine::leadingSpaces(candidate);
-        const QRegularExpressionMatch header = clippedHeader.match(candidate);
-        if (indent >= contentIndent || !header.hasMatch()) {
-            contentIndent = std::min(contentIndent, indent);
-            continue;
-        }
-        text.lines[line - 1].insert(header.capturedEnd(), u'-');
-        text.endings.last() = text.preferredEnding;
-        return text;
-    }
-    return std::nullopt;
-}
-
 // The item's layout in the window's own line numbers.
 MatchLayout inWindow(MatchLayout layout, const LineWindow& window)
 {
@@ -292,10 +364,15 @@ std::expected<MatchFileEditor::EditedFile, EditError> rewritten(LineWindow windo
 {
     TextLines& text = window.lines;
     QList<MatchFileEditor::Chunk> chunks = MatchFileEditor::chunks(text.lines, layout);
-    if (std::expected<void, EditError> done = KeyRewriter(before, draft, layout, chunks).run(); !done)
+    const bool lastKeyStaysLast =
+        window.endsFile() && text.endings.last().isEmpty() && withStrippedFinalBlock(text, layout.range).has_value();
+    if (std::expected<void, EditError> done = KeyRewriter(before, draft, layout, chunks, lastKeyStaysLast).run(); !done)
         return std::unexpected(done.error());
-    if (end == FileEnd::newKeysAboveLastKey)
-        placeNewKeysAboveLastKey(chunks, layout);
+    if (end == FileEnd::newKeysAboveLastKey) {
+        placeNewKeysAboveLastKey(chunks, layout, [&](const QString& name) {
+            return std::any_of(layout.keys.cbegin(), layout.keys.cend(), [&](const KeyLayout& key) { return key.name == name; });
+        });
+    }
     text.replaceLines(layout.range, MatchFileEditor::joinChunks(chunks, layout.indent));
     if (end == FileEnd::terminated)
         text.endings.last() = text.preferredEnding;
@@ -312,31 +389,6 @@ std::expected<MatchFileEditor::EditedFile, EditError> rewritten(LineWindow windo
 }
 
 } // namespace
-
-std::expected<void, EditError> MatchFileEditor::setTriggers(const QStringList& triggers, QList<Chunk>& chunks, int column,
-                                                            std::optional<ScalarStyle> style)
-{
-    const auto first = std::find_if(chunks.cbegin(), chunks.cend(), [](const Chunk& chunk) { return isTriggerKey(chunk.name); });
-    const qsizetype position = first == chunks.cend() ? 0 : first - chunks.cbegin();
-
-    std::expected<QStringList, EditError> core = triggers.size() == 1
-        ? textValue(QStringLiteral("trigger"), triggers.first(), style, column)
-        : YAMLPreview::list(triggers, QStringLiteral("triggers"), column);
-    if (!core)
-        return std::unexpected(core.error());
-
-    QStringList trailing;
-    for (const Chunk& chunk : chunks) {
-        if (isTriggerKey(chunk.name))
-            trailing += chunk.trailing;
-    }
-    const QString comment = first == chunks.cend() ? QString() : KeyLineComment::of(first->core.first());
-    chunks.removeIf([](const Chunk& chunk) { return isTriggerKey(chunk.name); });
-    Chunk replacement {triggers.size() == 1 ? QStringLiteral("trigger") : QStringLiteral("triggers"),
-                       KeyLineComment::behind(*core, comment), trailing};
-    chunks.insert(std::min(position, chunks.size()), std::move(replacement));
-    return {};
-}
 
 std::expected<QByteArray, EditError> MatchFileEditor::replaceItem(int index, const MatchDraft& draft,
                                                                   const QByteArray& bytes, const QString& path,
@@ -397,8 +449,10 @@ std::expected<MatchFileEditor::EditedFile, EditError> MatchFileEditor::rewriteIt
         if (std::optional<TextLines> ended = withStrippedFinalBlock(window.lines, layout.range)) {
             LineWindow stripped = window;
             stripped.lines = *std::move(ended);
-            if (std::expected<EditedFile, EditError> done = rewritten(stripped, *old, index, layout, before, draft, path, FileEnd::asItWas))
-                return done;
+            for (const FileEnd end : {FileEnd::asItWas, FileEnd::terminated}) {
+                if (std::expected<EditedFile, EditError> done = rewritten(stripped, *old, index, layout, before, draft, path, end))
+                    return done;
+            }
         }
     }
     return result;

@@ -6,6 +6,7 @@
 #include "ConfigStore/ParsedMatchFile.h"
 #include "ConfigStore/ScalarStyle.h"
 #include "ConfigStore/TextLines.h"
+#include "ConfigStore/YAMLPreview.h"
 #include "SnippetModel/MatchDraft.h"
 
 #include <QByteArray>
@@ -132,8 +133,11 @@ public:
                                                       std::optional<ScalarStyle> style);
     // The core lines of a text under a key at the key column: one line in the
     // kept style where it reads back, else a literal block, else double quotes.
+    // A text that was a block (`block` is how it was written) stays one, with
+    // its indentation, where a block can carry the new text.
     static std::expected<QStringList, EditError> textValue(const QString& key, const QString& text,
-                                                           std::optional<ScalarStyle> style, int column);
+                                                           std::optional<ScalarStyle> style, int column,
+                                                           const std::optional<YAMLPreview::BlockLayout>& block = std::nullopt);
     static QString expansionKey(const Expansion& expansion);
     static bool sameExpansionKey(const Expansion& a, const Expansion& b);
     static QList<FlagChange> flagChanges(const SnippetOptions& before, const SnippetOptions& after);

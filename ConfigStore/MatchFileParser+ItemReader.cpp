@@ -139,8 +139,8 @@ const QStringList& MatchFileParser::knownItemKeys()
         QStringLiteral("image_path"), QStringLiteral("form"),        QStringLiteral("form_fields"),
         QStringLiteral("label"),     QStringLiteral("search_terms"), QStringLiteral("word"),
         QStringLiteral("left_word"), QStringLiteral("right_word"),   QStringLiteral("propagate_case"),
-        QStringLiteral("uppercase_style"), QStringLiteral("force_mode"), QStringLiteral("paragraph"),
-        QStringLiteral("vars"),
+        QStringLiteral("uppercase_style"), QStringLiteral("force_clipboard"), QStringLiteral("force_mode"),
+        QStringLiteral("paragraph"), QStringLiteral("vars"),
     };
     return keys;
 }
@@ -199,6 +199,8 @@ Snippet MatchFileParser::readItem(const YamlNode& item, const QString& path, int
             snippet.options.paragraph = isTrue(value);
         } else if (key == "uppercase_style"_L1) {
             snippet.options.uppercaseStyle = value.isScalar() ? uppercaseStyleFromText(value.text()) : std::nullopt;
+        } else if (key == "force_clipboard"_L1) {
+            snippet.options.forceClipboard = isTrue(value);
         } else if (key == "force_mode"_L1) {
             snippet.options.forceMode = value.isScalar() ? forceModeFromText(value.text()) : std::nullopt;
         } else if (key == "vars"_L1) {

@@ -1,6 +1,6 @@
 #include "ConfigStore/PackageExporter.h"
 
-#include "ConfigStore/DoubleQuotedScalar.h"
+#include "ConfigStore/ConfigFileEditor.h"
 #include "SnippetModel/UnicodeText.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ constexpr qsizetype summaryLength = 70;
 
 QString quoted(const QString& value)
 {
-    return doubleQuotedScalar(UnicodeText::trimmedWhiteSpace(value));
+    return ConfigFileEditor::doubleQuoted(UnicodeText::trimmedWhiteSpace(value));
 }
 
 QString markdownEscaped(const QString& text)

@@ -126,7 +126,7 @@ std::expected<SetManager::Outcome, EditError> SetManager::createFile(const QStri
     for (int n = 2; nameIsTaken(candidate, folderURL, std::nullopt); ++n)
         candidate = base + u'-' + QString::number(n) + QStringLiteral(".yml");
 
-    if (const FileResult<void> made = writer.files()->makeFolders(folderURL, 0755); !made) {
+    if (const FileResult<void> made = writer.makeFolders(matchFolder, 0755); !made) {
         return std::unexpected(EditError::fileSystem(QStringLiteral("The match folder could not be created: ")
                                                      + made.error().description()));
     }

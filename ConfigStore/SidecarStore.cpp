@@ -117,9 +117,11 @@ std::expected<void, EditError> SidecarStore::replaceFile(const QByteArray& bytes
 {
     if (currentData() == bytes)
         return {};
+    // Made in the config folder, never with it: a config folder that is
+    // gone is not made again for the notes.
     if (const FileResult<FileStatus> existing = m_files->lstat(folder());
         !existing && existing.error().number == ENOENT) {
-        if (const FileResult<void> made = m_files->makeFolders(folder(), 0777); !made)
+        if (const FileResult<void> made = m_files->mkdir(folder(), 0777); !made)
             return std::unexpected(notSaved(made.error()));
     }
     if (const std::expected<void, EditError> kept = keepCopyIfIncomplete(); !kept)

@@ -3,6 +3,7 @@
 #include "SnippetModel/UrlPath.h"
 #include "SnippetModel/UsageTimestamp.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -48,7 +49,23 @@ std::optional<QString> columnText(sqlite3_stmt* statement, int column)
     return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
 }
 
-std::expected<Connection, Failure> open(const QString& uri)
+// SQLite asks this every few thousand steps of a statement; a non-zero
+// answer stops it with SQLITE_INTERRUPT.
+int stopWhenLate(void* deadline)
+{
+    return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
+}
+
+constexpr int stepsBetweenChecks = 1000;
+
+Failure failureOf(sqlite3* connection, int resultCode)
+{
+    if ((resultCode & 0xff) == SQLITE_INTERRUPT)
+        return {StatsDatabaseError::tookTooLong(), resultCode};
+    return sqliteFailure(connection, resultCode);
+}
+
+std::expected<Connection, Failure> open(const QString& uri, const QDeadlineTimer& deadline)
 {
     sqlite3* raw = nullptr;
     const int result = sqlite3_open_v2(uri.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -59,6 +76,9 @@ std::expected<Connection, Failure> open(const QString& uri)
         return std::unexpected(sqliteFailure(connection.get(), result));
     }
     sqlite3_busy_timeout(connection.get(), busyTimeoutMilliseconds);
+    // The deadline outlives the connection: both belong to one query.
+    sqlite3_progress_handler(connection.get(), stepsBetweenChecks, stopWhenLate,
+                             const_cast<QDeadlineTimer*>(&deadline));
     return connection;
 }
 
@@ -72,7 +92,7 @@ std::expected<void, Failure> forEachRow(sqlite3* connection, const QByteArray& s
     const int prepared = sqlite3_prepare_v2(connection, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr);
     Statement statement(raw);
     if (prepared != SQLITE_OK)
-        return std::unexpected(sqliteFailure(connection, prepared));
+        return std::unexpected(failureOf(connection, prepared));
     if (parameter) {
         const int bound = sqlite3_bind_text(statement.get(), 1, parameter->constData(),
                                             static_cast<int>(parameter->size()), SQLITE_TRANSIENT);
@@ -83,7 +103,7 @@ std::expected<void, Failure> forEachRow(sqlite3* connection, const QByteArray& s
     while ((stepped = sqlite3_step(statement.get())) == SQLITE_ROW)
         readRow(statement.get());
     if (stepped != SQLITE_DONE)
-        return std::unexpected(sqliteFailure(connection, stepped));
+        return std::unexpected(failureOf(connection, stepped));
     return {};
 }
 
@@ -118,11 +138,11 @@ std::expected<void, Failure> checkLayout(sqlite3* connection)
 }
 
 template<typename Row>
-std::expected<QList<Row>, Failure> runQuery(const QString& uri, const QByteArray& sql,
+std::expected<QList<Row>, Failure> runQuery(const QString& uri, const QDeadlineTimer& deadline, const QByteArray& sql,
                                             const std::optional<QByteArray>& parameter,
                                             const std::function<std::optional<Row>(sqlite3_stmt*)>& readRow)
 {
-    const auto connection = open(uri);
+    const auto connection = open(uri, deadline);
     if (!connection)
         return std::unexpected(connection.error());
     if (const auto layout = checkLayout(connection->get()); !layout)
@@ -174,10 +194,16 @@ std::expected<QList<Row>, StatsDatabaseError> query(const StatsDatabase& databas
     // Decided before SQLite is involved, so no empty database is ever created.
     if (!database.exists())
         return std::unexpected(StatsDatabaseError::missing());
+    // SQLite would wait for ever for a pipe's writer, and read a device as
+    // an empty database.
+    if (!QFileInfo(database.url()).isFile())
+        return std::unexpected(StatsDatabaseError::unreadable(QStringLiteral("stats.db is not a regular file.")));
     const bool immutable = !hasWriteAheadLog(database.url());
-    auto rows = runQuery<Row>(uriForPath(database.url(), immutable), sql, parameter, readRow);
+    // One limit for the whole query, a second try included.
+    const QDeadlineTimer deadline(database.timeLimit());
+    auto rows = runQuery<Row>(uriForPath(database.url(), immutable), deadline, sql, parameter, readRow);
     if (!rows && immutable && readMetAChange(rows.error()))
-        rows = runQuery<Row>(uriForPath(database.url(), false), sql, parameter, readRow);
+        rows = runQuery<Row>(uriForPath(database.url(), false), deadline, sql, parameter, readRow);
     if (!rows)
         return std::unexpected(rows.error().error);
     return *std::move(rows);
@@ -185,8 +211,9 @@ std::expected<QList<Row>, StatsDatabaseError> query(const StatsDatabase& databas
 
 } // namespace
 
-StatsDatabase::StatsDatabase(const QString& configFolder)
+StatsDatabase::StatsDatabase(const QString& configFolder, std::chrono::milliseconds timeLimit)
     : m_url(QDir::cleanPath(QDir(configFolder).filePath(QStringLiteral("stats.db"))))
+    , m_timeLimit(timeLimit)
 {
 }
 

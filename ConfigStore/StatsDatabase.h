@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <expected>
 #include <optional>
 
@@ -15,12 +16,17 @@ namespace tavrin {
 // Espanso's statistics database, "stats.db" in the config folder. Tavrin
 // only reads it: every query opens its own read-only connection and closes
 // it before returning, so calls may run on any thread while Espanso writes.
+// A query that runs past the time limit (a view that never ends, a file
+// that is not what it claims) is stopped and fails as tookTooLong.
 class StatsDatabase {
 public:
-    explicit StatsDatabase(const QString& configFolder);
+    static constexpr std::chrono::milliseconds defaultTimeLimit {5000};
+
+    explicit StatsDatabase(const QString& configFolder, std::chrono::milliseconds timeLimit = defaultTimeLimit);
 
     // The database file's path.
     const QString& url() const { return m_url; }
+    std::chrono::milliseconds timeLimit() const { return m_timeLimit; }
     bool exists() const;
 
     // Uses per trigger, most used first and ties by trigger text; with a
@@ -38,6 +44,7 @@ public:
 
 private:
     QString m_url;
+    std::chrono::milliseconds m_timeLimit;
 };
 
 } // namespace tavrin

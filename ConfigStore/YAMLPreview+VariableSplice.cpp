@@ -73,10 +73,45 @@ std::optional<ScalarStyle> quoting(const Chunk& chunk)
     return std::nullopt;
 }
 
-// The key's chunk with new lines for its value: a text keeps the quotes it
-// had where it can, and the comment behind the old value stays.
-std::expected<void, EditError> rewrite(Chunk& chunk, const ParamValue& value, int column)
+std::optional<std::expected<QStringList, EditError>> splicedParams(const QStringList& core, const QList<ParamEntry>& old,
+                                                                   const QList<ParamEntry>& params, int column);
+
+// The new lines of a value that changed, over the old ones where they can
+// be kept: a list keeps the entries that stay, a mapping the entries that
+// did not change, a block text its indentation.
+std::optional<std::expected<QStringList, EditError>> splicedValue(const Chunk& chunk, const ParamValue& value,
+                                                                  const ParamValue& old, int column)
 {
+    if (value.kind() == ParamValue::Kind::list && old.kind() == ParamValue::Kind::list && !value.listValue()->isEmpty()) {
+        if (std::optional<QStringList> lines =
+                YAMLPreview::changedList(*value.listValue(), YAMLPreview::ListReading::values, chunk.core, column, old.listValue()))
+            return *std::move(lines);
+    }
+    if (value.kind() == ParamValue::Kind::map && old.kind() == ParamValue::Kind::map && !value.entries()->isEmpty()
+        && !old.entries()->isEmpty())
+        return splicedParams(chunk.core, *old.entries(), *value.entries(), column);
+    if (value.kind() == ParamValue::Kind::string) {
+        if (const std::optional<YAMLPreview::BlockLayout> layout = YAMLPreview::blockLayout(chunk.core, column)) {
+            if (std::optional<QStringList> block = YAMLPreview::blockScalar(*value.text(), chunk.name, column, layout))
+                return *std::move(block);
+        }
+    }
+    return std::nullopt;
+}
+
+// The key's chunk with new lines for its value: what did not change in it
+// keeps its lines, a text keeps the quotes it had where it can, and the
+// comment behind the old value stays.
+std::expected<void, EditError> rewrite(Chunk& chunk, const ParamValue& value, const std::optional<ParamValue>& old, int column)
+{
+    if (old) {
+        if (std::optional<std::expected<QStringList, EditError>> spliced = splicedValue(chunk, value, *old, column)) {
+            if (!*spliced)
+                return std::unexpected(spliced->error());
+            chunk.core = KeyLineComment::behind(**spliced, KeyLineComment::of(chunk.core.first()));
+            return {};
+        }
+    }
     std::optional<QString> quoted;
     if (value.kind() == ParamValue::Kind::string) {
         if (const std::optional<ScalarStyle> style = quoting(chunk))
@@ -131,7 +166,7 @@ std::optional<std::expected<QStringList, EditError>> splicedParams(const QString
         } else if (!value) {
             MatchFileEditor::setChunk(old[i].key, std::nullopt, *entries);
         } else if (!(*value == old[i].value)) {
-            if (std::expected<void, EditError> done = rewrite((*entries)[i], *value, entryColumn); !done)
+            if (std::expected<void, EditError> done = rewrite((*entries)[i], *value, old[i].value, entryColumn); !done)
                 return std::unexpected(done.error());
         }
     }
@@ -221,18 +256,10 @@ std::optional<std::expected<QStringList, EditError>> splicedVariable(const Snipp
             MatchFileEditor::setChunk(key, std::nullopt, *chunks);
             continue;
         }
-        if (valueOf(old, key) == value)
+        const std::optional<ParamValue> oldValue = valueOf(old, key);
+        if (oldValue == value)
             continue;
-        if (key == u"params" && !old.params.isEmpty()) {
-            if (std::optional<std::expected<QStringList, EditError>> params =
-                    splicedParams((*chunks)[i].core, old.params, variable.params, indent + 2)) {
-                if (!*params)
-                    return params;
-                (*chunks)[i].core = **params;
-                continue;
-            }
-        }
-        if (std::expected<void, EditError> done = rewrite((*chunks)[i], *value, indent + 2); !done)
+        if (std::expected<void, EditError> done = rewrite((*chunks)[i], *value, oldValue, indent + 2); !done)
             return std::unexpected(done.error());
     }
     for (const QString& key : keysOf(variable)) {
@@ -247,6 +274,13 @@ std::optional<std::expected<QStringList, EditError>> splicedVariable(const Snipp
 }
 
 } // namespace
+
+std::optional<std::expected<QStringList, EditError>> YAMLPreview::changedMapping(const QList<ParamEntry>& entries,
+                                                                                 const QList<ParamEntry>& old,
+                                                                                 const QStringList& oldLines, int indent)
+{
+    return splicedParams(oldLines, old, entries, indent);
+}
 
 std::expected<QStringList, EditError> YAMLPreview::changedVariableLines(const SnippetVariable& variable,
                                                                         const SnippetVariable& old,

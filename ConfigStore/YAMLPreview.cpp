@@ -3,15 +3,15 @@
 #include "ConfigStore/DoubleQuotedScalar.h"
 #include "ConfigStore/MatchFileParser.h"
 #include "ConfigStore/YamlDocument.h"
+#include "ConfigStore/YamlLine.h"
 #include "ConfigStore/YamlTag.h"
 #include "SnippetModel/UnicodeText.h"
+
+#include <QRegularExpression>
 
 namespace tavrin {
 
 namespace {
-
-// The longest flow list, with its indentation, still kept on the key's line.
-constexpr qsizetype flowLineLimit = 100;
 
 // Characters libyaml refuses in a file, or reads as a line break or a
 // byte-order mark, besides the controls below U+0020.
@@ -19,22 +19,6 @@ bool isUnquotableFrom7F(char32_t c)
 {
     return (c >= 0x7F && c <= 0x9F) || c == 0xA0 || c == 0x2028 || c == 0x2029 || c == 0xFEFF || c == 0xFFFE
         || c == 0xFFFF;
-}
-
-bool containsLineBreak(QStringView text)
-{
-    for (char32_t c : text.toUcs4()) {
-        if (UnicodeText::isLineBreak(c))
-            return true;
-    }
-    return false;
-}
-
-QString singleQuoted(const QString& text)
-{
-    QString body = text;
-    body.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + body + u'\'';
 }
 
 std::optional<YamlDocument> composed(const QString& document)
@@ -81,34 +65,6 @@ EditError textError(const QString& key)
 EditError nameError(const QString& key)
 {
     return EditError::verificationFailed(QStringLiteral("The name \"%1\" can't be written as YAML.").arg(key));
-}
-
-EditError listItemError(const QString& key)
-{
-    return EditError::verificationFailed(QStringLiteral("An item of \"%1\" can't be written as YAML.").arg(key));
-}
-
-// The first of the plain and the double-quoted form that "k: " proves.
-std::optional<QString> plainOrDoubleQuoted(const QString& text)
-{
-    if (YAMLPreview::canBePlain(text) && YAMLPreview::roundTrips(QStringLiteral("k: ") + text, text))
-        return text;
-    const QString quoted = YAMLPreview::doubleQuoted(text);
-    if (YAMLPreview::roundTrips(QStringLiteral("k: ") + quoted, text))
-        return quoted;
-    return std::nullopt;
-}
-
-std::optional<QString> flowForm(const QString& text)
-{
-    if (containsLineBreak(text))
-        return std::nullopt;
-    if (YAMLPreview::canBePlain(text) && YAMLPreview::roundTripsInFlowList(text, text))
-        return text;
-    const QString quoted = YAMLPreview::doubleQuoted(text);
-    if (YAMLPreview::roundTripsInFlowList(quoted, text))
-        return quoted;
-    return std::nullopt;
 }
 
 // The first line of a list entry: `indent` spaces and "- " in place of the
@@ -226,7 +182,7 @@ std::expected<QStringList, EditError> ParamWriter::map(const QList<ParamEntry>& 
 {
     QStringList result;
     for (const ParamEntry& entry : entries) {
-        if (containsLineBreak(entry.key))
+        if (YAMLPreview::containsLineBreak(entry.key))
             return std::unexpected(nameError(entry.key));
         QString form;
         if (YAMLPreview::canBePlain(entry.key) && keyRoundTrips(entry.key, entry.key))
@@ -248,7 +204,23 @@ std::expected<QStringList, EditError> ParamWriter::map(const QList<ParamEntry>& 
 
 QString YAMLPreview::doubleQuoted(QStringView text)
 {
-    return doubleQuotedScalar(text);
+    return doubleQuotedScalar(text, NoBreakSpaceEscape::upperCase);
+}
+
+QString YAMLPreview::singleQuoted(QStringView text)
+{
+    QString body = text.toString();
+    body.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + body + u'\'';
+}
+
+bool YAMLPreview::containsLineBreak(QStringView text)
+{
+    for (char32_t c : text.toUcs4()) {
+        if (UnicodeText::isLineBreak(c))
+            return true;
+    }
+    return false;
 }
 
 bool YAMLPreview::canBePlain(QStringView text)
@@ -295,7 +267,7 @@ bool YAMLPreview::roundTripsInFlowList(const QString& candidate, const QString& 
 
 std::optional<QString> YAMLPreview::scalar(const QString& text, std::optional<ScalarStyle> style)
 {
-    if (containsLineBreak(text))
+    if (YAMLPreview::containsLineBreak(text))
         return std::nullopt;
     QStringList candidates;
     if (style == ScalarStyle::singleQuoted) {
@@ -314,7 +286,8 @@ std::optional<QString> YAMLPreview::scalar(const QString& text, std::optional<Sc
     return std::nullopt;
 }
 
-std::optional<QStringList> YAMLPreview::blockScalar(const QString& text, const QString& key, int indent)
+std::optional<QStringList> YAMLPreview::blockScalar(const QString& text, const QString& key, int indent,
+                                                    const std::optional<BlockLayout>& layout)
 {
     if (containsBlockUnsafeCharacters(text) || text.contains(u'\r') || text.contains(u'\t'))
         return std::nullopt;
@@ -332,55 +305,62 @@ std::optional<QStringList> YAMLPreview::blockScalar(const QString& text, const Q
             return std::nullopt;
     }
 
-    // A first line that begins with a space would otherwise set the block's
-    // indentation itself.
-    QString header = QStringLiteral("|");
-    if (parts.first().startsWith(u' '))
-        header += u'2';
-    if (trailingBreaks == 0)
-        header += u'-';
+    const auto written = [&](int contentIndent, bool folded) -> std::optional<QStringList> {
+        // A first line that begins with a space would otherwise set the
+        // block's indentation itself.
+        QString header = folded ? QStringLiteral(">") : QStringLiteral("|");
+        if (parts.first().startsWith(u' '))
+            header += QString::number(contentIndent - indent);
+        if (trailingBreaks == 0)
+            header += u'-';
 
-    const QString contentIndent(indent + 2, u' ');
-    QStringList lines {key + QStringLiteral(": ") + header};
-    for (const QString& part : parts)
-        lines << (part.isEmpty() ? QString() : contentIndent + part);
+        const QString spaces(contentIndent, u' ');
+        QStringList lines {key + QStringLiteral(": ") + header};
+        for (const QString& part : parts)
+            lines << (part.isEmpty() ? QString() : spaces + part);
 
-    QString document = QStringLiteral("k: ") + header;
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        document += u'\n' + lines[i].mid(indent);
-    document += QStringLiteral("\nz: 1\n");
-    if (!roundTrips(document, text))
-        return std::nullopt;
-    return lines;
+        QString document = QStringLiteral("k: ") + header;
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            document += u'\n' + lines[i].mid(indent);
+        document += QStringLiteral("\nz: 1\n");
+        if (!roundTrips(document, text))
+            return std::nullopt;
+        return lines;
+    };
+    // A folded block joins its lines, so only a text of one line reads the
+    // same from one; an indentation indicator is a single digit.
+    if (layout && layout->contentIndent > indent && layout->contentIndent - indent <= 9) {
+        if (std::optional<QStringList> kept = written(layout->contentIndent, layout->folded && parts.size() == 1))
+            return kept;
+    }
+    return written(indent + 2, false);
 }
 
-std::expected<QStringList, EditError> YAMLPreview::list(const QStringList& texts, const QString& key, int indent)
+std::optional<YAMLPreview::BlockLayout> YAMLPreview::blockLayout(const QStringList& oldLines, int indent)
 {
-    QStringList flowForms;
-    for (const QString& text : texts) {
-        const std::optional<QString> form = flowForm(text);
-        if (!form)
-            break;
-        flowForms << *form;
+    if (oldLines.size() < 2)
+        return std::nullopt;
+    const std::optional<YamlDocument> loaded = composed(QString(indent, u' ') + oldLines.join(u'\n'));
+    if (!loaded || !loaded->root() || !loaded->root()->isMapping() || loaded->root()->pairs().size() != 1)
+        return std::nullopt;
+    const YamlNode& value = *loaded->root()->pairs().front().value;
+    if (!value.isScalar() || (value.style() != YamlNode::Style::literal && value.style() != YamlNode::Style::folded))
+        return std::nullopt;
+    BlockLayout layout {0, value.style() == YamlNode::Style::folded};
+    // The header's digit gives the indentation where the text alone would not.
+    static const QRegularExpression indicator(QStringLiteral(":[ \\t]+[|>][+-]?([1-9])"));
+    if (const QRegularExpressionMatch match = indicator.match(oldLines.first()); match.hasMatch()) {
+        layout.contentIndent = indent + match.captured(1).toInt();
+        return layout;
     }
-    if (flowForms.size() == texts.size()) {
-        const QString line = key + QStringLiteral(": [") + flowForms.join(QStringLiteral(", ")) + u']';
-        if (UnicodeText::graphemeCount(line) + indent <= flowLineLimit)
-            return QStringList {line};
-    }
-
-    QStringList lines {key + u':'};
-    const QString entryIndent = QString(indent + 2, u' ') + QStringLiteral("- ");
-    for (const QString& text : texts) {
-        std::optional<QString> form = containsLineBreak(text) ? std::nullopt : plainOrDoubleQuoted(text);
-        if (!form) {
-            form = doubleQuoted(text);
-            if (!roundTrips(QStringLiteral("k: ") + *form, text))
-                return std::unexpected(listItemError(key));
+    for (qsizetype i = 1; i < oldLines.size(); ++i) {
+        const qsizetype spaces = YamlLine::leadingSpaces(oldLines[i]);
+        if (spaces < oldLines[i].size()) {
+            layout.contentIndent = int(spaces);
+            return layout;
         }
-        lines << entryIndent + *form;
     }
-    return lines;
+    return std::nullopt;
 }
 
 std::expected<QStringList, EditError> YAMLPreview::paramLines(const ParamValue& value, const QString& key, int indent)

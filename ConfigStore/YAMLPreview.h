@@ -6,6 +6,7 @@
 #include "SnippetModel/SnippetVariable.h"
 
 #include <QStringList>
+#include <cstdint>
 #include <expected>
 #include <optional>
 
@@ -32,7 +33,31 @@ public:
         bool operator==(const Entries&) const = default;
     };
 
+    // How the entries of a list are read back: as the texts of their
+    // scalars (an item's triggers and search terms), or as parameter values.
+    enum class ListReading : std::uint8_t { texts, values };
+
+    // One entry of a list as its file writes it.
+    struct WrittenEntry {
+        QString text;                     // what it reads as
+        QString source;                   // its characters in the file, all on one line
+        std::optional<ScalarStyle> style; // its quotes
+        QString comment;                  // the blanks and the comment behind it on its line, if any
+
+        bool operator==(const WrittenEntry&) const = default;
+    };
+
+    // How an old block text was written, for the new text to keep.
+    struct BlockLayout {
+        int contentIndent = 0; // spaces before its lines
+        bool folded = false;   // ">" rather than "|"
+
+        bool operator==(const BlockLayout&) const = default;
+    };
+
     static QString doubleQuoted(QStringView text);
+    static QString singleQuoted(QStringView text);
+    static bool containsLineBreak(QStringView text);
     // Worth trying as a plain scalar: it begins with a letter or a number,
     // does not end in white space and holds nothing a plain scalar can't carry.
     static bool canBePlain(QStringView text);
@@ -55,9 +80,38 @@ public:
     // carry it. A text that ends in more than one line break gets none: a
     // block that keeps its final breaks ("|+") would take in the blank lines
     // after it, and those after an item are no item's.
-    static std::optional<QStringList> blockScalar(const QString& text, const QString& key, int indent);
+    // With a layout, the block keeps its indentation and its ">" where the
+    // text lets it (a folded block can carry a text of one line only).
+    static std::optional<QStringList> blockScalar(const QString& text, const QString& key, int indent,
+                                                  const std::optional<BlockLayout>& layout = std::nullopt);
+    // The layout of the block text that is the value of the key of
+    // `oldLines` (the key's line without its indentation first); none for
+    // any other value.
+    static std::optional<BlockLayout> blockLayout(const QStringList& oldLines, int indent);
+
     // A short list in flow form on the key's line, else one "- " line per entry.
     static std::expected<QStringList, EditError> list(const QStringList& texts, const QString& key, int indent);
+    // list() for a list that takes in a value written before: the entry of
+    // the kept one's text is written as it was, the others quoted alike.
+    static std::expected<QStringList, EditError> list(const QStringList& texts, const QString& key, int indent,
+                                                      const WrittenEntry& kept);
+    // The entries of the list under the key of `oldLines` (the key's line
+    // without its indentation first), or its one-line scalar value as a list
+    // of one; none when the value holds anything else (an entry over several
+    // lines, a collection, an alias or an anchor).
+    static std::optional<QList<WrittenEntry>> writtenEntries(const QStringList& oldLines, int indent);
+    // The list under the key of `oldLines` changed into `values`: the
+    // entries that stay keep their bytes, and the list its flow or block
+    // form, its indentation and its comments; only the changed, added and
+    // removed entries are written, a new one quoted like the one before it.
+    // None when the old value is no list that can be changed so, or what is
+    // written does not read back as `values`. `old`, when given, is what the
+    // old lines were read as in their file, where lines that end a file
+    // without a final line break read a block at their end without one.
+    static std::optional<QStringList> changedList(const QList<ParamValue>& values, ListReading reading,
+                                                  const QStringList& oldLines, int indent,
+                                                  const std::optional<QList<ParamValue>>& old = std::nullopt);
+    static std::optional<QStringList> changedList(const QStringList& texts, const QStringList& oldLines, int indent);
     static std::expected<QStringList, EditError> paramLines(const ParamValue& value, const QString& key, int indent);
     // One list entry beginning with `indent` spaces and "- ".
     static std::expected<QStringList, EditError> listItemLines(const ParamValue& value, int indent);
@@ -85,6 +139,13 @@ public:
     static std::expected<QStringList, EditError> changedVariableLines(const SnippetVariable& variable,
                                                                       const SnippetVariable& old,
                                                                       const QStringList& oldLines, int indent);
+    // A mapping under a key (its key line first, without indentation) with
+    // the entries that changed written anew, down to the one parameter that
+    // changed, and the others kept line for line; none when its entries
+    // can't be told apart by their lines.
+    static std::optional<std::expected<QStringList, EditError>> changedMapping(const QList<ParamEntry>& entries,
+                                                                               const QList<ParamEntry>& old,
+                                                                               const QStringList& oldLines, int indent);
     // None when the first line is no key line ending in ":" or the first
     // entry is not a list item.
     static std::optional<Entries> splitEntries(const QStringList& oldLines);

@@ -13,6 +13,26 @@ ClipboardSnapshot FakeInsertionDevice::plainText(const QString& text)
     return {{{QStringLiteral("text/plain"), text.toUtf8()}}};
 }
 
+QString FakeInsertionDevice::shortcutText(QKeyCombination shortcut)
+{
+    QString text;
+    const Qt::KeyboardModifiers modifiers = shortcut.keyboardModifiers();
+    if (modifiers & Qt::ControlModifier)
+        text += QStringLiteral("Ctrl+");
+    if (modifiers & Qt::ShiftModifier)
+        text += QStringLiteral("Shift+");
+    if (modifiers & Qt::AltModifier)
+        text += QStringLiteral("Alt+");
+    if (modifiers & Qt::MetaModifier)
+        text += QStringLiteral("Meta+");
+    const int key = shortcut.key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return text + QChar(key);
+    if (key == Qt::Key_Insert)
+        return text + QStringLiteral("Insert");
+    return text + QStringLiteral("0x") + QString::number(key, 16);
+}
+
 void FakeInsertionDevice::requestAccess()
 {
     calls.append(QStringLiteral("requestAccess"));
@@ -50,9 +70,28 @@ std::optional<QString> FakeInsertionDevice::readString() const
     return std::nullopt;
 }
 
-void FakeInsertionDevice::pressPaste()
+void FakeInsertionDevice::pressPaste(QKeyCombination shortcut)
 {
-    calls.append(QStringLiteral("paste"));
+    calls.append(QStringLiteral("paste ") + shortcutText(shortcut));
+}
+
+qsizetype FakeInsertionDevice::typeText(QStringView text)
+{
+    const QStringView typed = typeLimit ? text.first(std::min(text.size(), *typeLimit)) : text;
+    if (!typed.isEmpty())
+        calls.append(QStringLiteral("type ") + typed.toString());
+    return typed.size();
+}
+
+void FakeInsertionDevice::restoreKeyboard()
+{
+    calls.append(QStringLiteral("keyboard back"));
+}
+
+std::optional<WindowIdentity> FakeInsertionDevice::identity(WindowID window) const
+{
+    const auto found = identities.constFind(window);
+    return found == identities.cend() ? std::nullopt : std::optional(*found);
 }
 
 void FakeInsertionDevice::pressLeftArrow(int times)

@@ -1,5 +1,7 @@
 #include "Platform/GlobalShortcutError.h"
 
+#include <QKeySequence>
+
 namespace tavrin {
 
 QString GlobalShortcutError::message() const
@@ -17,6 +19,15 @@ QString GlobalShortcutError::message() const
         return QStringLiteral("Another of Tavrin's shortcuts already uses this key combination.");
     }
     return {};
+}
+
+QString GlobalShortcutError::message(QKeyCombination combination) const
+{
+    if (kind != Kind::taken)
+        return message();
+    // Written as the desktop and the shortcut recorder write it.
+    return QStringLiteral("Another program holds ") + QKeySequence(combination).toString(QKeySequence::NativeText)
+        + u'.';
 }
 
 } // namespace tavrin

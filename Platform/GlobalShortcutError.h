@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QString>
 
 namespace tavrin {
@@ -17,6 +18,9 @@ struct GlobalShortcutError {
     Kind kind = Kind::unavailable;
 
     QString message() const;
+    // The sentence for a refusal of this combination: one another program
+    // holds is named ("Another program holds Meta+Ctrl+S.").
+    QString message(QKeyCombination combination) const;
 
     bool operator==(const GlobalShortcutError&) const = default;
 };

@@ -119,6 +119,21 @@ std::optional<GlobalShortcutError> GlobalShortcuts::registrationError(const QStr
     return entry == m_entries.cend() ? std::nullopt : entry->error;
 }
 
+std::optional<QString> GlobalShortcuts::registrationProblem(const QString& name) const
+{
+    const std::optional<GlobalShortcutError> error = registrationError(name);
+    if (!error)
+        return std::nullopt;
+    const std::optional<QKeyCombination> refused = shortcut(name);
+    return refused ? error->message(*refused) : error->message();
+}
+
+std::optional<QKeyCombination> GlobalShortcuts::heldShortcut(const QString& name) const
+{
+    const auto entry = m_entries.constFind(name);
+    return entry == m_entries.cend() ? std::nullopt : entry->held;
+}
+
 QString GlobalShortcuts::displayText(QKeyCombination combination)
 {
     return QKeySequence(combination).toString(QKeySequence::NativeText);

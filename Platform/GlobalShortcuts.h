@@ -53,6 +53,11 @@ public:
 
     // Why the name's shortcut is not held although it has an action.
     std::optional<GlobalShortcutError> registrationError(const QString& name) const;
+    // That reason as the sentence shown beside the shortcut.
+    std::optional<QString> registrationProblem(const QString& name) const;
+    // The shortcut while the desktop holds it for the name, so that pressing
+    // it runs the action; none otherwise.
+    std::optional<QKeyCombination> heldShortcut(const QString& name) const;
 
     // The shortcut as the desktop writes it ("Meta+Ctrl+S").
     static QString displayText(QKeyCombination combination);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Platform/ClipboardSnapshot.h"
+#include "Platform/WindowIdentity.h"
 
+#include <QKeyCombination>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace tavrin {
@@ -39,9 +42,19 @@ public:
     // The clipboard's plain text, if it holds any.
     virtual std::optional<QString> readString() const = 0;
 
-    // Ctrl+V into the window that has the focus.
-    virtual void pressPaste() = 0;
+    // The program's paste shortcut (Ctrl+V in most, Ctrl+Shift+V in
+    // terminals) into the window that has the focus.
+    virtual void pressPaste(QKeyCombination shortcut) = 0;
     virtual void pressLeftArrow(int times) = 0;
+    // Types the text into the window that has the focus, key by key, line
+    // breaks as Return: as much of its start as one change of the keyboard
+    // mapping allows, giving the number of UTF-16 units typed (0 when not
+    // even the first character can be). Characters the keyboard lacks are
+    // typed on spare keys, mapped to them until restoreKeyboard(), which
+    // must wait until the window has read those keys.
+    virtual qsizetype typeText(QStringView text) = 0;
+    // Gives the spare keys typeText mapped their empty mapping back.
+    virtual void restoreKeyboard() = 0;
 
     // The desktop shares the text selected in other programs.
     virtual bool canReadSelection() const = 0;
@@ -51,6 +64,8 @@ public:
 
     // The window that has the keyboard focus, if one does.
     virtual std::optional<WindowID> activeWindow() const = 0;
+    // What the window says of itself; none once it is gone.
+    virtual std::optional<WindowIdentity> identity(WindowID window) const = 0;
     // Asks the window manager to give the window the focus back.
     virtual void activate(WindowID window) = 0;
 };

@@ -13,10 +13,8 @@ namespace tavrin {
 
 // The insertion device of an X11 session: Qt's clipboard, key presses
 // through the server's XTEST extension and the focus as the window manager
-// tells it (_NET_ACTIVE_WINDOW). The paste is Ctrl+V, which most programs
-// take; terminals paste with Ctrl+Shift+V and take Ctrl+V as a key of their
-// own. Under Wayland, or without XTEST, it is not trusted and presses
-// nothing.
+// tells it (_NET_ACTIVE_WINDOW). Under Wayland, or without XTEST, it is not
+// trusted and presses nothing.
 class X11InsertionDevice final : public QObject, public InsertionDevice {
     Q_OBJECT
 
@@ -27,9 +25,11 @@ public:
     static constexpr int snapshotFormatLimit = 32;
     static constexpr qsizetype snapshotByteLimit = 64 * 1024 * 1024;
     static constexpr std::chrono::milliseconds snapshotTimeLimit {1000};
-    // Asks clipboard managers not to keep the text (KDE's Klipper and those
-    // that follow it).
-    static inline const QString transientType = QStringLiteral("x-kde-passwordManagerHint");
+    // Both ask clipboard managers not to keep the text: KDE's Klipper and
+    // those that follow it read the first, those that follow the
+    // nspasteboard.org convention the second (with an empty value).
+    static inline const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
+    static inline const QString transientType = QStringLiteral("org.nspasteboard.TransientType");
 
     // The plain text of Qt's clipboard, if it holds any.
     static std::optional<QString> clipboardText();
@@ -45,20 +45,31 @@ public:
     void restore(const ClipboardSnapshot& saved) override;
     void writeText(const QString& text) override;
     std::optional<QString> readString() const override;
-    void pressPaste() override;
+    void pressPaste(QKeyCombination shortcut) override;
     void pressLeftArrow(int times) override;
+    qsizetype typeText(QStringView text) override;
+    void restoreKeyboard() override;
     // The X11 PRIMARY selection.
     bool canReadSelection() const override;
     std::optional<QString> selectedText() const override;
+    // The window manager's active window (_NET_ACTIVE_WINDOW) while the
+    // server's keyboard focus lies in it, else the window that has the
+    // focus; none while the focus is in no window.
     std::optional<WindowID> activeWindow() const override;
+    // The window's own identity, else that of the nearest window above it
+    // that has one (the server's focus may lie in a child window).
+    std::optional<WindowIdentity> identity(WindowID window) const override;
     void activate(WindowID window) override;
 
 private:
-    // The key that types the symbol in the current layout, else `fallback`,
-    // its code on a standard PC keyboard.
-    xcb_keycode_t keycodeOf(quint32 symbol, xcb_keycode_t fallback) const;
+    // The window that has the server's keyboard focus; none for no window,
+    // PointerRoot and the root.
+    std::optional<xcb_window_t> focusWindow() const;
+    xcb_window_t parentOf(xcb_window_t window) const;
+    // The window is the ancestor or lies inside it.
+    bool isWithin(xcb_window_t window, xcb_window_t ancestor) const;
     void fakeKey(quint8 type, xcb_keycode_t key) const;
-    xcb_atom_t atom(const char* name) const;
+    void tap(xcb_keycode_t key) const;
 
     QClipboard* m_clipboard = nullptr;
     xcb_connection_t* m_connection = nullptr;
@@ -69,6 +80,9 @@ private:
     // The count right after Tavrin's last write, until a restore gave the
     // saved formats back.
     std::optional<quint64> m_ownChangeCount;
+    // The spare keys typeText mapped, and the width of their rows.
+    QList<xcb_keycode_t> m_remappedKeys;
+    int m_remappedWidth = 0;
 };
 
 } // namespace tavrin

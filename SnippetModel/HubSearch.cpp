@@ -5,6 +5,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace tavrin {
@@ -78,36 +79,57 @@ HubSearch::HubSearch(const HubIndex& index)
 QList<HubPackage> HubSearch::packages(const QString& matching, const std::optional<QString>& tag, bool featuredOnly,
                                       const QSet<QString>& featured) const
 {
-    if (featuredOnly && featured.isEmpty())
-        return {};
-    const QStringList words = searchWords(matching);
-    std::vector<bool> isFeatured(m_entries.size(), false);
-    for (const QString& name : featured) {
-        if (const auto found = m_entryOfName.constFind(UnicodeText::canonical(name)); found != m_entryOfName.cend())
-            isFeatured[*found] = true;
-    }
-    const std::optional<QString> wantedTag = tag ? std::optional(UnicodeText::canonical(*tag)) : std::nullopt;
+    std::optional<Matches> none;
+    return packages(matching, tag, featuredOnly, featured, none);
+}
 
-    QList<std::pair<const Entry*, bool>> passing;
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const Entry& entry = m_entries[i];
-        if (featuredOnly && !isFeatured[i])
-            continue;
-        if (wantedTag && !entry.tags.contains(*wantedTag))
-            continue;
-        if (!std::all_of(words.cbegin(), words.cend(), [&](const QString& word) { return entry.text.contains(word); }))
-            continue;
-        passing.append({&entry, isFeatured[i]});
+QList<HubPackage> HubSearch::packages(const QString& matching, const std::optional<QString>& tag, bool featuredOnly,
+                                      const QSet<QString>& featured, std::optional<Matches>& earlier) const
+{
+    if (featuredOnly && featured.isEmpty()) {
+        earlier.reset();
+        return {};
     }
-    std::stable_sort(passing.begin(), passing.end(), [](const auto& a, const auto& b) {
-        if (a.second != b.second)
-            return a.second;
-        return a.first->titleRank < b.first->titleRank;
-    });
+    const QStringList words = searchWords(matching);
+    const auto holdsEveryWord = [&](qsizetype position) {
+        return std::all_of(words.cbegin(), words.cend(),
+                           [&](const QString& word) { return m_entries[position].text.contains(word); });
+    };
+    // Each earlier word within a new one: every entry listed now was listed then, in the same order.
+    const bool narrows = earlier && earlier->tag == tag && earlier->featuredOnly == featuredOnly
+        && earlier->featured == featured && std::all_of(earlier->words.cbegin(), earlier->words.cend(), [&](const QString& wider) {
+               return std::any_of(words.cbegin(), words.cend(), [&](const QString& word) { return word.contains(wider); });
+           });
+
+    std::vector<qsizetype> listed;
+    if (narrows) {
+        std::copy_if(earlier->entries.begin(), earlier->entries.end(), std::back_inserter(listed), holdsEveryWord);
+    } else {
+        std::vector<bool> isFeatured(m_entries.size(), false);
+        for (const QString& name : featured) {
+            if (const auto found = m_entryOfName.constFind(UnicodeText::canonical(name)); found != m_entryOfName.cend())
+                isFeatured[*found] = true;
+        }
+        const std::optional<QString> wantedTag = tag ? std::optional(UnicodeText::canonical(*tag)) : std::nullopt;
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (featuredOnly && !isFeatured[i])
+                continue;
+            if (wantedTag && !m_entries[i].tags.contains(*wantedTag))
+                continue;
+            if (holdsEveryWord(i))
+                listed.push_back(i);
+        }
+        std::stable_sort(listed.begin(), listed.end(), [&](qsizetype a, qsizetype b) {
+            if (isFeatured[a] != isFeatured[b])
+                return bool(isFeatured[a]);
+            return m_entries[a].titleRank < m_entries[b].titleRank;
+        });
+    }
     QList<HubPackage> packages;
-    packages.reserve(passing.size());
-    for (const auto& [entry, isFeatured] : passing)
-        packages.append(entry->package);
+    packages.reserve(qsizetype(listed.size()));
+    for (const qsizetype position : listed)
+        packages.append(m_entries[position].package);
+    earlier = Matches {words, tag, featuredOnly, featured, std::move(listed)};
     return packages;
 }
 

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -19,9 +20,24 @@ class HubSearch {
 public:
     explicit HubSearch(const HubIndex& index);
 
+    // The entries a search listed, in its order, kept by the one searching
+    // as the user types: a search with the same tag, switch and featured
+    // packages whose words narrow these need only look among them.
+    struct Matches {
+        QStringList words;
+        std::optional<QString> tag;
+        bool featuredOnly = false;
+        QSet<QString> featured;
+        std::vector<qsizetype> entries;
+    };
+
     const QList<HubIndex::TagCount>& tagCounts() const { return m_tagCounts; }
     QList<HubPackage> packages(const QString& matching, const std::optional<QString>& tag, bool featuredOnly,
                                const QSet<QString>& featured) const;
+    // The same, looking among `earlier` where they fit; `earlier`, which must
+    // come from this catalog, becomes this search's.
+    QList<HubPackage> packages(const QString& matching, const std::optional<QString>& tag, bool featuredOnly,
+                               const QSet<QString>& featured, std::optional<Matches>& earlier) const;
 
 private:
     struct Entry {

@@ -11,7 +11,7 @@ namespace {
 
 // A plain text without references: pasted as written, with only the first
 // cursor marker taken out and the cursor moved back to where it stood.
-std::optional<InsertionPlan> pastedText(const QString& text)
+std::optional<InsertionPlan> pastedText(const QString& text, std::optional<ForceMode> forceMode)
 {
     const QList<ExpansionPiece> pieces = ExpansionPiece::pieces(text, false);
     if (std::any_of(pieces.begin(), pieces.end(),
@@ -20,26 +20,26 @@ std::optional<InsertionPlan> pastedText(const QString& text)
     const auto marker = std::find_if(pieces.begin(), pieces.end(),
                                      [](const ExpansionPiece& piece) { return piece.kind == ExpansionPiece::Kind::cursor; });
     if (marker == pieces.end())
-        return InsertionPlan::paste(text, 0);
+        return InsertionPlan::paste(text, 0, forceMode);
     QString before;
     for (auto piece = pieces.begin(); piece != marker; ++piece)
         before += piece->source;
     QString after;
     for (auto piece = marker + 1; piece != pieces.end(); ++piece)
         after += piece->source;
-    return InsertionPlan::paste(before + after, UnicodeText::graphemeCount(after));
+    return InsertionPlan::paste(before + after, UnicodeText::graphemeCount(after), forceMode);
 }
 
 } // namespace
 
-InsertionPlan InsertionPlan::paste(QString text, qsizetype cursorBack)
+InsertionPlan InsertionPlan::paste(QString text, qsizetype cursorBack, std::optional<ForceMode> forceMode)
 {
-    return InsertionPlan {Kind::paste, std::move(text), cursorBack, {}};
+    return InsertionPlan {Kind::paste, std::move(text), cursorBack, {}, forceMode};
 }
 
 InsertionPlan InsertionPlan::engine(QString trigger)
 {
-    return InsertionPlan {Kind::engine, {}, 0, std::move(trigger)};
+    return InsertionPlan {Kind::engine, {}, 0, std::move(trigger), std::nullopt};
 }
 
 std::optional<InsertionPlan> InsertionPlan::of(const Snippet& snippet)
@@ -47,7 +47,7 @@ std::optional<InsertionPlan> InsertionPlan::of(const Snippet& snippet)
     if (snippet.isRegex())
         return std::nullopt;
     if (snippet.expansion.kind == Expansion::Kind::text && snippet.variables().isEmpty() && snippet.formFields().isEmpty()) {
-        if (std::optional<InsertionPlan> plan = pastedText(snippet.expansion.payload))
+        if (std::optional<InsertionPlan> plan = pastedText(snippet.expansion.payload, snippet.options.forceMode))
             return plan;
     }
     // Later triggers are never used: Espanso is handed the one the user knows.
@@ -59,7 +59,7 @@ std::optional<InsertionPlan> InsertionPlan::of(const Snippet& snippet)
 bool InsertionPlan::operator==(const InsertionPlan& other) const
 {
     return kind == other.kind && equalTexts(text, other.text) && cursorBack == other.cursorBack
-        && equalTexts(trigger, other.trigger);
+        && equalTexts(trigger, other.trigger) && forceMode == other.forceMode;
 }
 
 } // namespace tavrin
@@ -71,5 +71,6 @@ size_t std::hash<tavrin::InsertionPlan>::operator()(const tavrin::InsertionPlan&
     tavrin::hashText(seed, plan.text);
     tavrin::hashValue(seed, plan.cursorBack);
     tavrin::hashText(seed, plan.trigger);
+    tavrin::hashValue(seed, plan.forceMode ? int(*plan.forceMode) : -1);
     return seed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SnippetModel/ForceMode.h"
 #include "SnippetModel/Snippet.h"
 
 #include <optional>
@@ -16,8 +17,10 @@ struct InsertionPlan {
     QString text;             // paste: the text pasted
     qsizetype cursorBack = 0; // paste: characters to move left afterwards
     QString trigger;          // engine: the trigger Espanso expands
+    // paste: the item's own choice of keys or the clipboard, over the config's.
+    std::optional<ForceMode> forceMode;
 
-    static InsertionPlan paste(QString text, qsizetype cursorBack);
+    static InsertionPlan paste(QString text, qsizetype cursorBack, std::optional<ForceMode> forceMode = std::nullopt);
     static InsertionPlan engine(QString trigger);
 
     // None for a pattern item and for an item whose first trigger is empty

@@ -5,28 +5,13 @@
 
 #include <QHash>
 #include <array>
+#include <ranges>
 
 namespace tavrin {
 
 namespace {
 
 constexpr int lastRank = 3;
-
-// 0 when a trigger equals the query, 1 when one begins with it, 2 when one
-// contains it, 3 otherwise; the first rule any trigger meets wins.
-int rankOf(const QStringList& triggers, const QString& rankQuery)
-{
-    int best = lastRank;
-    for (const QString& trigger : triggers) {
-        if (trigger == rankQuery)
-            return 0;
-        if (best > 1 && trigger.startsWith(rankQuery))
-            best = 1;
-        else if (best > 2 && trigger.contains(rankQuery))
-            best = 2;
-    }
-    return best;
-}
 
 QString recentKey(const QString& file, const QString& trigger)
 {
@@ -47,6 +32,12 @@ QList<SnippetSet> QuickSearch::searchableSets() const
 
 QList<QuickSearchItem> QuickSearch::items(const QString& query) const
 {
+    QuickSearchCache none;
+    return items(query, none);
+}
+
+QList<QuickSearchItem> QuickSearch::items(const QString& query, QuickSearchCache& cache) const
+{
     const QString trimmed = UnicodeText::trimmedSpaces(query);
     if (trimmed == u".")
         return recentItems();
@@ -60,24 +51,72 @@ QList<QuickSearchItem> QuickSearch::items(const QString& query) const
     if (!index)
         madeNow.emplace(sets);
     const QuickSearchIndex& searched = index ? *index : *madeNow;
+    const std::vector<QuickSearchIndex::Entry>& entries = searched.entries();
+    const bool isSameIndex = index && cache.index.lock() == index && cache.triggers;
+    if (!isSameIndex)
+        cache = QuickSearchCache {index, std::make_shared<const QuickSearchTriggers>(searched), {}, {}, false};
+    const bool looksAmongEarlier = isSameIndex && cache.isComplete && terms.narrows(cache.query);
 
     // The best `rows` entries of each rank, in walk order: a stable sort by
-    // rank without sorting. Once the first rank is full nothing later can
-    // enter the result.
+    // rank without sorting. The entries whose triggers hold the query come
+    // first, from one pass over the triggers; the rest rank last, and are
+    // looked at only until that rank is full: the texts are the longest part
+    // of the walk. Once the first rank is full nothing later can enter.
     std::array<std::vector<const QuickSearchIndex::Entry*>, lastRank + 1> byRank;
-    for (const QuickSearchIndex::Entry& entry : searched.entries()) {
-        if (!terms.matches(entry.searchText))
+    const auto isFull = [&](int rank) { return static_cast<qsizetype>(byRank[rank].size()) == rows; };
+    const std::vector<QuickSearchTriggers::Hit> hits = cache.triggers->hits(rankQuery);
+    std::vector<bool> hitMatches(hits.size(), false);
+    // Every match, in entry order, while no entry was passed over.
+    std::vector<qsizetype> matches;
+    bool isComplete = true;
+    for (std::size_t i = 0; i < hits.size() && !isFull(0); ++i) {
+        if (isFull(hits[i].rank)) {
+            isComplete = false;
             continue;
-        const int rank = entry.ranksByTrigger ? rankOf(entry.triggers, rankQuery) : lastRank;
-        if (static_cast<qsizetype>(byRank[rank].size()) < rows)
-            byRank[rank].push_back(&entry);
-        if (static_cast<qsizetype>(byRank[0].size()) == rows)
-            break;
+        }
+        const QuickSearchIndex::Entry& entry = entries[hits[i].entry];
+        hitMatches[i] = terms.matches(entry.searchText);
+        if (hitMatches[i])
+            byRank[hits[i].rank].push_back(&entry);
     }
+    isComplete = isComplete && !isFull(0);
+    std::size_t hit = 0;
+    const auto take = [&](qsizetype position) {
+        while (hit < hits.size() && hits[hit].entry < position)
+            ++hit;
+        if (hit < hits.size() && hits[hit].entry == position) {
+            if (hitMatches[hit])
+                matches.push_back(position);
+            return true;
+        }
+        if (isFull(lastRank)) {
+            isComplete = false;
+            return false;
+        }
+        const QuickSearchIndex::Entry& entry = entries[position];
+        if (terms.matches(entry.searchText)) {
+            matches.push_back(position);
+            byRank[lastRank].push_back(&entry);
+        }
+        return true;
+    };
+    const auto walk = [&](const auto& positions) {
+        for (const qsizetype position : positions) {
+            if (!take(position))
+                return;
+        }
+    };
+    if (isComplete && looksAmongEarlier)
+        walk(cache.matches);
+    else if (isComplete)
+        walk(std::views::iota(qsizetype(0), qsizetype(entries.size())));
+    cache.query = terms;
+    cache.isComplete = isComplete;
+    cache.matches = isComplete ? std::move(matches) : std::vector<qsizetype>();
 
     QList<QuickSearchItem> result;
-    for (const auto& entries : byRank) {
-        for (const QuickSearchIndex::Entry* entry : entries) {
+    for (const auto& ranked : byRank) {
+        for (const QuickSearchIndex::Entry* entry : ranked) {
             if (result.size() == rows)
                 return result;
             const SnippetSet& set = searched.sets()[entry->set];

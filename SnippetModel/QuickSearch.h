@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SnippetModel/ExpansionPreview.h"
+#include "SnippetModel/QuickSearchCache.h"
 #include "SnippetModel/QuickSearchIndex.h"
 #include "SnippetModel/QuickSearchItem.h"
 #include "SnippetModel/RecentUse.h"
@@ -28,6 +29,10 @@ struct QuickSearch {
     // meet the whole query: equal, beginning, containing, then the rest;
     // equal ranks in set and file order. "." lists the recent rows.
     QList<QuickSearchItem> items(const QString& query) const;
+    // The same, with what the last keystroke's search kept: it looks only
+    // among the last matches when they are complete and this query narrows
+    // theirs, in the same index. The cache then holds this search's.
+    QList<QuickSearchItem> items(const QString& query, QuickSearchCache& cache) const;
 
     // A row for each recent use whose file still holds a searchable item
     // with that first trigger, in the order of `recents`.

@@ -49,6 +49,13 @@ bool SearchQuery::matches(const QString& folded) const
     return std::all_of(terms.begin(), terms.end(), [&](const QString& term) { return folded.contains(term); });
 }
 
+bool SearchQuery::narrows(const SearchQuery& broader) const
+{
+    return std::all_of(broader.terms.begin(), broader.terms.end(), [&](const QString& wider) {
+        return std::any_of(terms.begin(), terms.end(), [&](const QString& term) { return term.contains(wider); });
+    });
+}
+
 bool SearchQuery::matches(const QStringList& texts) const
 {
     return isEmpty() || matches(foldedText(texts));

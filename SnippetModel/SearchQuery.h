@@ -23,6 +23,10 @@ struct SearchQuery {
     // With no terms the texts are not looked at, nor folded.
     bool matches(const QStringList& texts) const;
     bool matches(const Snippet& snippet) const;
+    // Whether every text this query matches, `broader` matches too: each of
+    // its terms is part of one of this query's. Typing on at the end of a
+    // query narrows it.
+    bool narrows(const SearchQuery& broader) const;
 
     // The texts joined with line feeds, without case and diacritics.
     static QString foldedText(const QStringList& texts);

@@ -8,10 +8,13 @@ namespace tavrin {
 struct SetFile {
     QString path; // relative to the config folder
     QString url;  // the file's absolute location
+    // Its owner's write permission is off: the user keeps it as it is, so
+    // Tavrin shows it and does not change it.
+    bool isReadOnly = false;
 
     bool operator==(const SetFile& other) const
     {
-        return equalTexts(path, other.path) && equalTexts(url, other.url);
+        return equalTexts(path, other.path) && equalTexts(url, other.url) && isReadOnly == other.isReadOnly;
     }
 };
 
@@ -24,6 +27,7 @@ struct std::hash<tavrin::SetFile> {
         size_t seed = 0;
         tavrin::hashText(seed, file.path);
         tavrin::hashText(seed, file.url);
+        tavrin::hashValue(seed, file.isReadOnly);
         return seed;
     }
 };

@@ -17,6 +17,14 @@ struct SnippetOptions {
     std::optional<UppercaseStyle> uppercaseStyle; // "uppercase_style"
     std::optional<ForceMode> forceMode;           // "force_mode"
     bool paragraph = false;     // "paragraph"
+    // "force_clipboard": Espanso's older way of asking for the clipboard,
+    // which wins over "force_mode".
+    bool forceClipboard = false;
+
+    // How Espanso inserts the expansion, both keys read together.
+    std::optional<ForceMode> insertMode() const;
+    // A new insert mode is written as "force_mode"; the older key gives way.
+    void setInsertMode(std::optional<ForceMode> mode);
 
     bool operator==(const SnippetOptions&) const = default;
 };

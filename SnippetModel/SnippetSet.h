@@ -44,6 +44,8 @@ struct SnippetSet {
     // The first problem that keeps the file from being read, if any.
     const SetProblem* firstUnreadableProblem() const;
     bool isPackage() const { return kind == Kind::package; }
+    // The set's match file is one its owner may not write.
+    bool hasReadOnlyFile() const { return !files.isEmpty() && files.first().isReadOnly; }
 
     // "my-work_snippets.YAML" gives "My work snippets".
     static QString displayName(const QString& fileName);

@@ -56,7 +56,11 @@ AppCommands::AppCommands(AppModel& model, Workspace& workspace, Handlers handler
     , m_handlers(std::move(handlers))
     , m_addresses(std::move(addresses))
 {
-    m_newItem = add(newItemTitle(model), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { m_model.beginNewItem(); });
+    // The new item and the duplicate are edited in the main window.
+    m_newItem = add(newItemTitle(model), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+        m_model.beginNewItem();
+        showInMainWindow();
+    });
     m_newSet = add(QStringLiteral("New Abbreviation Set\u2026"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), [this] {
         m_model.setIsAskingForNewSetName(true);
         showInMainWindow();
@@ -69,6 +73,10 @@ AppCommands::AppCommands(AppModel& model, Workspace& workspace, Handlers handler
         if (m_handlers.openSettings)
             m_handlers.openSettings();
     });
+    m_closeWindow = add(QStringLiteral("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W), [] {
+        if (QWidget* window = QApplication::activeWindow())
+            window->close();
+    });
     m_quit = add(QStringLiteral("Quit Tavrin"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
         if (m_handlers.quit)
             m_handlers.quit();
@@ -79,8 +87,10 @@ AppCommands::AppCommands(AppModel& model, Workspace& workspace, Handlers handler
     m_cut = add(QStringLiteral("Cut"), QKeySequence::Cut, [] { sendToFocus(QKeySequence::Cut); });
     m_copy = add(QStringLiteral("Copy"), QKeySequence::Copy, [] { sendToFocus(QKeySequence::Copy); });
     m_paste = add(QStringLiteral("Paste"), QKeySequence::Paste, [] { sendToFocus(QKeySequence::Paste); });
-    m_duplicate = add(QStringLiteral("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D),
-                      [this] { m_model.duplicateSelectedItem(); });
+    m_duplicate = add(QStringLiteral("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+        m_model.duplicateSelectedItem();
+        showInMainWindow();
+    });
     m_delete = add(QStringLiteral("Delete Abbreviation\u2026"), {}, [this] {
         m_model.requestItemDeletion();
         if (m_model.isConfirmingItemDeletion())
@@ -125,7 +135,7 @@ void AppCommands::populate(QMenuBar& bar)
     file->addSeparator();
     file->addAction(m_settings);
     file->addSeparator();
-    file->addAction(m_quit);
+    file->addActions({m_closeWindow, m_quit});
 
     QMenu* edit = bar.addMenu(QStringLiteral("&Edit"));
     edit->addActions({m_undo, m_redo});
@@ -153,7 +163,8 @@ void AppCommands::install(QWidget& window)
         populate(*main->menuBar());
         return;
     }
-    window.addActions({m_newItem, m_newSet, m_settings, m_quit, m_undo, m_redo, m_duplicate, m_setInfo});
+    window.addActions(
+        {m_newItem, m_newSet, m_settings, m_closeWindow, m_quit, m_undo, m_redo, m_duplicate, m_setInfo});
 }
 
 QAction* AppCommands::add(const QString& title, const QKeySequence& shortcut, std::function<void()> action)
@@ -194,6 +205,8 @@ void AppCommands::undoOrRedo(bool undoing)
         m_model.undo();
     else
         m_model.redo();
+    // Whichever window the key came from, the change shows in the main one.
+    showInMainWindow();
 }
 
 void AppCommands::showInMainWindow()

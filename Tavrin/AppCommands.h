@@ -17,11 +17,12 @@ class Workspace;
 
 // The commands of Tavrin's menu bar, one set of actions shared by every
 // window's menu bar, so that they act whichever window is in front. File:
-// a new item, new sets, Settings and Quit; Edit: undo and redo of the
-// model's file changes, cut, copy and paste, Duplicate and Delete; View:
-// Set Info; Help: the help pages and About. Most only set a flag on the
-// model or call one of its operations; titles and enabling follow the
-// model's state as it changes.
+// a new item, new sets, Settings, Close Window and Quit; Edit: undo and
+// redo of the model's file changes, cut, copy and paste, Duplicate and
+// Delete; View: Set Info; Help: the help pages and About. Most only set a
+// flag on the model or call one of its operations, and bring the main
+// window forward where what they change shows; titles and enabling follow
+// the model's state as it changes.
 class AppCommands : public QObject {
     Q_OBJECT
 
@@ -50,6 +51,8 @@ public:
     QAction* newSet() const { return m_newSet; }
     QAction* newRegexSet() const { return m_newRegexSet; }
     QAction* settings() const { return m_settings; }
+    // Closes the window in front, as its close button does.
+    QAction* closeWindow() const { return m_closeWindow; }
     QAction* quit() const { return m_quit; }
     QAction* undo() const { return m_undo; }
     QAction* redo() const { return m_redo; }
@@ -78,6 +81,7 @@ private:
     QAction* m_newSet;
     QAction* m_newRegexSet;
     QAction* m_settings;
+    QAction* m_closeWindow;
     QAction* m_quit;
     QAction* m_undo;
     QAction* m_redo;

@@ -164,7 +164,12 @@ void TavrinApp::declareWindows()
     // Titled after its request, and as large as its content.
     m_windows.declare(QStringLiteral("quick-define"),
                       {QStringLiteral("New Item"),
-                       [this] { return std::make_unique<QuickDefineView>(m_companion->model()); }, std::nullopt});
+                       [this] {
+                           auto window = std::make_unique<QuickDefineView>(m_companion->model());
+                           m_commands->install(*window);
+                           return window;
+                       },
+                       std::nullopt});
     m_windows.declare(QStringLiteral("statistics"),
                       {QStringLiteral("Statistics"),
                        [this] {
@@ -177,7 +182,11 @@ void TavrinApp::declareWindows()
                        QSize(1100, 740), true});
     m_windows.declare(QStringLiteral("apps"),
                       {QStringLiteral("Apps"),
-                       [this] { return std::make_unique<AppsWindow>(m_companion->model()); },
+                       [this] {
+                           auto window = std::make_unique<AppsWindow>(m_companion->model());
+                           m_commands->install(*window);
+                           return window;
+                       },
                        QSize(1080, 760), true});
     m_windows.declare(QStringLiteral("packages"),
                       {QStringLiteral("Packages"),

@@ -1,5 +1,6 @@
 #include "Tavrin/SingleInstance.h"
 #include "Tavrin/TavrinApp.h"
+#include "TavrinUI/FolderReadPool.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -26,7 +27,9 @@ int main(int argc, char** argv)
         QObject::connect(&instance, &SingleInstance::reopenRequested, &app, &TavrinApp::reopen);
         status = application.exec();
     }
-    // Lets the tasks of the model see that it is gone, so they end.
+    // Lets the tasks of the model see that it is gone, so they end; a read
+    // of the folder still under way hands its task back first.
+    folderReadPool().waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     return status;

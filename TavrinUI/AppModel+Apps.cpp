@@ -152,8 +152,8 @@ std::optional<QList<AppOverlap>> AppModel::overlaps(const QString& appConfigPath
             continue;
         switch (AppFilter::match(other, *named, executablePath)) {
         case FilterMatch::no: break;
-        case FilterMatch::yes: found.append({other.path, true, comesBefore(other.path, appConfigPath)}); break;
-        case FilterMatch::maybe: found.append({other.path, false, false}); break;
+        case FilterMatch::yes: found.append({other.path, true}); break;
+        case FilterMatch::maybe: found.append({other.path, false}); break;
         }
     }
     return found;

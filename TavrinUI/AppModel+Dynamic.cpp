@@ -110,14 +110,15 @@ std::optional<QString> AppModel::saveGlobalVariables(const QList<SnippetVariable
     if (!saveNow())
         return QStringLiteral("The item being edited could not be saved first.");
     const std::optional<Snippet::ID> selection = m_selectedSnippetID;
-    return applyFileEdit(path, QStringLiteral("Edit Global Variables"),
-                         [&](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
-                             std::expected<QByteArray, EditError> edited
-                                 = MatchFileEditor::setGlobalVariables(variables, bytes, path);
-                             if (!edited)
-                                 return std::unexpected(edited.error());
-                             return FileEditResult {*std::move(edited), selection};
-                         });
+    const std::optional<EditError> refused = applyFileEdit(
+        path, QStringLiteral("Edit Global Variables"),
+        [&](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
+            std::expected<QByteArray, EditError> edited = MatchFileEditor::setGlobalVariables(variables, bytes, path);
+            if (!edited)
+                return std::unexpected(edited.error());
+            return FileEditResult {*std::move(edited), selection};
+        });
+    return refused ? std::optional(refused->message()) : std::nullopt;
 }
 
 QList<TriggerChoice> AppModel::triggerChoices() const

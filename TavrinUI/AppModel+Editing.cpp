@@ -94,6 +94,8 @@ std::optional<QString> AppModel::editBlockReason() const
         return std::nullopt;
     if (set->isPackage())
         return QStringLiteral("Packages can't be edited.");
+    if (set->hasReadOnlyFile())
+        return EditError::readOnlyFile().message();
     if (selected->needsAdvancedYAML)
         return QStringLiteral("Advanced YAML. This item can be changed on the YAML tab.");
     return std::nullopt;

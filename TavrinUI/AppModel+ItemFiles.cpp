@@ -24,16 +24,15 @@ std::optional<QString> exactText(const QByteArray& bytes)
 
 } // namespace
 
-std::optional<QString> AppModel::applyFileEdit(const QString& path, const QString& actionName, const FileEdit& edit,
-                                               const std::function<void(Sidecar&)>& notes)
+std::optional<EditError> AppModel::applyFileEdit(const QString& path, const QString& actionName, const FileEdit& edit,
+                                                 const std::function<void(Sidecar&)>& notes)
 {
     const std::optional<ConfigWriter> writer = this->writer();
     if (!writer)
-        return QStringLiteral("No config folder.");
-    const auto failed = [&](const EditError& error) -> std::optional<QString> {
-        const QString sentence = error.message();
-        setSaveState(SaveState::failed(sentence));
-        return sentence;
+        return EditError::fileSystem(QStringLiteral("No config folder."));
+    const auto failed = [&](const EditError& error) -> std::optional<EditError> {
+        setSaveState(SaveState::failed(error.message()));
+        return error;
     };
     const std::expected<QByteArray, EditError> old = writer->read(path);
     if (!old)
@@ -158,25 +157,33 @@ std::optional<Snippet::ID> AppModel::selectionAfterDeleting(const Snippet::ID& i
     return chosen;
 }
 
-std::optional<QString> AppModel::replaceSelectedItemYAML(const QString& yaml)
+bool AppModel::canReplaceItemYAML(const Snippet& begun)
 {
-    const std::optional<Snippet> selected = selectedSnippet();
-    if (!canEditSelectedItemYAML() || !selected)
-        return QStringLiteral("This item can't be changed.");
+    if (!canEditSelectedItemYAML() || m_selectedSnippetID != begun.id)
+        return false;
     // The typed YAML supersedes the form.
     m_autosaveTask.cancel();
     setSavedDraft(m_draft);
     setSavedTriggerForm(m_triggerForm);
-    const Snippet seen = *selected;
-    return applyFileEdit(seen.id.file, QStringLiteral("Edit YAML"),
-                         [seen, yaml](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
-                             if (const std::expected<void, EditError> same = isStillAsSeen(bytes, seen); !same)
+    return true;
+}
+
+std::optional<EditError> AppModel::replaceSelectedItemYAML(const QString& yaml, const Snippet& begun)
+{
+    if (!canReplaceItemYAML(begun))
+        return EditError::notEditable(QStringLiteral("This item can't be changed."));
+    // Checked against the lines the edit began from: a reload since then
+    // may have put another program's version of the item, or another item,
+    // at its place in the model.
+    return applyFileEdit(begun.id.file, QStringLiteral("Edit YAML"),
+                         [begun, yaml](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
+                             if (const std::expected<void, EditError> same = isStillAsSeen(bytes, begun); !same)
                                  return std::unexpected(same.error());
                              const std::expected<QByteArray, EditError> replaced
-                                 = MatchFileEditor::replaceItemLines(seen.id.index, yaml, bytes, seen.id.file);
+                                 = MatchFileEditor::replaceItemLines(begun.id.index, yaml, bytes, begun.id.file);
                              if (!replaced)
                                  return std::unexpected(replaced.error());
-                             return FileEditResult {*replaced, seen.id};
+                             return FileEditResult {*replaced, begun.id};
                          });
 }
 
@@ -194,17 +201,18 @@ std::optional<QString> AppModel::replaceFileYAML(const SnippetSet& set, const QS
     } else {
         saveNow();
     }
-    return applyFileEdit(path, QStringLiteral("Edit YAML"),
-                         [path, text, loaded](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
-                             if (const std::expected<void, EditError> valid = MatchFileEditor::validateFile(text, path);
-                                 !valid)
-                                 return std::unexpected(valid.error());
-                             // The text replaces the one the editor showed, not
-                             // whatever another program wrote meanwhile.
-                             if (exactText(bytes) != loaded)
-                                 return std::unexpected(EditError::changedOnDisk());
-                             return FileEditResult {text.toUtf8(), std::nullopt};
-                         });
+    const std::optional<EditError> refused = applyFileEdit(
+        path, QStringLiteral("Edit YAML"),
+        [path, text, loaded](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
+            if (const std::expected<void, EditError> valid = MatchFileEditor::validateFile(text, path); !valid)
+                return std::unexpected(valid.error());
+            // The text replaces the one the editor showed, not whatever
+            // another program wrote meanwhile.
+            if (exactText(bytes) != loaded)
+                return std::unexpected(EditError::changedOnDisk());
+            return FileEditResult {text.toUtf8(), std::nullopt};
+        });
+    return refused ? std::optional(refused->message()) : std::nullopt;
 }
 
 std::optional<QString> AppModel::fileText(const SnippetSet& set) const

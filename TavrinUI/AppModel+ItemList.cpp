@@ -68,27 +68,49 @@ QList<SnippetRow> AppModel::buildRows(const SearchQuery& query) const
             return rows;
         for (const Snippet& snippet : set->snippets)
             rows.append(rowOf(snippet, *set));
+        sortRows(rows, m_sortOrder);
+        return rows;
+    }
+    const ListCache::SearchRows& all = searchRows(rowOf);
+    const std::optional<ListCache::Matches>& earlier = m_listCache.lastMatches;
+    ListCache::Matches matched {query, {}};
+    const auto take = [&](qsizetype position) {
+        if (!query.matches(all.texts[position]))
+            return;
+        matched.positions.push_back(position);
+        rows.append(all.rows[position]);
+    };
+    if (earlier && query.narrows(earlier->query)) {
+        for (const qsizetype position : earlier->positions)
+            take(position);
     } else {
-        if (!m_listCache.searchTexts) {
-            QList<QStringList> texts;
-            for (const SnippetSet& set : m_sets) {
-                QStringList ofSet;
-                for (const Snippet& snippet : set.snippets)
-                    ofSet.append(snippet.searchText());
-                texts.append(ofSet);
-            }
-            m_listCache.searchTexts = std::move(texts);
-        }
-        for (qsizetype s = 0; s < m_sets.size(); ++s) {
-            const SnippetSet& set = m_sets[s];
-            for (qsizetype i = 0; i < set.snippets.size(); ++i) {
-                if (query.matches((*m_listCache.searchTexts)[s][i]))
-                    rows.append(rowOf(set.snippets[i], set));
+        for (const qsizetype position : all.sorted)
+            take(position);
+    }
+    m_listCache.lastMatches = std::move(matched);
+    return rows;
+}
+
+const ListCache::SearchRows&
+AppModel::searchRows(const std::function<SnippetRow(const Snippet&, const SnippetSet&)>& rowOf) const
+{
+    std::optional<ListCache::SearchRows>& made = m_listCache.searchRows;
+    if (!made) {
+        made.emplace();
+        for (const SnippetSet& set : m_sets) {
+            for (const Snippet& snippet : set.snippets) {
+                made->rows.append(rowOf(snippet, set));
+                made->texts.append(snippet.searchText());
             }
         }
     }
-    sortRows(rows, m_sortOrder);
-    return rows;
+    if (made->sorted.isEmpty() || made->order != m_sortOrder) {
+        made->order = m_sortOrder;
+        made->sorted = sortedPositions(made->rows, m_sortOrder);
+        // Positions in the order of another sort.
+        m_listCache.lastMatches.reset();
+    }
+    return *made;
 }
 
 std::optional<QStringList> AppModel::shownAliases(const Snippet& snippet, const SnippetSet& set,

@@ -78,6 +78,11 @@ QCoro::Task<> AppModel::load()
     }
     const bool folderChanged = folder != m_configFolder;
     setConfigFolder(folder);
+    if (folderChanged) {
+        m_hasReadConfigFolder = false;
+        m_folderReturnTask.cancel();
+        setIsConfigFolderMissing(false);
+    }
 
     // The full refresh reads every file.
     const FolderRead read = beginRead();
@@ -131,6 +136,11 @@ void AppModel::finishRead(const FolderRead& read, ConfigSnapshot snapshot)
     if (read.ownWrites != m_ownWrites) {
         releaseInBackground(std::move(snapshot));
         reload();
+        return;
+    }
+    // The folder went away: what it last showed stays, and nothing is lost.
+    if (keepsPictureOfMissingFolder()) {
+        releaseInBackground(std::move(snapshot));
         return;
     }
     m_appliedReadTicket = read.ticket;

@@ -7,7 +7,8 @@ void AppModel::beginNewItem(const std::optional<QString>& setID)
     if (setID)
         setSelectedSetID(*setID);
     const SnippetSet* chosen = selectedSet();
-    if (!chosen || isSearching() || chosen->isPackage() || chosen->isUnreadable() || chosen->files.isEmpty())
+    if (!chosen || isSearching() || chosen->isPackage() || chosen->isUnreadable() || chosen->files.isEmpty()
+        || chosen->hasReadOnlyFile())
         return;
     // Saving may replace the sets, so what the new item needs of its set is
     // taken first.
@@ -49,7 +50,7 @@ void AppModel::beginNewItem(const std::optional<QString>& setID)
 bool AppModel::canAddItem() const
 {
     const SnippetSet* set = selectedSet();
-    return set && !isSearching() && !set->isPackage() && !set->isUnreadable();
+    return set && !isSearching() && !set->isPackage() && !set->isUnreadable() && !set->hasReadOnlyFile();
 }
 
 bool AppModel::canChangeSelectedItem() const
@@ -58,7 +59,7 @@ bool AppModel::canChangeSelectedItem() const
     const SnippetSet* set = selected ? setContaining(selected->id.file) : nullptr;
     if (!set)
         return false;
-    return isEditingNewItem() || (selected->sourceRange && !set->isPackage());
+    return isEditingNewItem() || (selected->sourceRange && !set->isPackage() && !set->hasReadOnlyFile());
 }
 
 bool AppModel::canEditSelectedItemYAML() const
@@ -67,7 +68,7 @@ bool AppModel::canEditSelectedItemYAML() const
     if (!selected || isEditingNewItem())
         return false;
     const SnippetSet* set = setContaining(selected->id.file);
-    return set && selected->sourceRange && !set->isPackage();
+    return set && selected->sourceRange && !set->isPackage() && !set->hasReadOnlyFile();
 }
 
 } // namespace tavrin

@@ -69,6 +69,9 @@ QString pictureBaseName(const QString& completeBaseName)
 std::expected<QString, QString> imagesFolder(FileSystem& files, const QString& configFolder)
 {
     const QString images = configFolder + QStringLiteral("/images");
+    // Made in the config folder, never with it: one that is gone stays gone.
+    if (const FileResult<FileStatus> root = files.stat(configFolder); !root || !root->isFolder())
+        return std::unexpected(FileError {ENOENT}.description());
     if (const FileResult<void> made = files.makeFolders(images, 0755); !made)
         return std::unexpected(made.error().description());
     const FileResult<QString> folder = files.realpath(configFolder);

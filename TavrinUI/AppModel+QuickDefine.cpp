@@ -147,7 +147,7 @@ std::optional<QString> AppModel::saveQuickDefine(const QString& abbreviation, co
             sidecar.setCaseInsensitive(true, trimmedAbbreviation, setID);
         };
     }
-    const std::optional<QString> failure = applyFileEdit(
+    const std::optional<EditError> failure = applyFileEdit(
         file, QStringLiteral("New Abbreviation"),
         [draft, file](const QByteArray& bytes) -> std::expected<FileEditResult, EditError> {
             const std::expected<MatchFileEditor::NewItem, EditError> added = MatchFileEditor::addItem(draft, bytes, file);
@@ -157,7 +157,7 @@ std::optional<QString> AppModel::saveQuickDefine(const QString& abbreviation, co
         },
         notes);
     if (failure)
-        return failure;
+        return failure->message();
     m_defaults->setText(quickDefineSetKey, setID);
     setQuickDefine(std::nullopt);
     return std::nullopt;

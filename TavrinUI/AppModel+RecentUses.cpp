@@ -27,7 +27,7 @@ void AppModel::reloadEngineRecents()
     if (!m_configFolder)
         return;
     const std::expected<QList<UsageMoment>, StatsDatabaseError> moments =
-        StatsDatabase(*m_configFolder).lastUses(engineRecentLimit);
+        StatsDatabase(*m_configFolder, statisticsTimeLimit).lastUses(engineRecentLimit);
     if (moments)
         engineRecents = RecentUse::fromUsage(*moments, UsageAttribution(m_sets));
 }

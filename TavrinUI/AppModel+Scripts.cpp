@@ -162,7 +162,8 @@ QString AppModel::scriptPathToWrite(ScriptLanguage language, const SnippetVariab
 }
 
 std::optional<SnippetVariable> AppModel::saveScript(const QString& text, ScriptLanguage language,
-                                                    const SnippetVariable& variable)
+                                                    const SnippetVariable& variable,
+                                                    const std::optional<QString>& loaded)
 {
     const std::optional<ConfigWriter> configWriter = writer();
     if (!configWriter)
@@ -176,10 +177,18 @@ std::optional<SnippetVariable> AppModel::saveScript(const QString& text, ScriptL
     const QString path = scriptPathToWrite(language, variable);
     std::optional<QByteArray> expected;
     if (reference && reference->path == path) {
-        if (std::expected<QByteArray, EditError> current = configWriter->read(path))
+        std::expected<QByteArray, EditError> current = configWriter->read(path);
+        // The typed script replaces the version the sheet showed, never one
+        // another program wrote since.
+        const std::optional<QString> now = current ? std::optional(QString::fromUtf8(*current)) : std::nullopt;
+        if (now != loaded) {
+            setAlertMessage(notSaved + EditError::changedOnDisk().message());
+            return std::nullopt;
+        }
+        if (current)
             expected = *std::move(current);
     }
-    if (const FileResult<void> made = m_files->makeFolders(configWriter->url(scriptsFolder), 0755); !made) {
+    if (const FileResult<void> made = configWriter->makeFolders(scriptsFolder, 0755); !made) {
         // The system's description has no full stop of its own.
         setAlertMessage(notSaved + made.error().description() + u'.');
         return std::nullopt;

@@ -27,10 +27,25 @@ std::optional<QDateTime> cutOff(StatisticsPeriod period, const QDateTime& now)
 
 // SQLite blocks, so the query runs on the thread pool. A plain function: g++ 12
 // miscompiles a lambda that captures a coroutine's locals by copy.
-QFuture<std::expected<QList<UsageCount>, StatsDatabaseError>> countsInBackground(const QString& configFolder,
+QFuture<std::expected<QList<UsageCount>, StatsDatabaseError>> countsInBackground(const StatsDatabase& database,
     const std::optional<QDateTime>& since)
 {
-    return QtConcurrent::run([database = StatsDatabase(configFolder), since] { return database.counts(since); });
+    return QtConcurrent::run([database, since] { return database.counts(since); });
+}
+
+// Why the database gave no figures, when the command gave none either.
+QString unreadNote(const StatsDatabaseError& error)
+{
+    switch (error.kind) {
+    case StatsDatabaseError::Kind::tookTooLong:
+        return QStringLiteral("Espanso's statistics could not be read: the database took too long to answer.");
+    case StatsDatabaseError::Kind::unknownLayout:
+        return QStringLiteral("The statistics could not be read: stats.db doesn’t hold the tables Espanso keeps "
+                              "them in.");
+    case StatsDatabaseError::Kind::unreadable:
+    case StatsDatabaseError::Kind::missing: break;
+    }
+    return QStringLiteral("The statistics could not be read: ") + error.message;
 }
 
 } // namespace
@@ -46,7 +61,7 @@ QCoro::Task<> AppModel::loadStatistics()
     const UsageAttribution attribution(m_sets);
     QPointer<AppModel> self(this);
     const std::expected<QList<UsageCount>, StatsDatabaseError> read =
-        co_await countsInBackground(*m_configFolder, cutOff(period, m_clock->now()));
+        co_await countsInBackground(StatsDatabase(*m_configFolder, statisticsTimeLimit), cutOff(period, m_clock->now()));
     if (!self)
         co_return;
 
@@ -63,7 +78,7 @@ QCoro::Task<> AppModel::loadStatistics()
                                     "switched on.");
     } else {
         source = StatisticsSource::command;
-        note = QStringLiteral("The statistics could not be read.");
+        note = unreadNote(read.error());
         if (m_client) {
             const EspansoClient client = *m_client;
             const CommandOutcome<QList<UsageCount>> answered = co_await client.stats(period);
@@ -77,8 +92,10 @@ QCoro::Task<> AppModel::loadStatistics()
                     note = *note + QStringLiteral(" Its Today starts at midnight UTC.");
             }
         }
-        if (read.error().kind == StatsDatabaseError::Kind::unreadable && counts.isEmpty())
-            note = QStringLiteral("The statistics could not be read: ") + read.error().message;
+        // Figures of the command are said to be the command's; without
+        // any, the reason the database gave none.
+        if (read.error().kind != StatsDatabaseError::Kind::unknownLayout && counts.isEmpty())
+            note = unreadNote(read.error());
     }
     // A load for a period no longer shown leaves no trace.
     if (m_statisticsPeriod != period)

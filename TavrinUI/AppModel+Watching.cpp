@@ -67,6 +67,7 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
         m_changesBeingRead = std::exchange(m_reportedChanges, FolderChanges());
         const FolderRead read = beginRead();
         ConfigSnapshot snapshot = co_await readReportedInBackground(m_changesBeingRead);
+        // Each wait ends with the model at the latest, with nothing read.
         if (!self || watch != m_watchNumber)
             co_return;
         finishRead(read, std::move(snapshot));
@@ -78,7 +79,7 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
         if (!isSweepDue)
             break;
         // The picture is shown before the sweep starts.
-        co_await AfterPendingEvents();
+        co_await AfterPendingEvents(m_reloadWaits);
         if (!self || watch != m_watchNumber)
             co_return;
         Sweep sweep = co_await sweepInBackground();
@@ -99,19 +100,22 @@ QCoro::Task<> AppModel::reloadAfterOutsideChange(quint64 watch)
 
 ReadThreadTask<ConfigSnapshot> AppModel::readReportedInBackground(const FolderChanges& reported)
 {
-    return ReadThreadTask<ConfigSnapshot>([loader = folderLoader(), previous = m_picture, reported,
-                                           spare = std::exchange(m_spareSets, nullptr)] {
-        return loader.reloadReported(previous, reported, spare ? std::move(*spare) : SpareSets());
-    });
+    return ReadThreadTask<ConfigSnapshot>(
+        [loader = folderLoader(), previous = m_picture, reported, spare = std::exchange(m_spareSets, nullptr)] {
+            return loader.reloadReported(previous, reported, spare ? std::move(*spare) : SpareSets());
+        },
+        m_reloadWaits);
 }
 
 ReadThreadTask<AppModel::Sweep> AppModel::sweepInBackground() const
 {
-    return ReadThreadTask<Sweep>([loader = folderLoader(), picture = m_picture] {
-        // The spare is made here too, after the sweep and off the user's wait.
-        FolderChanges unreported = loader.unreportedChanges(picture);
-        return Sweep {std::move(unreported), std::make_shared<SpareSets>(picture.sets)};
-    });
+    return ReadThreadTask<Sweep>(
+        [loader = folderLoader(), picture = m_picture] {
+            // The spare is made here too, after the sweep and off the user's wait.
+            FolderChanges unreported = loader.unreportedChanges(picture);
+            return Sweep {std::move(unreported), std::make_shared<SpareSets>(picture.sets)};
+        },
+        m_reloadWaits);
 }
 
 void AppModel::keepSpareSets(std::shared_ptr<SpareSets> spare)

@@ -65,6 +65,7 @@ AppModel::AppModel(AppEnvironment environment, Services services, QObject* paren
     , m_readClipboard(std::move(services.readClipboard))
     , m_archiveReader(services.archiveReader.value_or(PackageArchiveReader {}))
     , m_decodePicture(std::move(services.decodePicture))
+    , m_reloadWaits(new CoroutineWaits(this))
 {
     m_recentUses = loadQuickSearchRecents(*m_defaults);
     m_preferences = new AppPreferences(m_defaults, this);

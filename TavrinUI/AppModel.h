@@ -10,6 +10,7 @@
 #include "ConfigStore/SetManager.h"
 #include "ConfigStore/Sidecar.h"
 #include "ConfigStore/SpareSets.h"
+#include "ConfigStore/StatsDatabase.h"
 #include "EspansoCLI/CommandRunner.h"
 #include "EspansoCLI/EngineLog.h"
 #include "EspansoCLI/EspansoClient.h"
@@ -197,6 +198,13 @@ public:
     void setHasLoaded(bool loaded);
     bool isLoading() const { return m_isLoading; }
     void setIsLoading(bool loading);
+    // The config folder was read and is gone now (removed, or moved away):
+    // the model keeps what it last read, the edit in progress included,
+    // writes nothing, and looks for the folder until it is back, then reads
+    // it again.
+    bool isConfigFolderMissing() const { return m_isConfigFolderMissing; }
+    // How often a missing config folder is looked for.
+    static constexpr std::chrono::seconds configFolderLookInterval {2};
 
     // Selection, search and list.
     const std::optional<QString>& selectedSetID() const { return m_selectedSetID; }
@@ -405,8 +413,8 @@ public:
     std::optional<QString> defaultOptionValue(const QString& key) const;
     // The file's text, invalid UTF-8 replaced; empty when it can't be read.
     QString yamlText(const QString& appConfigPath) const;
-    // The other app configs that match the file's application, in file-name
-    // order; none when the file names no single application.
+    // The other app configs that match or may match the file's application,
+    // in file-name order; none when the file names no single application.
     std::optional<QList<AppOverlap>> overlaps(const QString& appConfigPath,
                                               const std::optional<QString>& executablePath = std::nullopt) const;
     // The first app config that certainly applies to Tavrin's own windows.
@@ -581,9 +589,11 @@ public:
     QString scriptPathToWrite(ScriptLanguage language, const SnippetVariable& variable) const;
     // Writes the text to the variable's script file through the writer and
     // gives the variable pointing at it; none after a failure, with the
-    // alert saying why.
+    // alert saying why. `loaded` is the text the sheet read from the file it
+    // refers to (scriptText; none when it could not be read): the file is
+    // replaced only while it still holds that text.
     std::optional<SnippetVariable> saveScript(const QString& text, ScriptLanguage language,
-                                              const SnippetVariable& variable);
+                                              const SnippetVariable& variable, const std::optional<QString>& loaded);
     // Run a script or a shell command once, as the user asked, and give the
     // text to show: its output, or what went wrong. Never fail.
     QCoro::Task<QString> testScript(QString text, ScriptLanguage language);
@@ -635,9 +645,9 @@ public:
     // naming the bytes read; runs the notes step, records one undo entry
     // under the action name when anything changed, parses the file again,
     // selects the edit's item and asks Espanso to confirm. None on success,
-    // else the sentence, which saveState shows too.
-    std::optional<QString> applyFileEdit(const QString& path, const QString& actionName, const FileEdit& edit,
-                                         const std::function<void(Sidecar&)>& notes = {});
+    // else the error, whose sentence saveState shows too.
+    std::optional<EditError> applyFileEdit(const QString& path, const QString& actionName, const FileEdit& edit,
+                                           const std::function<void(Sidecar&)>& notes = {});
     // Saves the open item first, then puts a copy of it right below it and
     // selects the copy.
     void duplicateSelectedItem();
@@ -650,8 +660,18 @@ public:
     // The item after (else before) the row, named as it will be once the
     // item is gone from its file; none when it is the only row or not listed.
     std::optional<Snippet::ID> selectionAfterDeleting(const Snippet::ID& id) const;
-    // Replaces the selected item's lines with the typed YAML.
-    std::optional<QString> replaceSelectedItemYAML(const QString& yaml);
+    // Replaces the lines of the selected item with the typed YAML. `begun`
+    // is the item as it stood when the YAML edit began: its lines must still
+    // stand at its place in the file, whatever the model has read since, or
+    // nothing is written and the error is a change by another program.
+    std::optional<EditError> replaceSelectedItemYAML(const QString& yaml, const Snippet& begun);
+    // "Keep Mine" after such a refusal: the typed YAML replaces the item the
+    // edit began from where the changed file now holds it, found by its
+    // lines, else by its triggers; never another item.
+    std::optional<EditError> keepMyItemYAML(const QString& yaml, const Snippet& begun);
+    // "Load from Disk" after such a refusal: the folder is read again and
+    // the item the edit began from is selected where the file now holds it.
+    void takeTheirItemYAML(const Snippet& begun);
     // Replaces the set's file with the typed text once it parses, provided
     // the file still holds `loaded`, the text the editor showed (fileText).
     std::optional<QString> replaceFileYAML(const SnippetSet& set, const QString& text, const QString& loaded);
@@ -862,6 +882,8 @@ public:
     // thread, else from espanso stats; applied only while the period is
     // still the one asked for. Never raises an alert.
     QCoro::Task<> loadStatistics();
+    // How long a statistics query may run before it is stopped; shorter in tests.
+    std::chrono::milliseconds statisticsTimeLimit = StatsDatabase::defaultTimeLimit;
     // Espanso's stats clear and stats prune; a failure is put up as the
     // alert, and the figures are read again either way.
     QCoro::Task<> clearStatistics();
@@ -997,6 +1019,7 @@ Q_SIGNALS:
     void engineLogChanged();
     void hasLoadedChanged();
     void isLoadingChanged();
+    void isConfigFolderMissingChanged();
     void selectedSetIDChanged();
     void selectedSnippetIDChanged();
     void searchTextChanged();
@@ -1073,6 +1096,9 @@ private:
     // the search is empty, selects the first row of a newly selected set.
     void selectedSetDidChange(const std::optional<QString>& previous);
     QList<SnippetRow> buildRows(const SearchQuery& query) const;
+    // The rows a search picks from, made with `rowOf` when the cache has none.
+    const ListCache::SearchRows&
+    searchRows(const std::function<SnippetRow(const Snippet&, const SnippetSet&)>& rowOf) const;
     // Counts the pictures of sets, notes and duplicates the model has held;
     // the list cache is valid for one count.
     void snapshotChanged() { ++m_snapshotGeneration; }
@@ -1100,6 +1126,16 @@ private:
     void showSaved(const QString& file, bool changedFile, std::optional<quint64> logPosition);
     // A save that failed: conflict when the file changed, else the sentence.
     bool saveFailed(const EditError& error);
+    // Whether a read of the config folder finds it gone after it was read:
+    // then the read is not applied, and the folder is looked for.
+    bool keepsPictureOfMissingFolder();
+    bool hasConfigFolderOnDisk() const;
+    void setIsConfigFolderMissing(bool missing);
+    QCoro::Task<> lookForConfigFolder(std::stop_token stop);
+    // Whether the YAML typed for the item the edit began from may replace
+    // it: the item is still the selected one and can be changed. The form's
+    // pending edits of it are then dropped, as the YAML supersedes them.
+    bool canReplaceItemYAML(const Snippet& begun);
     QCoro::Task<> autosaveAfter(std::chrono::milliseconds delay, std::stop_token stop);
     QCoro::Task<> confirm(std::optional<EspansoClient> client, std::optional<EngineLog> log,
                           std::optional<quint64> after, bool setIsOff, std::stop_token stop);
@@ -1207,6 +1243,9 @@ private:
     // gets a new number, so that a reload of a stopped watch is dropped.
     QPointer<ConfigWatcher> m_watcher;
     quint64 m_watchNumber = 0;
+    // The waits of the reloads the watch starts, which nobody awaits: a
+    // child of the model, which ends each of them when the model goes.
+    CoroutineWaits* m_reloadWaits;
     // The watch whose reload is running (0: none), and whether a change came
     // in meanwhile: one more reload then follows, however many changes came.
     quint64 m_reloadingWatch = 0;
@@ -1221,6 +1260,10 @@ private:
     // The pending autosave and the running reload confirmation.
     TaskSlot m_autosaveTask;
     TaskSlot m_confirmationTask;
+    // The config folder as it was read has gone; the task that looks for it.
+    bool m_isConfigFolderMissing = false;
+    bool m_hasReadConfigFolder = false;
+    TaskSlot m_folderReturnTask;
 
     // Stops the status watch when the model goes.
     std::optional<std::stop_source> m_engineTask;

@@ -6,7 +6,7 @@ namespace tavrin {
 
 bool AppOverlap::operator==(const AppOverlap& other) const
 {
-    return equalTexts(path, other.path) && isCertain == other.isCertain && wins == other.wins;
+    return equalTexts(path, other.path) && isCertain == other.isCertain;
 }
 
 } // namespace tavrin
@@ -16,6 +16,5 @@ size_t std::hash<tavrin::AppOverlap>::operator()(const tavrin::AppOverlap& overl
     size_t seed = 0;
     tavrin::hashText(seed, overlap.path);
     tavrin::hashValue(seed, overlap.isCertain);
-    tavrin::hashValue(seed, overlap.wins);
     return seed;
 }

@@ -6,13 +6,11 @@
 namespace tavrin {
 
 // Another per-application config that also matches the application of a
-// given one.
+// given one. Espanso applies the first matching file in the order it reads
+// the folder, which is not fixed, so neither file is known to win.
 struct AppOverlap {
     QString path;           // relative to the config folder, such as config/editor.yml
     bool isCertain = false; // it certainly matches, rather than only may match
-    // It certainly matches and comes first in file-name order, so it is the
-    // file Espanso applies.
-    bool wins = false;
 
     bool operator==(const AppOverlap& other) const;
 };

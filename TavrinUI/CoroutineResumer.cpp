@@ -13,13 +13,13 @@ class ResumeEvent final : public QEvent {
 public:
     static inline const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
 
-    explicit ResumeEvent(std::coroutine_handle<> coroutine)
+    explicit ResumeEvent(std::shared_ptr<WaitingCoroutine> waiting)
         : QEvent(type)
-        , coroutine(coroutine)
+        , waiting(std::move(waiting))
     {
     }
 
-    std::coroutine_handle<> coroutine;
+    std::shared_ptr<WaitingCoroutine> waiting;
 };
 
 } // namespace
@@ -50,17 +50,17 @@ CoroutineResumer::Link CoroutineResumer::ofThisThread()
     return resumer->m_link;
 }
 
-void CoroutineResumer::Link::resume(std::coroutine_handle<> coroutine, Qt::EventPriority priority) const
+void CoroutineResumer::Link::resume(std::shared_ptr<WaitingCoroutine> waiting, Qt::EventPriority priority) const
 {
     const std::lock_guard lock(m_state->mutex);
     if (m_state->resumer)
-        QCoreApplication::postEvent(m_state->resumer, new ResumeEvent(coroutine), priority);
+        QCoreApplication::postEvent(m_state->resumer, new ResumeEvent(std::move(waiting)), priority);
 }
 
 void CoroutineResumer::customEvent(QEvent* event)
 {
     if (event->type() == ResumeEvent::type)
-        static_cast<ResumeEvent*>(event)->coroutine.resume();
+        static_cast<ResumeEvent*>(event)->waiting->resume();
 }
 
 } // namespace tavrin

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "TavrinUI/CoroutineWaits.h"
+#include "TavrinUI/WaitingCoroutine.h"
+
 #include <QObject>
 #include <coroutine>
 #include <memory>
@@ -18,9 +21,11 @@ public:
     class Link {
     public:
         // Resumes the coroutine on the resumer's thread once its event loop
-        // comes to it. Events of a lower priority wait for every pending one
-        // of a higher priority; repaints are of low priority.
-        void resume(std::coroutine_handle<> coroutine, Qt::EventPriority priority = Qt::NormalEventPriority) const;
+        // comes to it, unless its wait was abandoned by then. Events of a
+        // lower priority wait for every pending one of a higher priority;
+        // repaints are of low priority.
+        void resume(std::shared_ptr<WaitingCoroutine> waiting,
+                    Qt::EventPriority priority = Qt::NormalEventPriority) const;
 
     private:
         friend class CoroutineResumer;
@@ -48,14 +53,26 @@ private:
 
 // Lets the events pending on the thread's event loop come first, repaints
 // included: `co_await AfterPendingEvents()` resumes on a later turn, once
-// they are handled. For work that can wait until a change is shown.
-struct AfterPendingEvents {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> coroutine) const
+// they are handled. For work that can wait until a change is shown. With
+// an owner's waits, the owner's end resumes it at once.
+class AfterPendingEvents {
+public:
+    explicit AfterPendingEvents(CoroutineWaits* waits = nullptr)
+        : m_waits(waits)
     {
-        CoroutineResumer::ofThisThread().resume(coroutine, Qt::LowEventPriority);
+    }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> coroutine)
+    {
+        m_waiting = m_waits ? m_waits->begin(coroutine) : std::make_shared<WaitingCoroutine>(coroutine);
+        CoroutineResumer::ofThisThread().resume(m_waiting, Qt::LowEventPriority);
     }
     void await_resume() const noexcept {}
+
+private:
+    CoroutineWaits* m_waits;
+    std::shared_ptr<WaitingCoroutine> m_waiting;
 };
 
 } // namespace tavrin

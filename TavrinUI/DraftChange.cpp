@@ -32,7 +32,7 @@ DraftChange DraftChanges::expand(ExpandChoice choice)
 
 DraftChange DraftChanges::insertMode(std::optional<ForceMode> mode)
 {
-    return [mode](MatchDraft& draft) { draft.options.forceMode = mode; };
+    return [mode](MatchDraft& draft) { draft.options.setInsertMode(mode); };
 }
 
 DraftChange DraftChanges::searchTerms(QStringList terms)

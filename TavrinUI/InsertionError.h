@@ -17,6 +17,9 @@ struct InsertionError {
         // The window to paste into lost the focus: nothing was pressed, and
         // the text was left on the clipboard.
         focusLost,
+        // Typing stopped partway or before it began; `text` is the whole
+        // sentence, which says the text was left on the clipboard.
+        typingStopped,
     };
 
     Kind kind = Kind::engine;
@@ -26,6 +29,7 @@ struct InsertionError {
     static InsertionError needsAccessibility() { return {Kind::needsAccessibility, {}}; }
     static InsertionError modifiersHeld() { return {Kind::modifiersHeld, {}}; }
     static InsertionError focusLost() { return {Kind::focusLost, {}}; }
+    static InsertionError typingStopped(QString sentence) { return {Kind::typingStopped, std::move(sentence)}; }
 
     bool operator==(const InsertionError&) const = default;
 };

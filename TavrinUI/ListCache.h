@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -35,9 +36,25 @@ struct ListCache {
     // The snapshot generation the entries were built from; none at first.
     std::optional<quint64> generation;
     QList<Entry> recent; // least recently used first
-    // Each item's folded search text, set by set in the order of the sets;
-    // made by the first search of the generation.
-    std::optional<QList<QStringList>> searchTexts;
+    // Every item's row and folded search text, set by set in the order of
+    // the sets, and the order a search under `order` lists them in: made by
+    // the first search of the generation (the order again by the first of
+    // a new sort order), so that a keystroke only picks the rows that match,
+    // without making or sorting any.
+    struct SearchRows {
+        QList<SnippetRow> rows;
+        QStringList texts;
+        QList<RowSortKey> order;
+        QList<qsizetype> sorted; // positions in rows
+    };
+    std::optional<SearchRows> searchRows;
+    // The last search's matches, as positions in searchRows in their listed
+    // order: a query that narrows it looks only among them.
+    struct Matches {
+        SearchQuery query;
+        std::vector<qsizetype> positions;
+    };
+    std::optional<Matches> lastMatches;
 
     // The rows of an equal key, which becomes the most recently used.
     std::optional<QList<SnippetRow>> take(const Key& key);

@@ -21,7 +21,8 @@ QString noAbbreviationSentence()
 QString sentence(const InsertionError& error)
 {
     switch (error.kind) {
-    case InsertionError::Kind::engine: return error.text;
+    case InsertionError::Kind::engine:
+    case InsertionError::Kind::typingStopped: return error.text;
     case InsertionError::Kind::needsAccessibility: return PlatformWords::pasteNeedsPermission;
     case InsertionError::Kind::modifiersHeld:
         return QStringLiteral("Nothing was inserted because a modifier key was still held down.");
@@ -125,7 +126,7 @@ void QuickSearchModel::search()
     search.preview = ExpansionPreview {m_model.clock().now(), m_model.clock().timeZone()};
     search.limit = rowLimit;
     search.index = index();
-    setResults(search.items(m_query));
+    setResults(search.items(m_query, m_searched));
     setSelection(0);
 }
 
@@ -164,12 +165,25 @@ std::optional<QString> QuickSearchModel::selectionHint() const
         return QStringLiteral("open only");
     if (item->plan->kind == InsertionPlan::Kind::engine)
         return QStringLiteral("espanso match exec -t ") + item->plan->trigger;
+    const std::expected<InsertionMethod, QString> method = insertionMethod(*item->plan);
+    if (method && method->kind == InsertionMethod::Kind::type)
+        return QStringLiteral("types the text");
     return QStringLiteral("pastes the text");
+}
+
+std::expected<InsertionMethod, QString> QuickSearchModel::insertionMethod(const InsertionPlan& plan) const
+{
+    const AppliedConfig config =
+        m_targetIdentity ? AppliedConfig::forWindow(m_model.defaultConfig(), m_model.appConfigs(), m_targetIdentity->appClass,
+                                                    m_targetIdentity->title, m_targetIdentity->executable)
+                         : AppliedConfig {m_model.defaultConfig(), std::nullopt};
+    return InsertionMethod::choose(config, m_targetIdentity, plan.forceMode);
 }
 
 void QuickSearchModel::reset()
 {
     m_targetWindow = m_inserter.device->activeWindow();
+    m_targetIdentity = m_targetWindow ? m_inserter.device->identity(*m_targetWindow) : std::nullopt;
     setQuery(QString());
     setMessage(std::nullopt);
     m_model.reloadEngineRecents();
@@ -219,11 +233,18 @@ QCoro::Task<> QuickSearchModel::insert()
         }
     }
 
+    const std::expected<InsertionMethod, QString> method = insertionMethod(plan);
+    if (!method) {
+        setMessage(method.error());
+        m_isOnInsertionRoad = false;
+        co_return;
+    }
+
     setIsInserting(true);
     if (m_usesPreferredDelay)
         m_inserter.timing.focusDelay = std::chrono::milliseconds(m_model.preferences().insertionDelay());
     hidePanel();
-    const std::expected<void, InsertionError> inserted = co_await runInserter(plan);
+    const std::expected<void, InsertionError> inserted = co_await runInserter(plan, *method);
     if (!self)
         co_return;
     if (inserted) {
@@ -236,14 +257,15 @@ QCoro::Task<> QuickSearchModel::insert()
     m_isOnInsertionRoad = false;
 }
 
-QCoro::Task<std::expected<void, InsertionError>> QuickSearchModel::runInserter(const InsertionPlan& plan)
+QCoro::Task<std::expected<void, InsertionError>> QuickSearchModel::runInserter(const InsertionPlan& plan,
+                                                                                  InsertionMethod method)
 {
     const TextInserter inserter = m_inserter;
     if (plan.kind == InsertionPlan::Kind::paste)
-        return inserter.insert(plan.text, plan.cursorBack, false, {}, m_targetWindow);
+        return inserter.insert(plan.text, plan.cursorBack, false, {}, m_targetWindow, method);
     return inserter.insert(plan.trigger, 0, true,
                            [client = m_model.client(), trigger = plan.trigger] { return expand(client, trigger); },
-                           m_targetWindow);
+                           m_targetWindow, method);
 }
 
 } // namespace tavrin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SnippetModel/QuickSearchItem.h"
+#include "SnippetModel/QuickSearch.h"
 #include "TavrinUI/TextInserter.h"
 
 #include <QFutureWatcher>
@@ -54,6 +54,9 @@ public:
     // The window an insertion pastes into: the one in front when the panel
     // was last reset.
     const std::optional<InsertionDevice::WindowID>& targetWindow() const { return m_targetWindow; }
+    // How the plan's text goes into the target window, by the config that
+    // applies to it; the sentence to show when it can't.
+    std::expected<InsertionMethod, QString> insertionMethod(const InsertionPlan& plan) const;
 
     // Ranks the current sets for the query, at most 50 rows, "." listing
     // the recent uses, and selects the first row.
@@ -96,7 +99,7 @@ private:
     // folder's first search after a change doesn't wait for it; a search
     // that comes first makes it itself.
     void prepareIndex();
-    QCoro::Task<std::expected<void, InsertionError>> runInserter(const InsertionPlan& plan);
+    QCoro::Task<std::expected<void, InsertionError>> runInserter(const InsertionPlan& plan, InsertionMethod method);
 
     AppModel& m_model;
     TextInserter m_inserter;
@@ -111,7 +114,10 @@ private:
     // insertion is committed.
     bool m_isOnInsertionRoad = false;
     std::optional<InsertionDevice::WindowID> m_targetWindow;
+    std::optional<WindowIdentity> m_targetIdentity;
     std::shared_ptr<const QuickSearchIndex> m_index;
+    // What the last search kept for the next keystroke.
+    QuickSearchCache m_searched;
     QPointer<QFutureWatcher<std::shared_ptr<const QuickSearchIndex>>> m_preparedIndex;
 };
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "TavrinUI/CoroutineResumer.h"
+#include "TavrinUI/CoroutineWaits.h"
 #include "TavrinUI/FolderReadPool.h"
+#include "TavrinUI/WaitingCoroutine.h"
 
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tavrin {
@@ -16,46 +19,62 @@ namespace tavrin {
 // event posted there and the result moved, never copied. The work and what
 // it holds are dropped on the read thread. A failure the work throws is
 // thrown again where it is awaited.
+//
+// With an owner's waits, the owner's end resumes the coroutine at once with
+// an empty result (T()), which it must not take for the work's; the work
+// runs on and its result is dropped on the read thread.
 template<typename T>
 class ReadThreadTask {
 public:
-    explicit ReadThreadTask(std::function<T()> work)
-        : m_work(std::move(work))
+    explicit ReadThreadTask(std::function<T()> work, CoroutineWaits* waits = nullptr)
+        : m_outcome(std::make_shared<Outcome>())
+        , m_waits(waits)
     {
+        m_outcome->work = std::move(work);
     }
 
     bool await_ready() const noexcept { return false; }
 
     void await_suspend(std::coroutine_handle<> awaiting)
     {
-        folderReadPool().start([this, awaiting, home = CoroutineResumer::ofThisThread()] {
-            run();
-            // Nothing of this awaitable is touched once the coroutine may resume.
-            home.resume(awaiting);
+        m_waiting = m_waits ? m_waits->begin(awaiting) : std::make_shared<WaitingCoroutine>(awaiting);
+        // The outcome is shared, not kept in the coroutine's frame: an
+        // abandoned wait lets the frame go while the work still runs.
+        folderReadPool().start([outcome = m_outcome, waiting = m_waiting, home = CoroutineResumer::ofThisThread()] {
+            outcome->run();
+            home.resume(waiting);
         });
     }
 
     T await_resume()
     {
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-        return std::move(*m_result);
+        if (m_waiting->wasAbandoned())
+            return T();
+        if (m_outcome->failure)
+            std::rethrow_exception(m_outcome->failure);
+        return std::move(*m_outcome->result);
     }
 
 private:
-    void run()
-    {
-        const std::function<T()> work = std::move(m_work);
-        try {
-            m_result.emplace(work());
-        } catch (...) {
-            m_failure = std::current_exception();
-        }
-    }
+    struct Outcome {
+        std::function<T()> work;
+        std::optional<T> result;
+        std::exception_ptr failure;
 
-    std::function<T()> m_work;
-    std::optional<T> m_result;
-    std::exception_ptr m_failure;
+        void run()
+        {
+            const std::function<T()> taken = std::move(work);
+            try {
+                result.emplace(taken());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+    };
+
+    std::shared_ptr<Outcome> m_outcome;
+    CoroutineWaits* m_waits;
+    std::shared_ptr<WaitingCoroutine> m_waiting;
 };
 
 } // namespace tavrin

@@ -18,10 +18,12 @@ const QString& RowSortKey::valueIn(const SnippetRow& row) const
     return row.abbreviation;
 }
 
-void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QString& localeName)
+QList<qsizetype> sortedPositions(const QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QString& localeName)
 {
+    QList<qsizetype> positions(rows.size());
+    std::iota(positions.begin(), positions.end(), 0);
     if (rows.size() < 2 || keys.isEmpty())
-        return;
+        return positions;
     // collated[k][i]: row i's value under key k.
     QList<QList<QByteArray>> collated;
     for (const RowSortKey& key : keys) {
@@ -31,8 +33,6 @@ void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QStr
             values.append(UnicodeText::sortKey(key.valueIn(row), localeName));
         collated.append(std::move(values));
     }
-    QList<qsizetype> positions(rows.size());
-    std::iota(positions.begin(), positions.end(), 0);
     std::sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
         for (qsizetype k = 0; k < keys.size(); ++k) {
             const int order = collated[k][a].compare(collated[k][b]);
@@ -41,6 +41,14 @@ void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QStr
         }
         return a < b;
     });
+    return positions;
+}
+
+void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QString& localeName)
+{
+    if (rows.size() < 2 || keys.isEmpty())
+        return;
+    const QList<qsizetype> positions = sortedPositions(rows, keys, localeName);
     QList<SnippetRow> sorted;
     sorted.reserve(rows.size());
     for (qsizetype position : positions)

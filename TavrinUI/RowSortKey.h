@@ -27,5 +27,8 @@ struct RowSortKey {
 // under every key keep their order, in either direction. Each value is
 // turned into its sort key once per sort, not once per comparison.
 void sortRows(QList<SnippetRow>& rows, const QList<RowSortKey>& keys, const QString& localeName = QLocale().name());
+// The same order as positions in the rows, which stay as they are.
+QList<qsizetype> sortedPositions(const QList<SnippetRow>& rows, const QList<RowSortKey>& keys,
+                                 const QString& localeName = QLocale().name());
 
 } // namespace tavrin

@@ -1,29 +1,34 @@
-// One keystroke in the expansion editor holding a 20,000-character
-// expansion with 200 chips: the keystroke completes a variable, which
-// becomes a chip, and the whole text is serialised for the owner; the
-// window then lays out and paints. Measured against the same keystroke in a
-// plain text editor holding the same characters, in the same run. The
-// editor's budget is a frame, 16 ms. Run on a release build:
+// A keystroke in the expansion editor holding a 20,000-character expansion
+// with 200 chips, the window laid out and painted after it: a closing brace
+// that completes a variable, which becomes a chip, and a plain letter. Each
+// is measured against the same keystroke at the same place in a plain text
+// editor holding the same characters, in the same run. Every round places
+// the caret, types (timed), checks what the keystroke made, and undoes it.
+// The budget: a frame, 16 ms, for the chip; twice the plain editor's time
+// for the letter. Run on a release build:
 //   cmake --preset release && cmake --build --preset release -j4
 //   build/release/bench/ChipTyping
 
 #include "TavrinUI/Views/ItemEditor/ChipTextView.h"
 #include "bench/RandomWords.h"
+#include "bench/SideBySide.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <random>
 
 using namespace tavrin;
+using namespace tavrin::bench;
 
 namespace {
 
 constexpr int textLength = 20'000;
 constexpr int chipCount = 200;
+const QString unfinished = QStringLiteral("{{new}");
 
 // Lines of words with a variable or the cursor marker every 100 characters.
 QString generatedExpansion()
@@ -36,15 +41,10 @@ QString generatedExpansion()
         const QString piece = chip % 50 == 0 ? QStringLiteral("$|$") : QStringLiteral("{{var%1}}").arg(chip);
         QString words;
         while (words.size() + piece.size() + 2 < textLength / chipCount)
-            words += bench::randomWords(random, vocabulary, 1) + u' ';
+            words += randomWords(random, vocabulary, 1) + u' ';
         text += words.left(textLength / chipCount - piece.size() - 1) + piece + (chip % 3 == 0 ? u'\n' : u' ');
     }
     return text;
-}
-
-double seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Types `character` at the caret and lets the window lay out and paint.
@@ -57,61 +57,116 @@ void type(QWidget& editor, QChar character)
     QApplication::processEvents();
 }
 
-// Each iteration types the closing brace of "{{new}" in the middle of the
-// text, timed, in both editors, then undoes it, untimed.
-void keystrokeAgainstPlainEditor(benchmark::State& state)
-{
-    const QString text = generatedExpansion();
-    const qsizetype middle = text.size() / 2;
-    const QString prepared = text.left(middle) + QStringLiteral("{{new}") + text.mid(middle);
-
+// The chip editor and the plain one side by side, both holding the text
+// with "{{new}" in its middle, shown and wholly laid out.
+struct Editors {
+    QString prepared;
     QString reported;
-    ExpansionEditor description;
-    description.text = prepared;
-    description.style = [](const ExpansionPiece& piece) {
-        return ChipStyle {piece.name, QStringLiteral("parentheses"), ChipStyle::Tone::variable};
-    };
-    description.onChange = [&](const QString& changed) { reported = changed; };
-    ChipTextView chips(description);
+    std::unique_ptr<ChipTextView> chips;
     QTextEdit plain;
-    plain.setAcceptRichText(false);
-    plain.setPlainText(prepared);
-    for (QTextEdit* editor : {static_cast<QTextEdit*>(&chips), &plain}) {
-        editor->resize(600, 400);
-        editor->show();
-        // The caret right behind "{{new}".
-        QTextCursor cursor = editor->document()->find(QStringLiteral("{{new}"));
-        cursor.setPosition(cursor.selectionEnd());
-        editor->setTextCursor(cursor);
-    }
-    QApplication::processEvents();
 
-    double plainTime = 0;
-    double chipTime = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        type(plain, u'}');
-        plainTime += seconds(start);
-
-        start = std::chrono::steady_clock::now();
-        type(chips, u'}');
-        const double keystroke = seconds(start);
-        chipTime += keystroke;
-        state.SetIterationTime(keystroke);
-
-        if (reported.size() != prepared.size() + 1) {
-            state.SkipWithError("the keystroke did not reach the owner");
-            return;
+    Editors()
+    {
+        const QString text = generatedExpansion();
+        // Among the words of a line in the middle.
+        const qsizetype middle = text.size() / 2 + 40;
+        prepared = text.left(middle) + unfinished + text.mid(middle);
+        ExpansionEditor description;
+        description.text = prepared;
+        description.style = [](const ExpansionPiece& piece) {
+            return ChipStyle {piece.name, QStringLiteral("parentheses"), ChipStyle::Tone::variable};
+        };
+        description.onChange = [this](const QString& changed) { reported = changed; };
+        chips = std::make_unique<ChipTextView>(description);
+        plain.setAcceptRichText(false);
+        plain.setPlainText(prepared);
+        for (QTextEdit* editor : both()) {
+            editor->resize(600, 400);
+            editor->show();
         }
-        plain.undo();
-        chips.undo();
+        // Long documents are laid out a part at a time from the event loop.
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < 500)
+            QApplication::processEvents();
+    }
+
+    std::array<QTextEdit*, 2> both() { return {chips.get(), &plain}; }
+
+    // The caret in both editors at the same character of the text: right
+    // behind "{{new}", or `offset` characters before it.
+    void placeCaret(int offset = 0)
+    {
+        for (QTextEdit* editor : both()) {
+            QTextCursor cursor = editor->document()->find(unfinished);
+            cursor.setPosition(cursor.selectionEnd() - offset);
+            editor->setTextCursor(cursor);
+        }
         QApplication::processEvents();
     }
-    state.counters["chars"] = static_cast<double>(text.size());
-    state.counters["plain_ms"] = benchmark::Counter(plainTime * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["plains"] = chipTime / plainTime;
+
+    void undo()
+    {
+        for (QTextEdit* editor : both())
+            editor->undo();
+        QApplication::processEvents();
+    }
+};
+
+void chipMadeByAKeystroke(benchmark::State& state)
+{
+    Editors editors;
+    const int characters = editors.chips->document()->characterCount();
+    QString expected = editors.prepared;
+    expected.insert(expected.indexOf(unfinished) + unfinished.size(), u'}');
+    SideBySide times;
+    for (auto _ : state) {
+        editors.placeCaret();
+        auto start = std::chrono::steady_clock::now();
+        type(editors.plain, u'}');
+        const double plain = secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        type(*editors.chips, u'}');
+        const double chip = secondsSince(start);
+        state.SetIterationTime(chip);
+        times.add(chip, plain);
+        // "{{new}}" is one chip character now.
+        if (editors.reported != expected || editors.chips->document()->characterCount() != characters + 1 - 6) {
+            state.SkipWithError("the keystroke made no chip");
+            return;
+        }
+        editors.undo();
+    }
+    times.report(state);
+}
+
+void letterTyped(benchmark::State& state)
+{
+    Editors editors;
+    QString expected = editors.prepared;
+    // Inside the word in front of "{{new}".
+    expected.insert(expected.indexOf(unfinished) - 3, u'a');
+    SideBySide times;
+    for (auto _ : state) {
+        editors.placeCaret(unfinished.size() + 3);
+        auto start = std::chrono::steady_clock::now();
+        type(editors.plain, u'a');
+        const double plain = secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        type(*editors.chips, u'a');
+        const double chip = secondsSince(start);
+        state.SetIterationTime(chip);
+        times.add(chip, plain);
+        if (editors.reported != expected) {
+            state.SkipWithError("the letter did not reach the owner");
+            return;
+        }
+        editors.undo();
+    }
+    times.report(state);
 }
 
 } // namespace
 
-BENCHMARK(keystrokeAgainstPlainEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(chipMadeByAKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(letterTyped)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);

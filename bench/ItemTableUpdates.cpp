@@ -2,7 +2,8 @@
 // set of 10,000 items: the model sorts or searches its rows, the table
 // takes the new rows, and the window lays out and paints. Measured against
 // the same click and keystroke in a stock Qt table over a sorting and
-// filtering proxy of the same texts, in the same run. The budget is a
+// filtering proxy of the same texts, in the same run; and the first
+// keystroke of a search after a reload, which makes the rows searches pick from. The budget is a
 // frame, 16 ms. Run on a release build:
 //   cmake --preset release && cmake --build --preset release -j4
 //   build/release/bench/ItemTableUpdates
@@ -137,6 +138,27 @@ void searchKeystrokeInTheItemList(benchmark::State& state)
     perKeystroke(state, typed.size() + 1);
 }
 
+// The first keystroke of a search after a reload, which makes the rows the
+// search picks from: each round gives the model its sets again, untimed.
+void firstSearchKeystrokeAfterAReload(benchmark::State& state)
+{
+    ItemList shown;
+    // A reload that changed one item, in turn.
+    SnippetSet versions[2] = {bigSet(), bigSet()};
+    versions[1].snippets[0].label = QStringLiteral("changed");
+    int next = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.model.setSearchText(QString());
+        shown.model.setSets({versions[next]});
+        next = 1 - next;
+        QApplication::processEvents();
+        state.ResumeTiming();
+        shown.model.setSearchText(keystrokes().first());
+        QApplication::processEvents();
+    }
+}
+
 void searchKeystrokeInAStockTable(benchmark::State& state)
 {
     StockTable stock;
@@ -157,4 +179,5 @@ void searchKeystrokeInAStockTable(benchmark::State& state)
 BENCHMARK(headerClickInTheItemTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(headerClickInAStockTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystrokeInTheItemList)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstSearchKeystrokeAfterAReload)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystrokeInAStockTable)->Unit(benchmark::kMillisecond);

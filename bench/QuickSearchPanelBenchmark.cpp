@@ -1,10 +1,11 @@
 // The Quick Search panel as the user meets it: the shortcut's show, from
 // the press until the panel is drawn (the fresh search, the placement and
 // the first paint of the card, the panel made on its first use, the
-// search index made ahead after the load), on a folder of 20,000 items; and a keystroke with its rows drawn, at 10,000
-// and 100,000 items, next to `fzf --filter` on the same texts in the same
-// run. The targets: the panel on screen within 100 ms; a keystroke within
-// 16 ms at 10,000 items and within a quarter of fzf's time at 100,000.
+// search index made ahead after the load), on a folder of 20,000 items; and
+// a keystroke with its rows drawn, at 10,000 and 100,000 items, next to
+// `fzf --filter` on the same texts in the same run, its median and its
+// slowest keystroke reported. The targets: the panel on screen within
+// 100 ms; a keystroke within 16 ms at 100,000 items.
 // Run on a release build, offscreen:
 //   cmake --preset release && cmake --build --preset release -j4
 //   QT_QPA_PLATFORM=offscreen build/release/bench/QuickSearchPanelBenchmark
@@ -17,6 +18,7 @@
 #include "TavrinUI/Views/QuickSearch/QuickSearchView.h"
 #include "TavrinUI/Views/QuickSearch/QuickSearchWindow.h"
 #include "bench/GeneratedItems.h"
+#include "bench/SideBySide.h"
 
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
@@ -90,14 +92,27 @@ void keystrokesWithRowsDrawn(benchmark::State& state)
     panel.showAndDraw();
     QuickSearchWindow& window = *panel.controller.panel();
     const QStringList typed = keystrokes();
+    // rounds[k]: the times of the k-th keystroke, one per round.
+    std::vector<std::vector<double>> rounds(typed.size());
     for (auto _ : state) {
-        for (const QString& query : typed) {
-            panel.search.setQuery(query);
+        for (qsizetype k = 0; k < typed.size(); ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            panel.search.setQuery(typed[k]);
             window.repaint();
+            rounds[k].push_back(secondsSince(start));
         }
         panel.search.setQuery(QString());
     }
     perKeystroke(state, typed.size());
+    // The median keystroke, and the keystroke slowest at its median.
+    std::vector<double> all;
+    double worst = 0;
+    for (const std::vector<double>& times : rounds) {
+        all.insert(all.end(), times.begin(), times.end());
+        worst = std::max(worst, median(times));
+    }
+    state.counters["median_ms"] = median(all) * 1000;
+    state.counters["worst_ms"] = worst * 1000;
 }
 
 } // namespace

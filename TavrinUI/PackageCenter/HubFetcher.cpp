@@ -1,13 +1,12 @@
 #include "TavrinUI/PackageCenter/HubFetcher.h"
 
+#include "EspansoCLI/Completion.h"
+#include "TavrinUI/PackageCenter/HttpResponseReader.h"
+
 #include <QDeadlineTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTimer>
-#include <QCoro/QCoroSignal>
 
 namespace tavrin {
 
@@ -19,6 +18,9 @@ const QString tooLarge = QStringLiteral("The download is too large.");
 const QString noAnswer = QStringLiteral("The server gave no answer.");
 const QString tookTooLong = QStringLiteral("The download took too long.");
 const QString stopped = QStringLiteral("The download was stopped.");
+const QString cutShort = QStringLiteral("The download ended before all of it had arrived.");
+const QString brokenChunks = QStringLiteral("The download arrived in pieces that don't fit together.");
+const QString unreadable = QStringLiteral("The server's answer could not be read.");
 
 QString statusSentence(int status)
 {
@@ -31,13 +33,38 @@ bool isRedirect(int status)
 }
 
 // Where a 3xx answer sends the download on to; none when it names nowhere.
-std::optional<QUrl> redirectTarget(const QNetworkReply& reply, const QUrl& address)
+std::optional<QUrl> redirectTarget(const std::optional<QByteArray>& location, const QUrl& address)
 {
-    // Read raw: Qt's parsed Location header drops relative addresses.
-    const QUrl target = QUrl::fromEncoded(reply.rawHeader("Location"), QUrl::StrictMode);
+    const QUrl target = QUrl::fromEncoded(location.value_or(QByteArray()), QUrl::StrictMode);
     if (!target.isValid() || target.isEmpty())
         return std::nullopt;
     return address.resolved(target);
+}
+
+QString sentenceFor(HttpResponseReader::Failure failure)
+{
+    switch (failure) {
+    case HttpResponseReader::Failure::tooLarge: return tooLarge;
+    case HttpResponseReader::Failure::cutShort: return cutShort;
+    case HttpResponseReader::Failure::brokenChunks: return brokenChunks;
+    case HttpResponseReader::Failure::unknownCoding:
+    case HttpResponseReader::Failure::unreadableHead: break;
+    }
+    return unreadable;
+}
+
+// A GET that asks for the bytes as they are (sizes count what arrives,
+// nothing is inflated unseen) and ends the connection after the answer.
+QByteArray requestFor(const QUrl& address)
+{
+    QByteArray target = address.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (target.isEmpty())
+        target = "/";
+    QByteArray host = address.host(QUrl::FullyEncoded).toUtf8();
+    if (address.port(443) != 443)
+        host += ':' + QByteArray::number(address.port());
+    return "GET " + target + " HTTP/1.1\r\nHost: " + host
+        + "\r\nUser-Agent: Tavrin\r\nAccept: */*\r\nAccept-Encoding: identity\r\nConnection: close\r\n\r\n";
 }
 
 } // namespace
@@ -51,13 +78,8 @@ struct HubFetcher::Hop {
 
 HubFetcher::HubFetcher(Settings settings)
     : m_settings(std::move(settings))
-    , m_manager(std::make_unique<QNetworkAccessManager>())
 {
-    // Every hop is judged here, so none is followed unseen.
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
-
-HubFetcher::~HubFetcher() = default;
 
 QCoro::Task<HubFetchResult> HubFetcher::fetch(QUrl address, std::stop_token cancellation)
 {
@@ -86,99 +108,77 @@ QCoro::Task<HubFetcher::Hop> HubFetcher::get(const QUrl& address, std::chrono::m
     if (cancellation.stop_requested())
         co_return Hop {std::unexpected(HubError {stopped}), std::nullopt};
 
-    QNetworkRequest request(address);
-    // Sizes count the bytes that arrive: nothing is inflated unseen.
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setTransferTimeout(static_cast<int>(m_settings.idleTimeout.count()));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    QSslSocket socket;
     if (m_settings.trustedCertificates) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setCaCertificates(*m_settings.trustedCertificates);
-        request.setSslConfiguration(tls);
+        socket.setSslConfiguration(tls);
     }
-
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(m_manager->get(request),
-        [](QNetworkReply* done) {
-            done->disconnect();
-            done->deleteLater();
-        });
-    QPointer<QNetworkReply> guarded(reply.get());
-    QByteArray body;
-    Hop outcome;
-    const qint64 limit = m_settings.maxBodySize;
-    bool stopping = false;
-    const auto stop = [&] {
-        if (!std::exchange(stopping, true))
-            guarded->abort();
-    };
+    HttpResponseReader reader(m_settings.maxBodySize);
+    Completion<Hop> done;
     const auto failWith = [&](const QString& sentence) {
-        if (!outcome.result && !outcome.redirect)
-            outcome.result = std::unexpected(HubError {sentence});
-        stop();
+        done.complete(Hop {std::unexpected(HubError {sentence}), std::nullopt});
+    };
+    // Decided as soon as the answer allows: a redirect or another status by
+    // its head, a download once its body has arrived whole.
+    const auto judge = [&] {
+        if (reader.hasHead()) {
+            const int status = reader.status();
+            if (isRedirect(status))
+                return done.complete(Hop {std::nullopt, redirectTarget(reader.field("Location"), address)});
+            if (status != 200)
+                return failWith(statusSentence(status));
+        }
+        if (const std::optional<HttpResponseReader::Failure> failure = reader.failure()) {
+            const bool answeredNothing = reader.status() == 0 && failure == HttpResponseReader::Failure::cutShort;
+            return failWith(answeredNothing ? noAnswer : sentenceFor(*failure));
+        }
+        if (reader.state() == HttpResponseReader::State::done)
+            done.complete(Hop {HubDownload {reader.takeBody()}, std::nullopt});
     };
 
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
-        const QVariant status = guarded->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid())
-            return;
-        const int code = status.toInt();
-        if (isRedirect(code)) {
-            outcome.redirect = redirectTarget(*guarded, address);
-            stop();
-            return;
-        }
-        if (code != 200)
-            return failWith(statusSentence(code));
-        const QVariant announced = guarded->header(QNetworkRequest::ContentLengthHeader);
-        if (announced.isValid()) {
-            const qint64 length = announced.toLongLong();
-            if (length > limit)
-                return failWith(tooLarge);
-            if (length > 0)
-                body.reserve(length);
-        }
-    });
-    const auto take = [&] {
-        if (outcome.result || outcome.redirect)
-            return;
-        const QByteArray chunk = guarded->readAll();
-        if (body.size() + chunk.size() > limit)
-            return failWith(tooLarge);
-        body.append(chunk);
-    };
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
-
+    QTimer idle;
+    idle.setSingleShot(true);
+    QObject::connect(&idle, &QTimer::timeout, &socket, [&] { failWith(tookTooLong); });
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] { failWith(tookTooLong); });
+    QObject::connect(&deadline, &QTimer::timeout, &socket, [&] { failWith(tookTooLong); });
+    QObject::connect(&socket, &QSslSocket::encrypted, &socket, [&] {
+        socket.write(requestFor(address));
+        idle.start(m_settings.idleTimeout);
+    });
+    QObject::connect(&socket, &QSslSocket::readyRead, &socket, [&] {
+        if (done.isDone())
+            return;
+        reader.take(socket.readAll());
+        idle.start(m_settings.idleTimeout);
+        judge();
+    });
+    // The end of the connection ends a body that runs to it, and cuts any
+    // other short.
+    const auto ended = [&] {
+        if (done.isDone())
+            return;
+        reader.take(socket.readAll());
+        reader.takeEnd();
+        judge();
+    };
+    QObject::connect(&socket, &QSslSocket::disconnected, &socket, ended);
+    QObject::connect(&socket, &QSslSocket::errorOccurred, &socket, [&](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            return ended();
+        failWith(socket.errorString());
+    });
+    const std::stop_callback onStop(cancellation, [&] {
+        QMetaObject::invokeMethod(&socket, [&] { failWith(stopped); }, Qt::QueuedConnection);
+    });
+
+    idle.start(m_settings.idleTimeout);
     deadline.start(timeLeft);
-    const std::stop_callback onStop(cancellation, [&] { failWith(stopped); });
-
-    if (!reply->isFinished())
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
-    deadline.stop();
-    if (outcome.redirect || outcome.result)
-        co_return outcome;
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        if (reply->error() != QNetworkReply::NoError)
-            co_return Hop {std::unexpected(HubError {reply->errorString()}), std::nullopt};
-        co_return Hop {std::unexpected(HubError {noAnswer}), std::nullopt};
-    }
-    if (isRedirect(status.toInt()))
-        co_return Hop {std::nullopt, redirectTarget(*reply, address)};
-    if (status.toInt() != 200)
-        co_return Hop {std::unexpected(HubError {statusSentence(status.toInt())}), std::nullopt};
-    if (reply->error() != QNetworkReply::NoError)
-        co_return Hop {std::unexpected(HubError {reply->errorString()}), std::nullopt};
-    take();
-    if (outcome.result)
-        co_return outcome;
-    co_return Hop {HubDownload {std::move(body)}, std::nullopt};
+    socket.connectToHostEncrypted(address.host(), quint16(address.port(443)));
+    Hop outcome = co_await done.wait();
+    socket.abort();
+    co_return outcome;
 }
 
 } // namespace tavrin

@@ -7,16 +7,16 @@
 #include <chrono>
 #include <memory>
 
-class QNetworkAccessManager;
-
 namespace tavrin {
 
 // Downloads one address over https into memory, refusing everything the
 // package subsystem must not fetch: addresses outside the allow-list, before
 // any traffic; redirects that leave it, checked on every hop; statuses other
 // than 200; bodies over the limit, counted as they stream whatever the server
-// announced. Keeps no cookies and no cache, so each download stands alone.
-// Lives on one thread and is used from it.
+// announced; bodies whose framing is broken or cut short. Speaks HTTP/1.1
+// itself, one connection per request, so that the framing is judged here.
+// Keeps no cookies and no cache, so each download stands alone. Lives on one
+// thread and is used from it.
 class HubFetcher {
 public:
     struct Settings {
@@ -32,7 +32,6 @@ public:
     };
 
     explicit HubFetcher(Settings settings);
-    ~HubFetcher();
 
     QCoro::Task<HubFetchResult> fetch(QUrl address, std::stop_token cancellation = {});
 
@@ -41,7 +40,6 @@ private:
     QCoro::Task<Hop> get(const QUrl& address, std::chrono::milliseconds timeLeft, std::stop_token cancellation);
 
     Settings m_settings;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
 };
 
 } // namespace tavrin

@@ -128,6 +128,25 @@ TEST_F(AppConfigEditorTest, DeletesThroughTheDiscardFunction)
     EXPECT_TRUE(discarded.isEmpty());
 }
 
+// Only the app configs Espanso reads, files right in config/, may go.
+TEST_F(AppConfigEditorTest, NothingButAFileOfTheConfigFolderIsMovedToTheTrash)
+{
+    folder.write("match/base.yml", "matches: []\n");
+    folder.write("config/nested/app.yml", "filter_class: x\n");
+    folder.write("stats.yml", "x\n");
+    folder.makeFolder("config/folder.yml");
+    for (const QString path : {"match/base.yml", "config/nested/app.yml", "stats.yml"}) {
+        SCOPED_TRACE(path.toStdString());
+        const std::expected<void, EditError> refused = editor.deleteConfig(path);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().message(), path + " is not a file of config/, so it was not moved to the Trash.");
+    }
+    EXPECT_EQ(editor.deleteConfig("config/folder.yml"),
+              std::unexpected(EditError::fileSystem("config/folder.yml is not a regular file.")));
+    EXPECT_TRUE(discarded.isEmpty());
+    EXPECT_TRUE(folder.exists("match/base.yml"));
+}
+
 TEST_F(AppConfigEditorTest, SwitchingASetOnAndOffEditsTheExtraListsAndRestoresTheFile)
 {
     const QByteArray original = "# Editor\nfilter_class: \"^editor$\"\n";

@@ -83,6 +83,29 @@ TEST(AppFilter, MatchesEachFilterKindAgainstAnApplication)
     }
 }
 
+TEST(AppFilter, JudgesTheTitleFilterAgainstTheTitleOfOneWindow)
+{
+    const struct {
+        const char* file;
+        const char* title;
+        FilterMatch expected;
+    } cases[] = {
+        {"filter_title: Notes\n", "Meeting Notes - Editor", FilterMatch::yes},
+        {"filter_title: Notes\n", "Mail", FilterMatch::no},
+        {"filter_title: \"^Notes$\"\n", "Old Notes", FilterMatch::no},
+        {"filter_class: Editor\nfilter_title: Notes\n", "Notes", FilterMatch::yes},
+        {"filter_class: Viewer\nfilter_title: Notes\n", "Notes", FilterMatch::no},
+        {"filter_title: \"(unclosed\"\n", "Notes", FilterMatch::maybe},
+        {"filter_class: Editor\n", "anything", FilterMatch::yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(AppFilter::match(config(c.file), QStringLiteral("Editor"), std::nullopt, QString::fromUtf8(c.title)),
+                  c.expected)
+            << c.title;
+    }
+}
+
 TEST(AppFilter, NormalisesPathsWrittenRelativeToTheConfigFolder)
 {
     const struct {

@@ -207,7 +207,7 @@ TEST(ConfigFileEditor, DoubleQuotesEveryCharacterYamlWouldNotReadBackRaw)
     } cases[] = {
         {"a\tb\"c\\d", "\"a\\tb\\\"c\\\\d\""},
         {"line\none\r\n", "\"line\\none\\r\\n\""},
-        {QString(QChar(0xA0)), "\"\\xA0\""},
+        {QString(QChar(0xA0)), "\"\\xa0\""},
         {QString(QChar(0x1B)) + QChar(0x01) + QChar(0x7F), "\"\\x1B\\x01\\x7F\""},
         {QString(QChar(0x80)) + QChar(0x85) + QChar(0x9F), "\"\\x80\\x85\\x9F\""},
         {QString(QChar(0x2028)) + QChar(0x2029), "\"\\u2028\\u2029\""},
@@ -216,11 +216,23 @@ TEST(ConfigFileEditor, DoubleQuotesEveryCharacterYamlWouldNotReadBackRaw)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quoted);
-        EXPECT_EQ(doubleQuotedScalar(c.text), QString::fromUtf8(c.quoted));
+        EXPECT_EQ(ConfigFileEditor::doubleQuoted(c.text), QString::fromUtf8(c.quoted));
         // Written into a file, the text reads back exactly.
         const QByteArray bytes = edited(ConfigFileEditor::set("search_trigger", ConfigValue::string(c.text), "a: 1\n"));
         EXPECT_EQ(reread(bytes).values.value("search_trigger"), c.text);
     }
+}
+
+// Config files and package manifests write the no-break space in lower
+// case, match files in upper case; the rest of the escapes are the same.
+TEST(ConfigFileEditor, TheNoBreakSpaceIsWrittenInTheFormOfEachKindOfFile)
+{
+    const QString text = QStringLiteral("a\u00A0b\u001B");
+    EXPECT_EQ(ConfigFileEditor::render(ConfigValue::string(text)), QStringLiteral("\"a\\xa0b\\x1B\""));
+    EXPECT_EQ(ConfigFileEditor::render(ConfigValue::word(text)), QStringLiteral("\"a\\xa0b\\x1B\""));
+    EXPECT_EQ(edited(ConfigFileEditor::setList("word_separators", QStringList {QString(QChar(0xA0))}, "a: 1\n")),
+              "a: 1\nword_separators:\n  - \"\\xa0\"\n");
+    EXPECT_EQ(doubleQuotedScalar(text, NoBreakSpaceEscape::upperCase), QStringLiteral("\"a\\xA0b\\x1B\""));
 }
 
 TEST(ConfigFileEditor, WritesListsAsDoubleQuotedBlockItems)

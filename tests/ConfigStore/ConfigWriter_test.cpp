@@ -3,6 +3,7 @@
 #include "tests/ConfigStore/EditPrinters.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -89,7 +90,7 @@ TEST_F(ConfigWriterTest, KeepsPermissionsAndNeverWidensThemInBackups)
     const struct {
         int mode;
         int backupMode;
-    } cases[] = {{0600, 0600}, {0755, 0644}, {0640, 0640}, {0644, 0644}, {0444, 0644}, {0700, 0600}};
+    } cases[] = {{0600, 0600}, {0755, 0644}, {0640, 0640}, {0644, 0644}, {0664, 0644}, {0700, 0600}};
     for (const auto& example : cases) {
         SCOPED_TRACE(example.mode);
         ScratchFolder scratch;
@@ -98,6 +99,33 @@ TEST_F(ConfigWriterTest, KeepsPermissionsAndNeverWidensThemInBackups)
         EXPECT_EQ(scratch.mode("match/base.yml"), example.mode);
         EXPECT_EQ(scratch.mode(".tavrin/backups/match__base.yml.1.bak"), example.backupMode);
     }
+}
+
+// Only the folder's permission counts for the rename that replaces a file,
+// so a file its owner made read-only would be replaced all the same.
+TEST_F(ConfigWriterTest, AFileItsOwnerMayNotWriteIsNotReplaced)
+{
+    ScratchFolder elsewhere;
+    elsewhere.write("dotfiles/base.yml", oldBytes, 0444);
+    for (const int mode : {0444, 0400, 0555, 0464}) {
+        SCOPED_TRACE(mode);
+        ScratchFolder scratch;
+        scratch.write("match/base.yml", oldBytes, mode);
+        scratch.makeLink("match/linked.yml", elsewhere.pathOf("dotfiles/base.yml"));
+        const ConfigWriter own(scratch.path());
+        for (const QString path : {"match/base.yml", "match/linked.yml"}) {
+            EXPECT_EQ(own.write(newBytes, path, oldBytes), std::unexpected(EditError::readOnlyFile()));
+            // Nothing to write is no refusal.
+            EXPECT_TRUE(own.write(oldBytes, path, oldBytes));
+        }
+        EXPECT_EQ(own.write(newBytes, "match/base.yml", oldBytes).error().message(), "The file is read-only.");
+        EXPECT_EQ(scratch.read("match/base.yml"), oldBytes);
+        EXPECT_EQ(scratch.mode("match/base.yml"), mode);
+        EXPECT_FALSE(scratch.exists(".tavrin"));
+        EXPECT_EQ(leftoverTemporaryFiles(scratch, "match"), QStringList());
+    }
+    EXPECT_EQ(elsewhere.read("dotfiles/base.yml"), oldBytes);
+    EXPECT_EQ(elsewhere.entries("dotfiles"), QStringList {"base.yml"});
 }
 
 TEST_F(ConfigWriterTest, RefusesWhenTheFileIsNotWhatTheEditBeganFrom)
@@ -297,6 +325,32 @@ TEST_F(ConfigWriterTest, CreatingInAMissingFolderFailsAndCreatesNoFolder)
     const std::expected<void, EditError> result = writer.write(newBytes, "match/sub/new.yml", std::nullopt);
     EXPECT_EQ(result, std::unexpected(EditError::fileSystem("match/sub/new.yml could not be saved: No such file or directory")));
     EXPECT_EQ(folder.entries(), QStringList());
+}
+
+// The config folder was removed or moved away while Tavrin runs: nothing is
+// written, and nothing makes it again.
+TEST_F(ConfigWriterTest, AConfigFolderThatIsGoneIsNeitherWrittenNorMadeAgain)
+{
+    ScratchFolder outer;
+    const QString root = outer.pathOf("espanso");
+    outer.write("espanso/match/base.yml", oldBytes);
+    const ConfigWriter gone(root);
+    ASSERT_TRUE(QDir(root).removeRecursively());
+
+    const EditError refused = EditError::configFolderGone(root);
+    EXPECT_EQ(refused.message(), QStringLiteral("The config folder %1 is no longer there.").arg(root));
+    EXPECT_EQ(gone.read("match/base.yml"), std::unexpected(refused));
+    EXPECT_EQ(gone.write(newBytes, "match/base.yml", oldBytes), std::unexpected(refused));
+    EXPECT_EQ(gone.write(newBytes, "match/new.yml", std::nullopt), std::unexpected(refused));
+    EXPECT_EQ(gone.makeFolders("match", 0755), std::unexpected(FileError {ENOENT}));
+    // A file where the folder was is no folder either.
+    outer.write("espanso", "a file");
+    EXPECT_EQ(gone.write(newBytes, "match/new.yml", std::nullopt), std::unexpected(refused));
+    EXPECT_EQ(outer.entries(), QStringList {"espanso"});
+
+    // A folder that is there gets the folders below it.
+    EXPECT_TRUE(writer.makeFolders("match/work", 0755));
+    EXPECT_TRUE(folder.exists("match/work"));
 }
 
 TEST_F(ConfigWriterTest, PathsMustStayInsideTheConfigFolder)

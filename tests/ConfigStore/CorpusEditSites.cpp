@@ -3,72 +3,88 @@
 #include "ConfigStore/MatchFileEditor.h"
 #include "ConfigStore/YamlReferences.h"
 #include "tests/ConfigStore/CorpusFiles.h"
+#include "tests/ConfigStore/CorpusWindow.h"
 
-#include <gtest/gtest.h>
+#include <array>
+#include <functional>
 #include <optional>
 
 namespace tavrin::test {
 
 namespace {
 
-constexpr int windowedItemCount = 100;
+// One item in this many of a file edited in windows is edited in the whole file.
+constexpr int wholeFileEvery = 4000;
 
-std::optional<EditSite> siteIn(QString where, QByteArray bytes, int index)
-{
-    std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
-    std::expected<ParsedMatchFile, EditError> parsed =
-        text ? MatchFileEditor::loadForEdit(*text, corpusEditPath) : std::unexpected(text.error());
-    EXPECT_TRUE(parsed.has_value()) << where.toStdString();
-    if (!parsed)
-        return std::nullopt;
-    return EditSite {std::move(where), std::move(bytes), *text, *parsed, index};
-}
+using Road = EditSite::Road;
 
-QByteArray window(const CorpusFile& file, int index)
+// Gives each part its turns on each road apart, so that each part has its
+// share of the costly ones.
+class Turns {
+public:
+    explicit Turns(CorpusPart part) : m_part(part) {}
+    // The next item on the road is the part's.
+    bool next(Road road) { return m_taken[size_t(road)]++ % m_part.count == m_part.number; }
+
+private:
+    CorpusPart m_part;
+    std::array<int, 3> m_taken {};
+};
+
+void addWholeFileSites(const QString& name, const QByteArray& bytes, const TextLines& text, const ParsedMatchFile& parsed,
+                       Road road, const std::function<bool(int)>& wanted, QList<EditSite>& sites)
 {
-    const auto& ranges = file.parsed.itemRanges;
-    const int head = file.parsed.matchesKeyLine.value_or(0);
-    const int first = ranges.contains(index - 1) ? ranges[index - 1].first : head + 1;
-    const int last = ranges.contains(index + 1) && ranges.contains(index + 2) ? ranges[index + 1].last
-                                                                              : static_cast<int>(file.text.lines.size());
-    TextLines part = file.text;
-    part.lines = file.text.lines.mid(0, head) + file.text.lines.mid(first - 1, last - first + 1);
-    part.endings = file.text.endings.mid(0, head) + file.text.endings.mid(first - 1, last - first + 1);
-    return part.data();
+    for (const Snippet& snippet : parsed.snippets) {
+        const int index = snippet.id.index;
+        if (wanted(index))
+            sites.append({name + QStringLiteral(", item ") + QString::number(index), bytes, text, parsed, index, road});
+    }
 }
 
 } // namespace
 
-QList<CorpusFile> corpusEditFiles()
-{
-    QList<CorpusFile> files;
-    for (const QString& name : corpusMatchFiles()) {
-        const QByteArray bytes = fileBytes(name);
-        std::expected<TextLines, EditError> text = TextLines::decoding(bytes);
-        EXPECT_TRUE(text.has_value()) << name.toStdString();
-        std::expected<ParsedMatchFile, EditError> parsed =
-            text ? MatchFileEditor::loadForEdit(*text, corpusEditPath) : std::unexpected(text.error());
-        EXPECT_TRUE(parsed.has_value()) << name.toStdString();
-        if (text && parsed)
-            files.append({name, bytes, *text, *parsed});
-    }
-    EXPECT_GE(files.size(), 20);
-    return files;
-}
-
-QList<EditSite> corpusEditSites()
+QList<EditSite> corpusEditSites(CorpusPart part)
 {
     QList<EditSite> sites;
-    for (const CorpusFile& file : corpusEditFiles()) {
-        const bool windowed = file.parsed.itemCount > windowedItemCount;
-        for (const Snippet& snippet : file.parsed.snippets) {
-            const int index = snippet.id.index;
-            const QString where = file.name + QStringLiteral(", item ") + QString::number(index);
-            std::optional<EditSite> site = windowed ? siteIn(where, window(file, index), index > 0 ? 1 : 0)
-                                                    : siteIn(where, file.bytes, index);
-            if (site)
-                sites.append(std::move(*site));
+    Turns turns(part);
+    for (const QString& name : corpusMatchFiles()) {
+        const QByteArray bytes = fileBytes(name);
+        const std::optional<TextLines> text = corpusEditText(bytes, name);
+        if (!text)
+            continue;
+        const std::optional<WindowedFile> cut = WindowedFile::cutting(*text);
+        if (!cut || cut->entryCount() <= windowedItemCount) {
+            if (const std::optional<ParsedMatchFile> parsed = corpusEditParse(*text, name))
+                addWholeFileSites(name, bytes, *text, *parsed, Road::smallFile, [&](int) { return turns.next(Road::smallFile); }, sites);
+            continue;
         }
+        // The items whose windows can't stand in for the file, and those
+        // that take the whole-file road in any case.
+        QList<int> inWholeFile;
+        for (int index = 0; index < cut->entryCount(); ++index) {
+            if (index % wholeFileEvery == wholeFileEvery / 2) {
+                if (turns.next(Road::largeFile))
+                    inWholeFile.append(index);
+                continue;
+            }
+            if (!turns.next(Road::window))
+                continue;
+            const std::optional<CorpusWindow> cutOut = CorpusWindow::of(*cut, index, index);
+            if (!cutOut) {
+                inWholeFile.append(index);
+                continue;
+            }
+            const int inWindow = index - cutOut->indexShift;
+            if (cutOut->parsed.snippet(inWindow)) {
+                sites.append({name + QStringLiteral(", item %1 in its window").arg(index), cutOut->bytes, cutOut->text,
+                              cutOut->parsed, inWindow, Road::window});
+            }
+        }
+        if (inWholeFile.isEmpty())
+            continue;
+        if (const std::optional<ParsedMatchFile> parsed = corpusEditParse(*text, name))
+            addWholeFileSites(name, bytes, *text, *parsed, Road::largeFile, [&](int index) { return inWholeFile.contains(index); },
+                              sites);
     }
     return sites;
 }

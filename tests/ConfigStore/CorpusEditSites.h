@@ -2,6 +2,8 @@
 
 #include "ConfigStore/ParsedMatchFile.h"
 #include "ConfigStore/TextLines.h"
+#include "tests/ConfigStore/CorpusEditFile.h"
+#include "tests/ConfigStore/CorpusPart.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,36 +11,35 @@
 
 namespace tavrin::test {
 
-// The path every corpus file is edited under.
-inline const QString corpusEditPath = QStringLiteral("match/corpus.yml");
-
-// One match file of the corpus, decoded and parsed for an edit.
-struct CorpusFile {
-    QString name;
-    QByteArray bytes;
-    TextLines text;
-    ParsedMatchFile parsed;
-};
-
-// Every match file of the corpus that decodes and parses; fails the
-// current test for one that does not, or when there are too few.
-QList<CorpusFile> corpusEditFiles();
-
 // One item in a file to edit it in.
 struct EditSite {
     QString where;
     QByteArray bytes;
     TextLines text;
-    ParsedMatchFile parsed;
+    ParsedMatchFile parsed; // the parse a load makes of the bytes
     int index = 0;
+    // How the item is edited: in the whole file of a few items, in its window
+    // of a large file, or in the whole large file.
+    enum class Road { smallFile, window, largeFile };
+    Road road = Road::smallFile;
 };
 
-// Every item of the corpus. Editing one item parses its whole file, so each
-// item of a file with thousands of them is edited in a window of that file
-// instead: the lines up to "matches:", then the item with the items before
-// and after it and everything between them, up to the end of the file for
-// the last item.
-QList<EditSite> corpusEditSites();
+// The items of the corpus in the part, each with the bytes to edit it in.
+// The items of a file of a few items are edited in the whole file, and share
+// its one parse. Editing one item of a file with thousands would parse the
+// whole file each time, so such an item is edited in its window of the file
+// (CorpusWindow: the file's lines up to "matches:", the item with the entries
+// before and after it, the lines after the list), and only one item in every
+// few thousand in the whole file, so that an edit touching a line far from
+// its item is still caught there. An item whose window can't stand in for
+// the file is edited in the whole file. That every window reads its items as
+// the file does is the window's own test.
+//
+// A test that edits every site is a TEST_P over its parts, each a test of
+// its own (a part of about ten seconds on one core under the sanitizers):
+//     TEST_P(SomeCorpus, Edits) { for (const EditSite& site : corpusEditSites(GetParam())) … }
+//     INSTANTIATE_TEST_SUITE_P(Corpus, SomeCorpus, corpusParts(4), corpusPartName);
+QList<EditSite> corpusEditSites(CorpusPart part = {});
 
 // The site's item has variables that hold an alias or an anchor: the form
 // may change none of them.

@@ -1,10 +1,10 @@
 #include "ConfigStore/MatchFileEditor.h"
-#include "ConfigStore/MatchFileParser.h"
-#include "ConfigStore/RegularFile.h"
 #include "tests/ConfigStore/CorpusEditSites.h"
 #include "tests/ConfigStore/EditPrinters.h"
 
 #include <functional>
+#include <optional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -127,41 +127,63 @@ TEST(MatchFileEditorCorpus, EveryItemCutIntoChunksIsPutBackByteForByte)
     EXPECT_GT(items, 500);
 }
 
-TEST(MatchFileEditorCorpus, AnUnchangedDraftGivesIdenticalBytesForEveryItem)
+// Each test that edits every item of the corpus is split in this many, which run side by side.
+constexpr int parts = 3;
+
+class MatchFileEditorCorpusParts : public ::testing::TestWithParam<test::CorpusPart> {};
+
+TEST_P(MatchFileEditorCorpusParts, AnUnchangedDraftGivesIdenticalBytesForEveryItem)
 {
     int items = 0;
-    for (const EditSite& site : test::corpusEditSites()) {
+    for (const EditSite& site : test::corpusEditSites(GetParam())) {
         const Snippet* snippet = site.parsed.snippet(site.index);
         ASSERT_NE(snippet, nullptr) << site.where.toStdString();
         EXPECT_EQ(MatchFileEditor::replaceItem(site.index, MatchDraft::from(*snippet), site.bytes, path), site.bytes)
             << site.where.toStdString();
         ++items;
     }
-    EXPECT_GT(items, 3000);
+    EXPECT_GT(items, 3000 / parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, MatchFileEditorCorpusParts, test::corpusParts(parts), test::corpusPartName);
+
+// The draft with the change made; none when the change does not apply to
+// the item or changes nothing.
+std::optional<MatchDraft> changed(const Change& change, const Snippet& snippet)
+{
+    MatchDraft draft = MatchDraft::from(snippet);
+    if (!change.apply(draft) || draft.problem() || draft == MatchDraft::from(snippet))
+        return std::nullopt;
+    return draft;
 }
 
 // One change at a time, over every item of the corpus.
-class MatchFileEditorCorpusChange : public ::testing::TestWithParam<qsizetype> {};
+class MatchFileEditorCorpusChange : public ::testing::TestWithParam<std::tuple<qsizetype, test::CorpusPart>> {};
 
 TEST_P(MatchFileEditorCorpusChange, ChangesOnlyTheItemsLinesAndReadsBack)
 {
-    const Change& change = changes()[GetParam()];
+    const auto& [changeIndex, part] = GetParam();
+    const Change& change = changes()[changeIndex];
     const std::expected<QByteArray, EditError> notEditable =
         std::unexpected(EditError::notEditable(QStringLiteral("This item uses YAML the form can't change. Use the YAML tab.")));
     int written = 0;
-    for (const EditSite& site : test::corpusEditSites()) {
+    for (const EditSite& site : test::corpusEditSites(part)) {
         SCOPED_TRACE(site.where.toStdString());
         const Snippet& snippet = *site.parsed.snippet(site.index);
-        MatchDraft draft = MatchDraft::from(snippet);
-        if (!change.apply(draft) || draft.problem() || draft == MatchDraft::from(snippet))
+        const std::optional<MatchDraft> draft = changed(change, snippet);
+        if (!draft)
             continue;
-        const std::expected<QByteArray, EditError> result = MatchFileEditor::replaceItem(site.index, draft, site.bytes, path);
-        // Handed the parse a load made of the same bytes, the edit does the same.
-        const std::expected<ParsedMatchFile, MatchFileError> loaded
-            = MatchFileParser::parse(*RegularFile::decodedText(site.bytes), path);
-        ASSERT_TRUE(loaded.has_value());
-        EXPECT_EQ(MatchFileEditor::replaceItem(site.index, draft, site.bytes, path, &*loaded), result);
-        if (snippet.needsAdvancedYAML || (!result && draft.variables != snippet.variables() && test::variablesShareNodes(site))) {
+        // The edit as the app makes it: handed the parse of the bytes that a load made.
+        const std::expected<MatchFileEditor::EditedFile, EditError> edited =
+            MatchFileEditor::rewriteItem(site.index, *draft, site.bytes, path, &site.parsed);
+        const std::expected<QByteArray, EditError> result =
+            edited ? std::expected<QByteArray, EditError>(edited->bytes) : std::unexpected(edited.error());
+        // Without the parse it parses the bytes itself, and does the same;
+        // checked where parsing the bytes again costs little.
+        if (site.road == EditSite::Road::smallFile) {
+            EXPECT_EQ(MatchFileEditor::replaceItem(site.index, *draft, site.bytes, path), result);
+        }
+        if (snippet.needsAdvancedYAML || (!result && draft->variables != snippet.variables() && test::variablesShareNodes(site))) {
             EXPECT_EQ(result, notEditable);
             continue;
         }
@@ -174,18 +196,22 @@ TEST_P(MatchFileEditorCorpusChange, ChangesOnlyTheItemsLinesAndReadsBack)
 
         const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(*text, path);
         ASSERT_TRUE(reread.has_value());
-        const Snippet* edited = reread->snippet(site.index);
-        ASSERT_NE(edited, nullptr);
-        EXPECT_EQ(MatchDraft::from(*edited), draft);
+        // The parse the edit hands back, which the app keeps, is the one a load makes.
+        EXPECT_TRUE(edited->parsed == *reread);
+        const Snippet* item = reread->snippet(site.index);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(MatchDraft::from(*item), *draft);
         // The form can change it again.
-        EXPECT_FALSE(edited->needsAdvancedYAML);
+        EXPECT_FALSE(item->needsAdvancedYAML);
     }
     EXPECT_GT(written, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChange, MatchFileEditorCorpusChange, ::testing::Range<qsizetype>(0, changes().size()),
-                         [](const ::testing::TestParamInfo<qsizetype>& info) {
-                             return QString::fromLatin1(changes()[info.param].name).replace(u' ', u'_').toStdString();
+INSTANTIATE_TEST_SUITE_P(EveryChange, MatchFileEditorCorpusChange,
+                         ::testing::Combine(::testing::Range<qsizetype>(0, changes().size()), test::corpusParts(parts)),
+                         [](const ::testing::TestParamInfo<std::tuple<qsizetype, test::CorpusPart>>& info) {
+                             const QString change = QString::fromLatin1(changes()[std::get<0>(info.param)].name).replace(u' ', u'_');
+                             return change.toStdString() + "_" + std::get<1>(info.param).name();
                          });
 
 } // namespace

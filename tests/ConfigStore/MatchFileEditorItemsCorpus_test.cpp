@@ -1,8 +1,11 @@
 #include "ConfigStore/MatchFileEditor.h"
 #include "tests/ConfigStore/CorpusEditSites.h"
+#include "tests/ConfigStore/CorpusWindow.h"
 #include "tests/ConfigStore/EditPrinters.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace tavrin;
 
@@ -82,10 +85,15 @@ TEST(MatchFileEditorItemsCorpus, AddingAnItemAndRemovingItAgainGivesBackEveryFil
     EXPECT_GT(added, 20);
 }
 
-TEST(MatchFileEditorItemsCorpus, RemovingAnItemTakesOutItsBlockAndNothingElse)
+// Each test that edits every item of the corpus is split in this many, which run side by side.
+constexpr int parts = 4;
+
+class MatchFileEditorItemsCorpusParts : public ::testing::TestWithParam<test::CorpusPart> {};
+
+TEST_P(MatchFileEditorItemsCorpusParts, RemovingAnItemTakesOutItsBlockAndNothingElse)
 {
     int removed = 0;
-    for (const EditSite& site : test::corpusEditSites()) {
+    for (const EditSite& site : test::corpusEditSites(GetParam())) {
         SCOPED_TRACE(site.where.toStdString());
         std::expected<QByteArray, EditError> result = MatchFileEditor::removeItem(site.index, site.bytes, path);
         if (!result) {
@@ -104,13 +112,13 @@ TEST(MatchFileEditorItemsCorpus, RemovingAnItemTakesOutItsBlockAndNothingElse)
         ASSERT_TRUE(reread.has_value());
         EXPECT_EQ(reread->itemCount, site.parsed.itemCount - 1);
     }
-    EXPECT_GT(removed, 3000);
+    EXPECT_GT(removed, 3000 / parts);
 }
 
-TEST(MatchFileEditorItemsCorpus, ADuplicateSitsBelowItsItemAndGoesAgainWithoutATrace)
+TEST_P(MatchFileEditorItemsCorpusParts, ADuplicateSitsBelowItsItemAndGoesAgainWithoutATrace)
 {
     int duplicated = 0;
-    for (const EditSite& site : test::corpusEditSites()) {
+    for (const EditSite& site : test::corpusEditSites(GetParam())) {
         SCOPED_TRACE(site.where.toStdString());
         std::expected<MatchFileEditor::NewItem, EditError> result = MatchFileEditor::duplicateItem(site.index, site.bytes, path);
         if (!result) {
@@ -133,7 +141,7 @@ TEST(MatchFileEditorItemsCorpus, ADuplicateSitsBelowItsItemAndGoesAgainWithoutAT
         ASSERT_TRUE(removed.has_value());
         EXPECT_EQ(*removed, site.bytes);
     }
-    EXPECT_GT(duplicated, 3000);
+    EXPECT_GT(duplicated, 3000 / parts);
 }
 
 // Small target files at every indentation, one of them in CR LF.
@@ -153,7 +161,7 @@ const QList<Target>& targets()
     return list;
 }
 
-TEST(MatchFileEditorItemsCorpus, EveryItemIsCopiedIntoFilesOfEveryIndentationOrRefusedWithItsSentence)
+TEST_P(MatchFileEditorItemsCorpusParts, EveryItemIsCopiedIntoFilesOfEveryIndentationOrRefusedWithItsSentence)
 {
     const QString targetPath = QStringLiteral("match/target.yml");
     const QStringList refusals {
@@ -163,7 +171,7 @@ TEST(MatchFileEditorItemsCorpus, EveryItemIsCopiedIntoFilesOfEveryIndentationOrR
         "The item could not be copied safely. Both files were left as they are.",
     };
     int copies = 0;
-    for (const EditSite& site : test::corpusEditSites()) {
+    for (const EditSite& site : test::corpusEditSites(GetParam())) {
         for (const Target& target : targets()) {
             const QString where = site.where + QStringLiteral(" into a file ") + QLatin1String(target.name);
             std::expected<MatchFileEditor::NewItem, EditError> result =
@@ -182,13 +190,13 @@ TEST(MatchFileEditorItemsCorpus, EveryItemIsCopiedIntoFilesOfEveryIndentationOrR
             EXPECT_EQ(result->index, target.bytes == "matches: []\n" ? 0 : 1);
         }
     }
-    EXPECT_GT(copies, 4 * 3000);
+    EXPECT_GT(copies, 4 * 3000 / parts);
 }
 
-TEST(MatchFileEditorItemsCorpus, EveryItemTypedAgainAsItStandsGivesTheSameBytes)
+TEST_P(MatchFileEditorItemsCorpusParts, EveryItemTypedAgainAsItStandsGivesTheSameBytes)
 {
     int typed = 0;
-    for (const EditSite& site : test::corpusEditSites()) {
+    for (const EditSite& site : test::corpusEditSites(GetParam())) {
         SCOPED_TRACE(site.where.toStdString());
         const Snippet* item = site.parsed.snippet(site.index);
         if (!item->sourceRange)
@@ -202,45 +210,82 @@ TEST(MatchFileEditorItemsCorpus, EveryItemTypedAgainAsItStandsGivesTheSameBytes)
         // Refused as not one item, or as no YAML when more items follow the key.
         EXPECT_TRUE(withKey.error().kind() == EditError::Kind::verificationFailed || withKey.error().kind() == EditError::Kind::invalidYAML);
     }
-    EXPECT_GT(typed, 3000);
+    EXPECT_GT(typed, 3000 / parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, MatchFileEditorItemsCorpusParts, test::corpusParts(parts), test::corpusPartName);
+
+// Renaming many items at once rewrites the file's lines once for each of
+// them, so a file with thousands of items is renamed in runs of this many,
+// each in its window of the file.
+constexpr int renamedRun = 400;
+
+// What one rename takes: a whole file, or a run of a large file's items in
+// their window.
+struct Renaming {
+    QString where;
+    QByteArray bytes;
+    ParsedMatchFile parsed;
+};
+
+QList<Renaming> renamings(const CorpusFile& file)
+{
+    const Renaming whole {file.name, file.bytes, file.parsed};
+    const std::optional<test::WindowedFile> cut = test::WindowedFile::cutting(file.text);
+    if (file.parsed.itemCount <= test::windowedItemCount || !cut)
+        return {whole};
+    QList<Renaming> runs;
+    for (int first = 0; first < file.parsed.itemCount; first += renamedRun) {
+        const int last = std::min(first + renamedRun, file.parsed.itemCount) - 1;
+        const std::optional<test::CorpusWindow> window = test::CorpusWindow::of(*cut, first, last);
+        if (!window || !window->readsAsFile(file.parsed, first, last))
+            return {whole};
+        runs.append({file.name + QStringLiteral(", items %1 to %2 in their window").arg(first).arg(last), window->bytes,
+                     window->parsed});
+    }
+    return runs;
 }
 
 TEST(MatchFileEditorItemsCorpus, GivingEveryItemAPrefixRewritesOnlyTheTriggers)
 {
     int files = 0;
     for (const CorpusFile& file : test::corpusEditFiles()) {
-        SCOPED_TRACE(file.name.toStdString());
-        QMap<int, QStringList> prefixed;
-        for (const Snippet& item : file.parsed.snippets) {
-            if (item.isRegex() || item.needsAdvancedYAML || item.triggers.isEmpty() || item.triggers.contains(QString()))
-                continue;
-            QStringList triggers;
-            for (const QString& trigger : item.triggers)
-                triggers.append(QStringLiteral(";") + trigger);
-            prefixed.insert(item.id.index, triggers);
-        }
-        if (prefixed.isEmpty())
-            continue;
-        ++files;
-        const std::expected<QByteArray, EditError> result = MatchFileEditor::renameTriggers(prefixed, file.bytes, path);
-        ASSERT_TRUE(result.has_value()) << result.error().message().toStdString();
-        const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(decoded(*result), path);
-        ASSERT_TRUE(reread.has_value());
-        for (const Snippet& item : reread->snippets) {
-            if (prefixed.contains(item.id.index)) {
-                EXPECT_EQ(item.triggers, prefixed[item.id.index]);
+        bool renamed = false;
+        for (const Renaming& renaming : renamings(file)) {
+            SCOPED_TRACE(renaming.where.toStdString());
+            QMap<int, QStringList> prefixed;
+            for (const Snippet& item : renaming.parsed.snippets) {
+                if (item.isRegex() || item.needsAdvancedYAML || item.triggers.isEmpty() || item.triggers.contains(QString()))
+                    continue;
+                QStringList triggers;
+                for (const QString& trigger : item.triggers)
+                    triggers.append(QStringLiteral(";") + trigger);
+                prefixed.insert(item.id.index, triggers);
             }
+            if (prefixed.isEmpty())
+                continue;
+            renamed = true;
+            const std::expected<QByteArray, EditError> result = MatchFileEditor::renameTriggers(prefixed, renaming.bytes, path);
+            ASSERT_TRUE(result.has_value()) << result.error().message().toStdString();
+            const std::expected<ParsedMatchFile, EditError> reread = MatchFileEditor::loadForEdit(decoded(*result), path);
+            ASSERT_TRUE(reread.has_value());
+            for (const Snippet& item : reread->snippets) {
+                if (prefixed.contains(item.id.index)) {
+                    EXPECT_EQ(item.triggers, prefixed[item.id.index]);
+                }
+            }
+            // And back again.
+            QMap<int, QStringList> original;
+            for (auto entry = prefixed.cbegin(); entry != prefixed.cend(); ++entry)
+                original.insert(entry.key(), renaming.parsed.snippet(entry.key())->triggers);
+            const std::expected<QByteArray, EditError> restored = MatchFileEditor::renameTriggers(original, *result, path);
+            ASSERT_TRUE(restored.has_value()) << restored.error().message().toStdString();
+            const std::expected<ParsedMatchFile, EditError> again = MatchFileEditor::loadForEdit(decoded(*restored), path);
+            ASSERT_TRUE(again.has_value());
+            for (const Snippet& item : again->snippets)
+                EXPECT_EQ(MatchDraft::from(item), MatchDraft::from(*renaming.parsed.snippet(item.id.index)));
         }
-        // And back again.
-        QMap<int, QStringList> original;
-        for (auto entry = prefixed.cbegin(); entry != prefixed.cend(); ++entry)
-            original.insert(entry.key(), file.parsed.snippet(entry.key())->triggers);
-        const std::expected<QByteArray, EditError> restored = MatchFileEditor::renameTriggers(original, *result, path);
-        ASSERT_TRUE(restored.has_value()) << restored.error().message().toStdString();
-        const std::expected<ParsedMatchFile, EditError> again = MatchFileEditor::loadForEdit(decoded(*restored), path);
-        ASSERT_TRUE(again.has_value());
-        for (const Snippet& item : again->snippets)
-            EXPECT_EQ(MatchDraft::from(item), MatchDraft::from(*file.parsed.snippet(item.id.index)));
+        files += renamed ? 1 : 0;
     }
     EXPECT_GT(files, 10);
 }

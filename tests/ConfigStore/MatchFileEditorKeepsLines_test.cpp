@@ -1,47 +1,9 @@
-#include "ConfigStore/MatchFileEditor.h"
-#include "ConfigStore/MatchFileParser.h"
-#include "tests/ConfigStore/EditPrinters.h"
-
-#include <functional>
-#include <gtest/gtest.h>
+#include "tests/ConfigStore/ItemEditCases.h"
 
 using namespace tavrin;
+using namespace tavrin::itemEdits;
 
 namespace {
-
-const QString path = QStringLiteral("match/words.yml");
-
-MatchDraft draftOf(const QByteArray& bytes, int index)
-{
-    std::expected<ParsedMatchFile, MatchFileError> parsed = MatchFileParser::parse(QString::fromUtf8(bytes), path);
-    EXPECT_TRUE(parsed.has_value()) << bytes.toStdString();
-    if (parsed) {
-        if (const Snippet* snippet = parsed->snippet(index))
-            return MatchDraft::from(*snippet);
-    }
-    ADD_FAILURE() << "no item " << index;
-    return {};
-}
-
-std::expected<QByteArray, EditError> edited(const QByteArray& bytes, const std::function<void(MatchDraft&)>& change, int index = 0)
-{
-    MatchDraft draft = draftOf(bytes, index);
-    change(draft);
-    return MatchFileEditor::replaceItem(index, draft, bytes, path);
-}
-
-struct EditCase {
-    const char* name;
-    QByteArray before;
-    std::function<void(MatchDraft&)> change;
-    QByteArray after;
-};
-
-void expectEdits(const QList<EditCase>& cases)
-{
-    for (const EditCase& c : cases)
-        EXPECT_EQ(edited(c.before, c.change), c.after) << c.name;
-}
 
 TEST(MatchFileEditorKeepsLines, ARewrittenKeyKeepsTheCommentBehindItsValue)
 {
@@ -49,11 +11,11 @@ TEST(MatchFileEditorKeepsLines, ARewrittenKeyKeepsTheCommentBehindItsValue)
         {"a trigger added to a flow list",
          "matches:\n  - triggers: [\";a\", ';b'] # full date with time\n    replace: x\n",
          [](MatchDraft& d) { d.triggers.append(";c"); },
-         "matches:\n  - triggers: [\";a\", \";b\", \";c\"] # full date with time\n    replace: x\n"},
+         "matches:\n  - triggers: [\";a\", ';b', ';c'] # full date with time\n    replace: x\n"},
         {"a commented-out tail of a flow list",
          "matches:\n  - triggers: [ \":div\"] #, \":/\" ]\n    replace: \"÷\"\n",
          [](MatchDraft& d) { d.triggers = {":div", ":divide"}; },
-         "matches:\n  - triggers: [\":div\", \":divide\"] #, \":/\" ]\n    replace: \"÷\"\n"},
+         "matches:\n  - triggers: [ \":div\", \":divide\"] #, \":/\" ]\n    replace: \"÷\"\n"},
         {"a quoted value holding \" #\", and the spaces before the comment",
          "matches:\n  - trigger: a\n    replace: \"one #1\"    # the first\n",
          [](MatchDraft& d) { d.setExpansionText("two #2"); },
@@ -99,13 +61,14 @@ TEST(MatchFileEditorKeepsLines, AKeyAddedToTheItemEndingAFileWithoutALineBreakLe
     EXPECT_EQ(edited(stripped, [](MatchDraft& d) { d.label = "L"; }),
               QByteArray("matches:\n  - trigger: a\n    replace: >-\n      one\n      two\n    label: L"));
     // Variables keep their order: one added after a script at the file's
-    // end tells the script's block that it ends there, and no other byte changes.
+    // end tells the script's block that it ends there, and no other byte
+    // changes: the file still ends without a line break.
     const QByteArray script = "matches:\n  - trigger: \":u\"\n    replace: \"{{u}}\"\n    vars:\n      - name: u\n"
                               "        type: script\n        params:\n          args:\n            - python\n            - |\n"
                               "              import uuid\n              \n              print(uuid.uuid4())";
     EXPECT_EQ(edited(script, [](MatchDraft& d) { d.variables.append({"added", "echo", {{"echo", ParamValue::string("hi")}}, {}}); }),
               QByteArray(script).replace("- |\n", "- |-\n")
-                  + "\n      - name: added\n        type: echo\n        params:\n          echo: hi\n");
+                  + "\n      - name: added\n        type: echo\n        params:\n          echo: hi");
     // A removed last key gives the block above it the line break it had.
     const QByteArray flagged = "matches:\n  - trigger: a\n    replace: |\n      one\n    word: true";
     EXPECT_EQ(edited(flagged, [](MatchDraft& d) { d.options.word = false; }),

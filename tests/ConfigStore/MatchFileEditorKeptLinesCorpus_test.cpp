@@ -7,6 +7,8 @@
 
 #include <QSet>
 #include <functional>
+#include <optional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -142,19 +144,34 @@ MatchDraft draftOf(const Snippet& snippet)
     return MatchDraft::from(snippet);
 }
 
-class MatchFileEditorKeptLinesCorpus : public ::testing::TestWithParam<qsizetype> {};
+// The draft with the change made; none when the change does not apply to
+// the item or the form can't change the item.
+std::optional<MatchDraft> changed(const Change& change, const Snippet& snippet)
+{
+    MatchDraft draft = MatchDraft::from(snippet);
+    if (snippet.needsAdvancedYAML || !change.apply(draft) || draft.problem())
+        return std::nullopt;
+    return draft;
+}
+
+// Each change's items in this many tests, which run side by side.
+constexpr int parts = 2;
+
+class MatchFileEditorKeptLinesCorpus : public ::testing::TestWithParam<std::tuple<qsizetype, test::CorpusPart>> {};
 
 TEST_P(MatchFileEditorKeptLinesCorpus, AChangeRewritesOnlyTheLinesOfItsKeyAndKeepsTheirComments)
 {
-    const Change& change = changes()[GetParam()];
+    const auto& [changeIndex, part] = GetParam();
+    const Change& change = changes()[changeIndex];
     int written = 0;
-    for (const EditSite& site : test::corpusEditSites()) {
+    for (const EditSite& site : test::corpusEditSites(part)) {
         SCOPED_TRACE(site.where.toStdString());
-        const Snippet& snippet = *site.parsed.snippet(site.index);
-        MatchDraft draft = MatchDraft::from(snippet);
-        if (snippet.needsAdvancedYAML || !change.apply(draft) || draft.problem())
+        const std::optional<MatchDraft> changedDraft = changed(change, *site.parsed.snippet(site.index));
+        if (!changedDraft)
             continue;
-        const std::expected<QByteArray, EditError> result = MatchFileEditor::replaceItem(site.index, draft, site.bytes, path);
+        const MatchDraft& draft = *changedDraft;
+        const std::expected<QByteArray, EditError> result =
+            MatchFileEditor::replaceItem(site.index, draft, site.bytes, path, &site.parsed);
         if (!result && change.keys.contains("vars") && test::variablesShareNodes(site)) {
             EXPECT_EQ(result.error().message(), "This item uses YAML the form can't change. Use the YAML tab.");
             continue;
@@ -188,10 +205,11 @@ TEST_P(MatchFileEditorKeptLinesCorpus, AChangeRewritesOnlyTheLinesOfItsKeyAndKee
             EXPECT_LE(rewrote.last, keys->last) << change.name;
         } else {
             // Only new lines, inside the item or right after it; a variable
-            // added below a block at the file's end may change its header.
+            // added below a block at the file's end may change its header,
+            // which is the item's line, never the one after the item.
             EXPECT_LE(rewrote.count(), change.name == QStringLiteral("variable added") ? 1 : 0);
             EXPECT_GE(rewrote.first, item.first);
-            EXPECT_LE(rewrote.last, item.last + 1);
+            EXPECT_LE(rewrote.last, item.last);
         }
         // Comment lines stay, and so does the comment behind a rewritten value.
         const QSet<int> texts = linesOfTexts(old.lines.mid(item.first - 1, item.count()).join(u'\n'));
@@ -205,9 +223,10 @@ TEST_P(MatchFileEditorKeptLinesCorpus, AChangeRewritesOnlyTheLinesOfItsKeyAndKee
             }
         }
         if (!oldLines.isEmpty() && !newLines.isEmpty()) {
-            if (const QString comment = commentOf(oldLines.first()); !comment.isEmpty())
+            if (const QString comment = commentOf(oldLines.first()); !comment.isEmpty()) {
                 EXPECT_TRUE(newLines.first().endsWith(comment)) << oldLines.first().toStdString() << " became "
                                                                 << newLines.first().toStdString();
+            }
         }
 
         // Everything reads back as before, apart from the change.
@@ -226,9 +245,11 @@ TEST_P(MatchFileEditorKeptLinesCorpus, AChangeRewritesOnlyTheLinesOfItsKeyAndKee
     EXPECT_GT(written, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChange, MatchFileEditorKeptLinesCorpus, ::testing::Range<qsizetype>(0, changes().size()),
-                         [](const ::testing::TestParamInfo<qsizetype>& info) {
-                             return QString::fromLatin1(changes()[info.param].name).replace(u' ', u'_').toStdString();
+INSTANTIATE_TEST_SUITE_P(EveryChange, MatchFileEditorKeptLinesCorpus,
+                         ::testing::Combine(::testing::Range<qsizetype>(0, changes().size()), test::corpusParts(parts)),
+                         [](const ::testing::TestParamInfo<std::tuple<qsizetype, test::CorpusPart>>& info) {
+                             const QString change = QString::fromLatin1(changes()[std::get<0>(info.param)].name).replace(u' ', u'_');
+                             return change.toStdString() + "_" + std::get<1>(info.param).name();
                          });
 
 } // namespace

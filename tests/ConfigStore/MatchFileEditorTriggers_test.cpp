@@ -65,9 +65,9 @@ TEST(MatchFileEditorTriggers, ChangesNothingWhenOneItemCantBeChanged)
 
 TEST(MatchFileEditorTriggers, AnItemThatGrowsDoesNotStopTheRenamingOfASkippedElementsFile)
 {
-    // The long list no longer fits on one line; the skipped element below
+    // The long list does not fit on one line; the skipped element below
     // moves down by two lines, and its problem is still the same one.
-    const QByteArray withSkipped = "matches:\n  - triggers: [a, b]\n    replace: x\n  - just words\n";
+    const QByteArray withSkipped = "matches:\n  - trigger: a\n    replace: x\n  - just words\n";
     const QString longer(45, u'a');
     EXPECT_EQ(MatchFileEditor::renameTriggers({{0, {longer, longer + "b"}}}, withSkipped, path),
               QByteArray("matches:\n  - triggers:\n      - " + longer.toUtf8() + "\n      - " + longer.toUtf8()

@@ -115,7 +115,7 @@ TEST(MatchFileEditor, PlacesANewKeyAfterTheLastKeyThatComesEarlierInTheKeyOrder)
     EXPECT_EQ(names(chunks), (QStringList {"trigger", "replace", "custom"}));
     MatchFileEditor::setChunk(QStringLiteral("vars"), QStringList {"vars: []"}, chunks);
     EXPECT_EQ(names(chunks), (QStringList {"trigger", "replace", "vars", "custom"}));
-    EXPECT_EQ(MatchFileEditor::rank(QStringLiteral("custom")), 19);
+    EXPECT_EQ(MatchFileEditor::rank(QStringLiteral("custom")), 20);
 }
 
 TEST(MatchFileEditor, JoiningDropsBlankLinesAtTheEndButKeepsOneLine)

@@ -217,7 +217,7 @@ TEST(PackageExporter, TitleAndDescriptionAreEscapedInTheManifestOnly)
                                                                       "author: \"Jo\"\n"));
     const PackageManifest controls {"pkg", "T", "", "1.0.0", QStringLiteral("a\tb\rc\u00a0d\u001be\u007ff\u0085g\u2028h")};
     EXPECT_TRUE(PackageExporter::manifestText(controls).endsWith(
-        QStringLiteral("author: \"a\\tb\\rc\\xA0d\\x1Be\\x7Ff\\x85g\\u2028h\"\n")))
+        QStringLiteral("author: \"a\\tb\\rc\\xa0d\\x1Be\\x7Ff\\x85g\\u2028h\"\n")))
         << PackageExporter::manifestText(controls).toStdString();
 
     const QString readme = PackageExporter::readmeText(manifest, {});

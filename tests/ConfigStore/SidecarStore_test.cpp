@@ -48,6 +48,15 @@ TEST_F(SidecarStoreTest, AFolderWithoutNotesLoadsEmptyAndTheFirstSaveCreatesThem
     EXPECT_EQ(folder.entries(".tavrin"), QStringList {"metadata.json"});
 }
 
+TEST_F(SidecarStoreTest, NotesAreNotSavedIntoAConfigFolderThatIsGone)
+{
+    ScratchFolder outer;
+    const QString root = outer.pathOf("espanso");
+    const SidecarStore gone(root, files);
+    EXPECT_FALSE(gone.save(someNotes().encodedData()));
+    EXPECT_EQ(outer.entries(), QStringList());
+}
+
 TEST_F(SidecarStoreTest, SavingTheSameNotesTwiceGivesIdenticalBytesAndWritesOnce)
 {
     ASSERT_TRUE(store.save(someNotes()));

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace tavrin;
 
@@ -27,7 +28,7 @@ void PrintTo(const UsageMoment& moment, std::ostream* out)
 
 void PrintTo(const StatsDatabaseError& error, std::ostream* out)
 {
-    static const char* const kinds[] = {"unreadable", "missing", "unknownLayout"};
+    static const char* const kinds[] = {"unreadable", "missing", "unknownLayout", "tookTooLong"};
     *out << kinds[static_cast<int>(error.kind)] << ' ' << error.message.toStdString();
 }
 
@@ -155,6 +156,43 @@ TEST(StatsDatabase, FileThatIsNoDatabaseIsUnreadableWithSQLitesMessage)
     const StatsDatabase database(folder.path());
     EXPECT_TRUE(database.exists());
     EXPECT_EQ(errorOf(database.counts(std::nullopt)), StatsDatabaseError::unreadable("file is not a database"));
+}
+
+// A view that never ends where Espanso keeps its expansions: every query is
+// stopped at the time limit.
+TEST(StatsDatabase, AQueryThatNeverEndsIsStoppedAtTheTimeLimit)
+{
+    QTemporaryDir folder;
+    createDatabase(folder.filePath("stats.db"),
+                   "CREATE TABLE triggers(id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
+                   "INSERT INTO triggers VALUES (1, ':a');"
+                   "CREATE VIEW expansions(trigger_id, timestamp) AS"
+                   " WITH RECURSIVE endless(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM endless)"
+                   " SELECT 1, '2024-05-01 09:30:00' FROM endless;");
+    const StatsDatabase database(folder.path(), std::chrono::milliseconds(200));
+    EXPECT_EQ(errorOf(database.counts(std::nullopt)), StatsDatabaseError::tookTooLong());
+    EXPECT_EQ(errorOf(database.counts(utc(2024, 5, 1, 0, 0, 0))), StatsDatabaseError::tookTooLong());
+    EXPECT_EQ(errorOf(database.lastUses(10)), StatsDatabaseError::tookTooLong());
+}
+
+// SQLite would wait for a pipe's writer for ever, and read a device as an
+// empty database.
+TEST(StatsDatabase, AStatsFileThatIsNoRegularFileIsNotRead)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("stats.db");
+    const StatsDatabase database(folder.path());
+    const StatsDatabaseError refused = StatsDatabaseError::unreadable("stats.db is not a regular file.");
+
+    ASSERT_TRUE(QFile::link("/dev/zero", path));
+    EXPECT_EQ(errorOf(database.counts(std::nullopt)), refused);
+    EXPECT_EQ(errorOf(database.lastUses(10)), refused);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_EQ(errorOf(database.counts(std::nullopt)), refused);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("stats.db"));
+    EXPECT_EQ(errorOf(database.counts(std::nullopt)), refused);
 }
 
 TEST(StatsDatabase, CountsUsesSinceAMomentIncludingOneStampedExactlyThen)

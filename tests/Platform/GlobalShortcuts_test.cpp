@@ -138,11 +138,15 @@ TEST_F(GlobalShortcutsTest, ARefusedHoldIsReportedAndTheChoiceKept)
     EXPECT_EQ(shortcuts->setShortcut("quickSearch", ctrlAltT), std::unexpected(GlobalShortcutError {Kind::taken}));
     EXPECT_EQ(shortcuts->shortcut("quickSearch"), ctrlAltT);
     EXPECT_EQ(shortcuts->registrationError("quickSearch"), GlobalShortcutError {Kind::taken});
+    EXPECT_EQ(shortcuts->registrationProblem("quickSearch"), "Another program holds Ctrl+Alt+T.");
+    EXPECT_EQ(shortcuts->heldShortcut("quickSearch"), std::nullopt);
     EXPECT_TRUE(grabber->held().isEmpty());
 
     // Another choice is held, and the refusal is forgotten.
     ASSERT_TRUE(shortcuts->setShortcut("quickSearch", quickSearchDefault));
     EXPECT_EQ(shortcuts->registrationError("quickSearch"), std::nullopt);
+    EXPECT_EQ(shortcuts->registrationProblem("quickSearch"), std::nullopt);
+    EXPECT_EQ(shortcuts->heldShortcut("quickSearch"), quickSearchDefault);
     grabber->press(quickSearchDefault);
     EXPECT_EQ(presses, 1);
 }

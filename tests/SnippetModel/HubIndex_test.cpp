@@ -1,5 +1,6 @@
 #include "SnippetModel/FeaturedPackages.h"
 #include "SnippetModel/HubIndex.h"
+#include "SnippetModel/HubSearch.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
 
@@ -244,6 +245,38 @@ TEST(HubIndex, FiltersAndOrdersTheBrowserList)
     EXPECT_EQ(names("", "animals", false, {}), QStringList {"zebra"});
     EXPECT_EQ(names("", "Animals", false, {}), QStringList()); // the tag is used as given
     EXPECT_EQ(names("", "fruit", true, {"mango"}), QStringList {"mango"});
+}
+
+// Typed a character at a time, each search looking among the last one's
+// list where it fits, the browser's list is the one a fresh search gives.
+TEST(HubSearch, TypingLooksAmongTheLastListAndListsWhatAFreshSearchLists)
+{
+    HubIndex index;
+    index.entries = {
+        package("zebra", "1.0", "zebra", {"animals"}),  package("apple", "1.0", "Apple", {"fruit"}),
+        package("hearts", "1.0", "Hearts", {"emoji"}), package("mango", "1.0", "", {"fruit"}),
+        package("emoji-heart", "1.0", "Emoji Heart", {"symbols"}), package("apple2", "1.0", "apple pie", {"fruit"}),
+    };
+    index.entries[2].description = "A heart for every mood";
+    const HubSearch catalog(index);
+    std::optional<HubSearch::Matches> kept;
+    const struct {
+        const char* typed;
+        std::optional<QString> tag;
+        bool featuredOnly;
+        QSet<QString> featured;
+    } steps[] = {
+        {"a", std::nullopt, false, {}},          {"ap", std::nullopt, false, {}},
+        {"app", std::nullopt, false, {"apple2"}}, {"app", std::nullopt, true, {"apple2"}},
+        {"apple", "fruit", false, {}},            {"apple p", "fruit", false, {}},
+        {"apple", "fruit", false, {}},            {"e", std::nullopt, false, {}},
+        {"e h", std::nullopt, false, {}},         {"e he", std::nullopt, false, {"hearts"}},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(namesOf(catalog.packages(step.typed, step.tag, step.featuredOnly, step.featured, kept)),
+                  namesOf(HubSearch(index).packages(step.typed, step.tag, step.featuredOnly, step.featured)))
+            << step.typed;
+    }
 }
 
 TEST(HubPackage, PageAddressEncodesTheName)

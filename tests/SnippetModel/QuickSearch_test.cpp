@@ -1,4 +1,5 @@
 #include "SnippetModel/QuickSearch.h"
+#include "SnippetModel/QuickSearchTriggers.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -48,12 +49,21 @@ IDs idsOf(const QList<QuickSearchItem>& rows)
     return ids;
 }
 
-// Every search both ways: with the keys folded for the search, and with an index kept between keystrokes.
+// Every search three ways: with the keys folded for the search, with an
+// index kept between keystrokes, and typed a character at a time, each
+// keystroke looking among the last one's matches.
 IDs found(QuickSearch search, const QString& query)
 {
     const IDs folded = idsOf(search.items(query));
     search.index = std::make_shared<QuickSearchIndex>(search.sets);
     EXPECT_EQ(idsOf(search.items(query)), folded) << "with an index: " << query.toStdString();
+    QuickSearchCache kept;
+    for (qsizetype length = 1; length <= query.size(); ++length) {
+        const QString typed = query.left(length);
+        QuickSearch fresh = search;
+        fresh.index = std::make_shared<QuickSearchIndex>(search.sets);
+        EXPECT_EQ(idsOf(search.items(typed, kept)), idsOf(fresh.items(typed))) << "typed: " << typed.toStdString();
+    }
     return folded;
 }
 
@@ -164,6 +174,64 @@ TEST(QuickSearch, LimitKeepsTheBestRows)
     EXPECT_EQ(found(search, "ab"), IDs());
 }
 
+TEST(QuickSearch, AKeystrokeLooksAmongTheLastMatchesOnlyWhereTheyHoldEveryNewMatch)
+{
+    QuickSearch search {{set("a.yml", "A", {item("a.yml", 0, {":ab"}, "one two"), item("a.yml", 1, {":b"}, "two"),
+                                            item("a.yml", 2, {":abc"}, "three")})},
+                        {}, preview, 50, nullptr};
+    search.index = std::make_shared<QuickSearchIndex>(search.sets);
+    QuickSearchCache kept;
+    EXPECT_EQ(idsOf(search.items("ab", kept)), (IDs {idOf("a.yml", 0), idOf("a.yml", 2)}));
+    EXPECT_EQ(kept.matches, (std::vector<qsizetype> {0, 2}));
+    // Deleting a character widens the query: everything is looked at again.
+    EXPECT_EQ(idsOf(search.items("b", kept)), (IDs {idOf("a.yml", 0), idOf("a.yml", 1), idOf("a.yml", 2)}));
+    EXPECT_EQ(idsOf(search.items("b two", kept)), (IDs {idOf("a.yml", 0), idOf("a.yml", 1)}));
+
+    // Matches of another index are not looked among: the sets changed.
+    search.sets = {set("a.yml", "A", {item("a.yml", 0, {":z"}, "two")})};
+    search.index = std::make_shared<QuickSearchIndex>(search.sets);
+    EXPECT_EQ(idsOf(search.items("b two", kept)), IDs());
+    EXPECT_EQ(idsOf(search.items("two", kept)), (IDs {idOf("a.yml", 0)}));
+
+    // A search that found its best rows before the end keeps no matches
+    // for the next keystroke: one equal to the query (the first rank
+    // full), one among others that match only by their texts (the last).
+    search.sets = {set("a.yml", "A", {item("a.yml", 0, {"x"}), item("a.yml", 1, {"xy"}), item("a.yml", 2, {"x"})})};
+    search.index = std::make_shared<QuickSearchIndex>(search.sets);
+    search.limit = 1;
+    EXPECT_EQ(idsOf(search.items("x", kept)), (IDs {idOf("a.yml", 0)}));
+    EXPECT_FALSE(kept.isComplete);
+    EXPECT_EQ(idsOf(search.items("xy", kept)), (IDs {idOf("a.yml", 1)}));
+    search.sets = {set("a.yml", "A", {item("a.yml", 0, {":a"}, "one"), item("a.yml", 1, {":b"}, "one two"),
+                                      item("a.yml", 2, {":one"}, "x")})};
+    search.index = std::make_shared<QuickSearchIndex>(search.sets);
+    EXPECT_EQ(idsOf(search.items("one", kept)), (IDs {idOf("a.yml", 2)})) << "a trigger outranks the texts";
+    EXPECT_FALSE(kept.isComplete) << "the second text was not looked at";
+    EXPECT_TRUE(kept.matches.empty());
+    EXPECT_EQ(idsOf(search.items("one t", kept)), (IDs {idOf("a.yml", 1)}));
+}
+
+TEST(QuickSearchTriggers, AHitLiesWithinOneTriggerAndAnEntryTakesItsBestTrigger)
+{
+    SnippetSet byExpansion = set("b.yml", "B", {item("b.yml", 0, {"ab"})});
+    byExpansion.info.searchAbbreviations = false;
+    const QuickSearchIndex index({set("a.yml", "A", {item("a.yml", 0, {"xa", "by"}), item("a.yml", 1, {"zab", "ab"}),
+                                                     item("a.yml", 2, {"", "abc"})}),
+                                  byExpansion});
+    const QuickSearchTriggers triggers(index);
+    const auto hits = [&](const QString& query) {
+        QList<std::pair<qsizetype, int>> found;
+        for (const QuickSearchTriggers::Hit& hit : triggers.hits(query))
+            found.append({hit.entry, hit.rank});
+        return found;
+    };
+    // "xa" and "by" side by side hold no "ab"; a set searched by expansion only has no hits.
+    EXPECT_EQ(hits("ab"), (QList<std::pair<qsizetype, int>> {{1, 0}, {2, 1}}));
+    EXPECT_EQ(hits("a"), (QList<std::pair<qsizetype, int>> {{0, 2}, {1, 1}, {2, 1}}));
+    EXPECT_EQ(hits("yz"), (QList<std::pair<qsizetype, int>> {}));
+    EXPECT_EQ(hits(""), (QList<std::pair<qsizetype, int>> {}));
+}
+
 TEST(InsertionPlan, PastesPlainTextAndHandsTheRestToEspanso)
 {
     const auto text = [](const QString& payload, QStringList triggers = {":t"}) {
@@ -183,6 +251,10 @@ TEST(InsertionPlan, PastesPlainTextAndHandsTheRestToEspanso)
     missing.expansion = Expansion::missing();
     Snippet pattern = text("plain");
     pattern.setRegex(QStringLiteral(":t(\\d)"));
+    Snippet typed = text("by keys $|$!");
+    typed.options.forceMode = ForceMode::keys;
+    Snippet typedForEspanso = text("{{date}}");
+    typedForEspanso.options.forceMode = ForceMode::keys;
 
     const std::pair<Snippet, std::optional<InsertionPlan>> cases[] = {
         {text("Dear $|$,\nBest"), InsertionPlan::paste("Dear ,\nBest", 6)},
@@ -205,6 +277,9 @@ TEST(InsertionPlan, PastesPlainTextAndHandsTheRestToEspanso)
         {picture, InsertionPlan::engine(":t")},
         {missing, InsertionPlan::engine(":t")},
         {pattern, std::nullopt},
+        // The item's own insertion mode goes with the text Tavrin inserts.
+        {typed, InsertionPlan::paste("by keys !", 1, ForceMode::keys)},
+        {typedForEspanso, InsertionPlan::engine(":t")},
     };
     for (const auto& [snippet, plan] : cases)
         EXPECT_EQ(InsertionPlan::of(snippet), plan) << snippet.expansion.payload.toStdString();

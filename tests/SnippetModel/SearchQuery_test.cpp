@@ -35,6 +35,33 @@ TEST(SearchQuery, TokenisesWordsAndPhrases)
     EXPECT_EQ(SearchQuery::fromText("Foo  bar"), SearchQuery::fromText(" foo BAR"));
 }
 
+TEST(SearchQuery, AQueryNarrowsAnotherWhenEachOfItsTermsIsWithinOneOfTheNewTerms)
+{
+    const struct {
+        const char* narrower;
+        const char* broader;
+        bool narrows;
+    } cases[] = {
+        {"meet", "mee", true},
+        {"meeting n", "meeting", true},
+        {"meeting no", "meeting n", true},
+        {"ameet", "meet", true},
+        {"notes meeting", "meeting", true},
+        {"Café", "caf", true},
+        {"mee", "meet", false},
+        {"meeting", "meeting x", false},
+        // Every text holding "meeting" holds an "n".
+        {"meeting", "meeting n", true},
+        {"\"a b\"", "a b", true},
+        {"a b", "\"a b\"", false},
+        {"x", "", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SearchQuery::fromText(c.narrower).narrows(SearchQuery::fromText(c.broader)), c.narrows)
+            << c.narrower << " / " << c.broader;
+    }
+}
+
 Snippet item()
 {
     Snippet snippet;

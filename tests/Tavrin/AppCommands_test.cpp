@@ -84,6 +84,7 @@ TEST_F(AppCommandsTest, TheMenusHoldTheirItemsInOrderWithTheirShortcuts)
                               "  ---",
                               "  Settings…|" + keys("Ctrl+,"),
                               "  ---",
+                              "  Close Window|" + keys("Ctrl+W"),
                               "  Quit Tavrin|" + keys("Ctrl+Q"),
                               "&Edit",
                               "  Undo|" + QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText),
@@ -182,6 +183,27 @@ TEST_F(AppCommandsTest, CommandsSetTheModelsFlagsAndOpenTheWindowsThatShowThem)
               (QList<QUrl> {QUrl("https://tavrin.example/help/"),
                             QUrl("https://github.com/someone/tavrin/issues/new?template=general-support-request.md"),
                             QUrl("https://github.com/someone/tavrin/issues/new?template=bug_report.md")}));
+}
+
+TEST_F(AppCommandsTest, ANewItemAndADuplicateBringTheMainWindowWhereTheyAreEdited)
+{
+    loadSets();
+    model->setSelectedSetID(QStringLiteral("base.yml"));
+    model->setSelectedSnippetID(Snippet::ID {"match/base.yml", 0});
+    commands.duplicate()->trigger();
+    EXPECT_EQ(opened, QStringList {"main"});
+    commands.newItem()->trigger();
+    EXPECT_TRUE(model->isEditingNewItem());
+    EXPECT_EQ(opened, (QStringList {"main", "main"}));
+}
+
+TEST_F(AppCommandsTest, CloseWindowClosesTheWindowInFront)
+{
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    commands.closeWindow()->trigger();
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(AppCommandsTest, WithoutAddressesTheHelpMenuHoldsOnlyAbout)

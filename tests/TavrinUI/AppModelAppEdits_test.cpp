@@ -99,6 +99,7 @@ TEST_F(AppEditsTest, RemovingAnApplicationMovesOnlyItsFileToTheTrash)
     const Case refusals[] = {
         {"../elsewhere.yml", "../elsewhere.yml is outside the config folder."},
         {"config/folder.yml", "config/folder.yml is not a regular file."},
+        {"match/base.yml", "match/base.yml is not a file of config/, so it was not moved to the Trash."},
     };
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.path);
@@ -107,6 +108,7 @@ TEST_F(AppEditsTest, RemovingAnApplicationMovesOnlyItsFileToTheTrash)
         model->setAlertMessage(std::nullopt);
     }
     EXPECT_TRUE(parts.scratch.exists("elsewhere.yml"));
+    EXPECT_TRUE(parts.exists("match/base.yml"));
 
     parts.trash->failWith(FileError {EACCES});
     EXPECT_FALSE(model->deleteAppConfig("config/vscode.yml"));

@@ -178,15 +178,15 @@ TEST_F(AppConfigsTest, OverlapsListTheOtherFilesThatMatchTheSameApplication)
     read();
 
     EXPECT_EQ(model->overlaps("config/editor.yml"), (QList<AppOverlap> {
-                                                        {"config/a-editor.yml", true, true},
-                                                        {"config/m-titled.yml", false, false},
-                                                        {"config/n-exec.yml", false, false},
-                                                        {"config/pattern.yml", true, false},
-                                                        {"config/z-later.yml", true, false},
+                                                        {"config/a-editor.yml", true},
+                                                        {"config/m-titled.yml", false},
+                                                        {"config/n-exec.yml", false},
+                                                        {"config/pattern.yml", true},
+                                                        {"config/z-later.yml", true},
                                                     }));
     // With the program's path the exec filter can be judged.
     const QList<AppOverlap> withPath = *model->overlaps("config/editor.yml", QStringLiteral("/usr/bin/gnome-text-editor"));
-    EXPECT_TRUE(withPath.contains(AppOverlap {"config/n-exec.yml", true, false}));
+    EXPECT_TRUE(withPath.contains(AppOverlap {"config/n-exec.yml", true}));
     const QList<AppOverlap> otherPath = *model->overlaps("config/editor.yml", QStringLiteral("/usr/bin/gedit"));
     EXPECT_FALSE(std::any_of(otherPath.begin(), otherPath.end(),
                              [](const AppOverlap& overlap) { return overlap.path == "config/n-exec.yml"; }));
@@ -196,7 +196,7 @@ TEST_F(AppConfigsTest, OverlapsListTheOtherFilesThatMatchTheSameApplication)
     EXPECT_EQ(model->overlaps("config/n-exec.yml"), std::nullopt);
     EXPECT_EQ(model->overlaps("config/gone.yml"), std::nullopt);
     // A program filter can't be judged without the program's path.
-    EXPECT_EQ(model->overlaps("config/other.yml"), (QList<AppOverlap> {{"config/n-exec.yml", false, false}}));
+    EXPECT_EQ(model->overlaps("config/other.yml"), (QList<AppOverlap> {{"config/n-exec.yml", false}}));
     EXPECT_EQ(AppModel::appClass(*model->appConfig(QStringLiteral("config/editor.yml"))),
               QStringLiteral("org.gnome.TextEditor"));
 }

@@ -1,10 +1,14 @@
 #include "tests/TavrinUI/EditingFixture.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
 using test::plainItems;
+using test::settle;
 
 namespace {
 
@@ -17,7 +21,87 @@ struct EditingItems : test::EditingTest {
         load();
         ASSERT_EQ(model->editingID(), (Snippet::ID {base, 0}));
     }
+
+    void waitOutTheLook()
+    {
+        parts.clock->advance(AppModel::configFolderLookInterval);
+        settle();
+    }
 };
+
+// The config folder moved away (or removed) while an edit is open: what
+// the model showed stays, typing included; nothing is written and nothing
+// made again; once the folder is back it is read and the edit saved.
+TEST_F(EditingItems, AConfigFolderThatGoesKeepsTheEditWritesNothingAndComesBack)
+{
+    const QString away = parts.scratch.pathOf("away");
+    typeExpansion(QStringLiteral("mine"));
+    ASSERT_TRUE(QDir().rename(parts.folder, away));
+    parts.changed("match/base.yml");
+    settle();
+    EXPECT_TRUE(model->isConfigFolderMissing());
+    ASSERT_EQ(model->sets().size(), 1);
+    EXPECT_EQ(model->sets().first().snippets.size(), 3);
+    EXPECT_EQ(model->draft()->expansion.text(), QStringLiteral("mine"));
+    EXPECT_EQ(model->alertMessage(), std::nullopt);
+
+    const QString gone = QStringLiteral("The config folder %1 is no longer there.").arg(parts.folder);
+    EXPECT_FALSE(model->saveNow());
+    EXPECT_EQ(model->saveState(), SaveState::failed(gone));
+    EXPECT_FALSE(model->createSet(QStringLiteral("New"), false));
+    model->setAlertMessage(std::nullopt);
+    model->duplicateSelectedItem();
+    EXPECT_FALSE(model->appConfigPath(QStringLiteral("org.example.Editor")));
+    EXPECT_FALSE(QFileInfo::exists(parts.folder));
+    EXPECT_TRUE(model->hasUnsavedChanges());
+
+    // Looked for until it is back; then read, and watched again.
+    waitOutTheLook();
+    EXPECT_TRUE(model->isConfigFolderMissing());
+    ASSERT_TRUE(QDir().rename(away, parts.folder));
+    waitOutTheLook();
+    EXPECT_FALSE(model->isConfigFolderMissing());
+    EXPECT_EQ(model->draft()->expansion.text(), QStringLiteral("mine"));
+    EXPECT_TRUE(model->saveNow());
+    EXPECT_TRUE(parts.read("match/base.yml").contains("replace: \"mine\""));
+    parts.write("match/base.yml", plainItems({":z"}));
+    parts.changed("match/base.yml");
+    settle();
+    EXPECT_EQ(model->sets().first().snippets.first().triggers, QStringList {":z"});
+}
+
+// chmod a-w: the rename that replaces a file would go through anyway.
+TEST_F(EditingItems, AFileMadeReadOnlyIsNotWrittenAndItsItemsAreShownReadOnly)
+{
+    const QString file = parts.scratch.pathOf("cf/match/base.yml");
+    const auto setWritable = [&](bool writable) {
+        const QFileDevice::Permissions read = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(file, writable ? read | QFileDevice::WriteOwner : read));
+    };
+    typeExpansion(QStringLiteral("mine"));
+    setWritable(false);
+
+    EXPECT_FALSE(model->saveNow());
+    EXPECT_EQ(model->saveState(), SaveState::failed(QStringLiteral("The file is read-only.")));
+    EXPECT_TRUE(model->hasUnsavedChanges());
+    EXPECT_EQ(model->draft()->expansion.text(), QStringLiteral("mine"));
+    EXPECT_EQ(parts.read("match/base.yml"), plainItems({":a", ":b", ":c"}));
+    EXPECT_FALSE(parts.exists(".tavrin/backups"));
+
+    // Once the folder is read again the form shows why.
+    model->reload();
+    EXPECT_EQ(model->editBlockReason(), QStringLiteral("The file is read-only."));
+    EXPECT_FALSE(model->canEditSelectedItemYAML());
+    EXPECT_FALSE(model->canChangeSelectedItem());
+    EXPECT_FALSE(model->canAddItem());
+    EXPECT_EQ(model->draft()->expansion.text(), QStringLiteral("mine"));
+
+    setWritable(true);
+    model->reload();
+    EXPECT_EQ(model->editBlockReason(), std::nullopt);
+    EXPECT_TRUE(model->saveNow());
+    EXPECT_TRUE(parts.read("match/base.yml").contains("replace: \"mine\""));
+}
 
 TEST_F(EditingItems, AnEditValidatesTheDraftAndRestartsTheAutosaveUnlessItChangesNothing)
 {

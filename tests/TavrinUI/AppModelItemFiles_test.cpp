@@ -12,6 +12,11 @@ const QString base = QStringLiteral("match/base.yml");
 const QString other = QStringLiteral("match/other.yml");
 const QString changedOutside = QStringLiteral("The file was changed by another program.");
 
+std::optional<QString> sentence(const std::optional<EditError>& error)
+{
+    return error ? std::optional(error->message()) : std::nullopt;
+}
+
 struct ItemFileOperations : test::EditingTest {
     void SetUp() override
     {
@@ -190,7 +195,8 @@ TEST_F(ItemFileOperations, AnItemChangedByAnotherProgramIsNotDeletedDuplicatedOr
         {"delete", [](AppModel& model) { model.deleteSelectedItem(); }},
         {"duplicate", [](AppModel& model) { model.duplicateSelectedItem(); }},
         {"YAML", [](AppModel& model) {
-             EXPECT_EQ(model.replaceSelectedItemYAML(QStringLiteral("  - trigger: \":b\"\n    replace: \"typed\"")),
+             EXPECT_EQ(sentence(model.replaceSelectedItemYAML(QStringLiteral("  - trigger: \":b\"\n    replace: \"typed\""),
+                                                              *model.selectedSnippet())),
                        changedOutside);
          }},
     };
@@ -215,7 +221,7 @@ TEST_F(ItemFileOperations, TypedYAMLReplacesTheItemsLinesAndAnUnchangedTextRecor
 {
     select(base, 1);
     const QString typed = QStringLiteral("  - trigger: \":b\"\n    replace: \"typed\"\n    word: true\n");
-    EXPECT_EQ(model->replaceSelectedItemYAML(typed), std::nullopt);
+    EXPECT_EQ(sentence(model->replaceSelectedItemYAML(typed, *model->selectedSnippet())), std::nullopt);
     EXPECT_EQ(parts.read(base), "matches:\n"
                                 "  - trigger: \":a\"\n    replace: \"text of :a\"\n"
                                 "  - trigger: \":b\"\n    replace: \"typed\"\n    word: true\n"
@@ -225,18 +231,88 @@ TEST_F(ItemFileOperations, TypedYAMLReplacesTheItemsLinesAndAnUnchangedTextRecor
     ASSERT_EQ(model->undoStack().size(), 1);
     EXPECT_EQ(model->undoStack().last().name, QStringLiteral("Edit YAML"));
 
-    EXPECT_EQ(model->replaceSelectedItemYAML(model->selectedSnippet()->source), std::nullopt);
+    EXPECT_EQ(sentence(model->replaceSelectedItemYAML(model->selectedSnippet()->source, *model->selectedSnippet())),
+              std::nullopt);
     EXPECT_EQ(model->undoStack().size(), 1);
 
     const QByteArray before = parts.read(base);
-    const std::optional<QString> refused = model->replaceSelectedItemYAML(QStringLiteral("  - trigger: [\":b\"\n"));
+    const std::optional<QString> refused
+        = sentence(model->replaceSelectedItemYAML(QStringLiteral("  - trigger: [\":b\"\n"), *model->selectedSnippet()));
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->startsWith(QStringLiteral("Line "))) << refused->toStdString();
     EXPECT_EQ(parts.read(base), before);
     EXPECT_EQ(model->undoStack().size(), 1);
 
+    const Snippet shown = *model->selectedSnippet();
     model->setSelectedSnippetID(std::nullopt);
-    EXPECT_EQ(model->replaceSelectedItemYAML(typed), QStringLiteral("This item can't be changed."));
+    EXPECT_EQ(sentence(model->replaceSelectedItemYAML(typed, shown)), QStringLiteral("This item can't be changed."));
+}
+
+// Another program changed the file and the folder was read again while
+// the YAML edit was open: the model's copy is then their version, but the
+// typed lines replace only the ones the edit began from.
+TEST_F(ItemFileOperations, TypedYAMLReplacesOnlyTheLinesTheEditBeganFrom)
+{
+    const QString typed = QStringLiteral("  - trigger: \":b\"\n    replace: \"typed\"\n");
+    struct Case {
+        const char* name;
+        QByteArray outside;
+        // What Keep Mine leaves, and where the item is then.
+        std::optional<QByteArray> kept;
+        int index;
+    };
+    const QByteArray typedB = "  - trigger: \":b\"\n    replace: \"typed\"\n";
+    const QByteArray a = "matches:\n  - trigger: \":a\"\n    replace: \"text of :a\"\n";
+    const QByteArray c = "  - trigger: \":c\"\n    replace: \"text of :c\"\n";
+    const QList<Case> cases {
+        {"the item itself changed", QByteArray(plainItems({":a", ":b", ":c"})).replace("text of :b", "theirs"),
+         a + typedB + c, 1},
+        {"an item inserted above it", plainItems({":a", ":new", ":b", ":c"}),
+         a + "  - trigger: \":new\"\n    replace: \"text of :new\"\n" + typedB + c, 2},
+        {"the item removed", plainItems({":a", ":c"}), std::nullopt, 1},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        parts.write(base, plainItems({":a", ":b", ":c"}));
+        model->reload();
+        select(base, 1);
+        const Snippet begun = *model->selectedSnippet();
+        const qsizetype undoBefore = model->undoStack().size();
+        parts.write(base, example.outside);
+        model->reload();
+
+        const std::optional<EditError> refused = model->replaceSelectedItemYAML(typed, begun);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->kind(), EditError::Kind::changedOnDisk);
+        EXPECT_EQ(parts.read(base), example.outside);
+        EXPECT_EQ(model->undoStack().size(), undoBefore);
+
+        const std::optional<EditError> kept = model->keepMyItemYAML(typed, begun);
+        if (!example.kept) {
+            // Nothing is written over another item.
+            EXPECT_EQ(sentence(kept), QStringLiteral("Your version was not saved: the item you were editing can no "
+                                                     "longer be found in match/base.yml."));
+            EXPECT_EQ(parts.read(base), example.outside);
+            continue;
+        }
+        EXPECT_EQ(sentence(kept), std::nullopt);
+        EXPECT_EQ(parts.read(base), *example.kept);
+        EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {base, example.index}));
+        EXPECT_EQ(model->undoStack().last().name, QStringLiteral("Edit YAML"));
+    }
+}
+
+TEST_F(ItemFileOperations, LoadingTheirVersionOfATypedItemSelectsItWhereItMoved)
+{
+    select(base, 1);
+    const Snippet begun = *model->selectedSnippet();
+    const QByteArray outside = plainItems({":new", ":a", ":b", ":c"});
+    parts.write(base, outside);
+
+    model->takeTheirItemYAML(begun);
+    EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {base, 2}));
+    EXPECT_EQ(openTrigger(), QStringLiteral(":b"));
+    EXPECT_EQ(parts.read(base), outside);
 }
 
 TEST_F(ItemFileOperations, AWholeFileIsReplacedOnlyWhenItParsesAndStillHoldsTheTextShown)

@@ -133,6 +133,45 @@ TEST_F(ItemListTest, ASearchListsEverySetsMatchesWithTheirSetsNames)
     EXPECT_EQ(model->rows(), rows);
 }
 
+// A keystroke picks its rows from the ones the search made first, among the
+// last keystroke's matches when it narrows them: typing on, deleting and
+// sorting while searching list what a search in a fresh model lists.
+TEST_F(ItemListTest, TypingDeletingAndSortingASearchListWhatAFreshSearchLists)
+{
+    Snippet labelled = item("match/base.yml", 2, {":b"}, "ab two");
+    labelled.label = QStringLiteral("Cab");
+    const QList<SnippetSet> sets {
+        set("base.yml", {item("match/base.yml", 0, {":ab"}, "zeta one"), item("match/base.yml", 1, {":abc"}, "alpha"),
+                         labelled, item("match/base.yml", 3, {":x"}, "abc")}),
+        set("work.yml", {item("match/work.yml", 0, {":abd"}, "beta one"), item("match/work.yml", 1, {":c"}, "one")})};
+    model->setSets(sets);
+    const auto freshRows = [&](const QString& query) {
+        test::ModelParts freshParts;
+        const std::unique_ptr<AppModel> fresh = freshParts.makeModel();
+        fresh->setSets(sets);
+        fresh->setSortOrder(model->sortOrder());
+        fresh->setSearchText(query);
+        return idsOf(fresh->rows());
+    };
+    const QList<std::pair<QString, QList<RowSortKey>>> steps {
+        {"a", {}},
+        {"ab", {}},
+        {"abc", {}},
+        {"ab", {}},
+        {"ab o", {}},
+        {"ab on", {{RowSortKey::Column::expansion, Qt::DescendingOrder}}},
+        {"ab one", {{RowSortKey::Column::expansion, Qt::DescendingOrder}}},
+        {"ab one", {{RowSortKey::Column::abbreviation, Qt::AscendingOrder}}},
+        {"b", {{RowSortKey::Column::description, Qt::AscendingOrder}}},
+        {"\"b t\"", {{RowSortKey::Column::description, Qt::AscendingOrder}}},
+    };
+    for (const auto& [query, order] : steps) {
+        model->setSortOrder(order);
+        model->setSearchText(query);
+        EXPECT_EQ(idsOf(model->rows()), freshRows(query)) << query.toStdString();
+    }
+}
+
 TEST_F(ItemListTest, TheCacheKeepsFourListsAndDropsTheLeastRecentlyUsed)
 {
     QList<SnippetSet> sets;

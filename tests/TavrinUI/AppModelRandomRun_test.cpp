@@ -356,7 +356,7 @@ private:
             const std::optional<Snippet> selected = m_model->selectedSnippet();
             if (!selected || !m_model->canEditSelectedItemYAML())
                 return {"no item YAML"};
-            (void)m_model->replaceSelectedItemYAML(selected->source + "\n    # noted");
+            (void)m_model->replaceSelectedItemYAML(selected->source + "\n    # noted", *selected);
             return {"item YAML", true};
         }
         const SnippetSet* found = anySet();

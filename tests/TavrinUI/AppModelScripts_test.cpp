@@ -137,8 +137,8 @@ TEST_F(ScriptsTest, ANewScriptTakesTheFirstFreeNameAndTheVariablePointsAtIt)
                                     {{QStringLiteral("inject_vars"), ParamValue::boolean(false)}}};
     ASSERT_EQ(model->scriptPathToWrite(ScriptLanguage::python, variable), "scripts/greet-3.py");
 
-    const std::optional<SnippetVariable> saved = model->saveScript(QStringLiteral("print(\"hi\")"),
-                                                                   ScriptLanguage::python, variable);
+    const std::optional<SnippetVariable> saved
+        = model->saveScript(QStringLiteral("print(\"hi\")"), ScriptLanguage::python, variable, std::nullopt);
     ASSERT_TRUE(saved);
     EXPECT_EQ(scratch.read("cf/scripts/greet-3.py"), "print(\"hi\")");
     EXPECT_EQ(scratch.mode("cf/scripts/greet-3.py"), 0644);
@@ -156,8 +156,8 @@ TEST_F(ScriptsTest, ANewScriptTakesTheFirstFreeNameAndTheVariablePointsAtIt)
 TEST_F(ScriptsTest, AMissingScriptsFolderIsCreated)
 {
     const SnippetVariable variable {QStringLiteral("greet"), QStringLiteral("script"), {}, {}};
-    const std::optional<SnippetVariable> saved = model->saveScript(QStringLiteral("echo hi"), ScriptLanguage::shell,
-                                                                   variable);
+    const std::optional<SnippetVariable> saved
+        = model->saveScript(QStringLiteral("echo hi"), ScriptLanguage::shell, variable, std::nullopt);
     ASSERT_TRUE(saved);
     EXPECT_EQ(scratch.read("cf/scripts/greet.sh"), "echo hi");
     EXPECT_EQ(args(*saved), (QStringList {"sh", "%CONFIG%/scripts/greet.sh"}));
@@ -171,23 +171,53 @@ TEST_F(ScriptsTest, SavingAgainKeepsTheFileWhateverTheNameAndWritesOnlyAChange)
     const SnippetVariable variable = scriptVariable(QStringLiteral("greet"), {"python3", "%CONFIG%/scripts/hello.py"});
     EXPECT_EQ(model->scriptPathToWrite(ScriptLanguage::python, variable), "scripts/hello.py");
 
-    EXPECT_EQ(model->saveScript(QStringLiteral("print(1)"), ScriptLanguage::python, variable), variable);
+    EXPECT_EQ(model->saveScript(QStringLiteral("print(1)"), ScriptLanguage::python, variable,
+                                model->scriptText(variable)), variable);
     EXPECT_EQ(scratch.modifiedNanoseconds("cf/scripts/hello.py"), modified);
     EXPECT_TRUE(backups().isEmpty());
     EXPECT_EQ(scratch.entries("cf/scripts"), QStringList {"hello.py"});
 
-    EXPECT_EQ(model->saveScript(QStringLiteral("print(2)"), ScriptLanguage::python, variable), variable);
+    EXPECT_EQ(model->saveScript(QStringLiteral("print(2)"), ScriptLanguage::python, variable,
+                                model->scriptText(variable)), variable);
     EXPECT_EQ(scratch.read("cf/scripts/hello.py"), "print(2)");
     EXPECT_EQ(backups().size(), 1);
     EXPECT_EQ(scratch.entries("cf/scripts"), QStringList {"hello.py"});
+}
+
+// The sheet showed the script; another program wrote the file since.
+TEST_F(ScriptsTest, AScriptChangedSinceTheSheetLoadedItIsNotOverwritten)
+{
+    const SnippetVariable variable = scriptVariable(QStringLiteral("greet"), {"python3", "%CONFIG%/scripts/greet.py"});
+    const struct {
+        const char* name;
+        std::optional<QByteArray> loaded; // none: there was no file to load
+        QByteArray outside;
+    } cases[] = {
+        {"changed", "print(1)", "print('theirs')"},
+        {"created", std::nullopt, "print('theirs')"},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.name);
+        QFile::remove(scratch.pathOf("cf/scripts/greet.py"));
+        if (example.loaded)
+            scratch.write("cf/scripts/greet.py", *example.loaded);
+        const std::optional<QString> loaded = model->scriptText(variable);
+        scratch.write("cf/scripts/greet.py", example.outside);
+        model->setAlertMessage(std::nullopt);
+
+        EXPECT_EQ(model->saveScript(QStringLiteral("print(2)"), ScriptLanguage::python, variable, loaded), std::nullopt);
+        EXPECT_EQ(model->alertMessage(), "The script could not be saved: The file was changed by another program.");
+        EXPECT_EQ(scratch.read("cf/scripts/greet.py"), example.outside);
+        EXPECT_TRUE(backups().isEmpty());
+    }
 }
 
 TEST_F(ScriptsTest, SwitchingTheLanguageWritesANewFileAndLeavesTheOld)
 {
     scratch.write("cf/scripts/greet.py", "print(1)");
     const SnippetVariable variable = scriptVariable(QStringLiteral("greet"), {"python3", "%CONFIG%/scripts/greet.py"});
-    const std::optional<SnippetVariable> saved = model->saveScript(QStringLiteral("echo 1"), ScriptLanguage::shell,
-                                                                   variable);
+    const std::optional<SnippetVariable> saved = model->saveScript(QStringLiteral("echo 1"), ScriptLanguage::shell, variable,
+                                                                   model->scriptText(variable));
     ASSERT_TRUE(saved);
     EXPECT_EQ(args(*saved), (QStringList {"sh", "%CONFIG%/scripts/greet.sh"}));
     EXPECT_EQ(scratch.read("cf/scripts/greet.sh"), "echo 1");
@@ -197,7 +227,8 @@ TEST_F(ScriptsTest, SwitchingTheLanguageWritesANewFileAndLeavesTheOld)
 TEST_F(ScriptsTest, ANameThatCantNameAFileIsRefusedBeforeAnythingIsWritten)
 {
     const SnippetVariable variable {QStringLiteral("x y"), QStringLiteral("script"), {}, {}};
-    EXPECT_EQ(model->saveScript(QStringLiteral("echo"), ScriptLanguage::shell, variable), std::nullopt);
+    EXPECT_EQ(model->saveScript(QStringLiteral("echo"), ScriptLanguage::shell, variable,
+                                model->scriptText(variable)), std::nullopt);
     EXPECT_EQ(model->alertMessage(),
               "“x y” can't be used as a script name. Use only letters, numbers and underscores.");
     EXPECT_TRUE(scratch.entries("cf").isEmpty());
@@ -205,7 +236,7 @@ TEST_F(ScriptsTest, ANameThatCantNameAFileIsRefusedBeforeAnythingIsWritten)
     model->setAlertMessage(std::nullopt);
     model->setConfigFolder(std::nullopt);
     EXPECT_EQ(model->saveScript(QStringLiteral("echo"), ScriptLanguage::shell,
-                                SnippetVariable {QStringLiteral("ok"), QStringLiteral("script"), {}, {}}),
+                                SnippetVariable {QStringLiteral("ok"), QStringLiteral("script"), {}, {}}, std::nullopt),
               std::nullopt);
     EXPECT_EQ(model->alertMessage(), std::nullopt);
 }
@@ -219,7 +250,8 @@ TEST_F(ScriptsTest, AScriptsFolderLinkedOutsideTheConfigFolderIsNeitherReadNorWr
 
     for (const SnippetVariable& variable : {existing, SnippetVariable {QStringLiteral("new"), QStringLiteral("script"), {}, {}}}) {
         model->setAlertMessage(std::nullopt);
-        EXPECT_EQ(model->saveScript(QStringLiteral("rm -rf ~"), ScriptLanguage::shell, variable), std::nullopt);
+        EXPECT_EQ(model->saveScript(QStringLiteral("rm -rf ~"), ScriptLanguage::shell, variable,
+                                    model->scriptText(variable)), std::nullopt);
         const QString path = model->scriptPathToWrite(ScriptLanguage::shell, variable);
         EXPECT_EQ(model->alertMessage(),
                   QStringLiteral("The script could not be saved: ") + path + " is outside the config folder.");
@@ -232,7 +264,8 @@ TEST_F(ScriptsTest, AScriptsFolderThatCantBeMadeIsReportedWithTheSystemsReason)
 {
     scratch.write("cf/scripts", "a file, not a folder");
     const SnippetVariable variable {QStringLiteral("greet"), QStringLiteral("script"), {}, {}};
-    EXPECT_EQ(model->saveScript(QStringLiteral("echo"), ScriptLanguage::shell, variable), std::nullopt);
+    EXPECT_EQ(model->saveScript(QStringLiteral("echo"), ScriptLanguage::shell, variable,
+                                model->scriptText(variable)), std::nullopt);
     EXPECT_EQ(model->alertMessage(), "The script could not be saved: Not a directory.");
     EXPECT_EQ(scratch.read("cf/scripts"), "a file, not a folder");
 }

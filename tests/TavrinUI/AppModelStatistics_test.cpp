@@ -2,6 +2,7 @@
 #include "tests/TavrinUI/EditingFixture.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -120,6 +121,41 @@ TEST_F(StatisticsTest, AnUnreadableDatabaseFallsBackToEspansoStats)
     test::await(model->loadStatistics());
     EXPECT_EQ(model->statisticsSource(), StatisticsSource::database);
     EXPECT_EQ(model->statisticsNote(), std::nullopt);
+}
+
+// A database that never answers, or a stats.db that is no file SQLite can
+// read: the figures are tried from espanso stats, and without any the note
+// says why.
+TEST_F(StatisticsTest, ADatabaseThatCantAnswerSaysWhy)
+{
+    model->statisticsTimeLimit = std::chrono::milliseconds(200);
+    espanso.writeFile("output-stats", R"({"top": [], "total": 0, "unique": 0})");
+    espanso.runStatisticsSQL(R"(
+        INSERT INTO triggers (id, name) VALUES (1, ':a');
+        DROP TABLE expansions;
+        CREATE VIEW expansions(trigger_id, timestamp) AS
+            WITH RECURSIVE endless(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM endless)
+            SELECT 1, datetime('now') FROM endless;)");
+    test::await(model->loadStatistics());
+    EXPECT_EQ(model->usageReport(), UsageReport::empty());
+    EXPECT_EQ(model->statisticsSource(), StatisticsSource::command);
+    EXPECT_EQ(model->statisticsNote(),
+              "Espanso's statistics could not be read: the database took too long to answer.");
+    model->reloadEngineRecents();
+
+    const QString database = espanso.configFolder() + "/stats.db";
+    ASSERT_TRUE(QFile::remove(database));
+    ASSERT_TRUE(QFile::link("/dev/zero", database));
+    test::await(model->loadStatistics());
+    EXPECT_EQ(model->statisticsNote(), "The statistics could not be read: stats.db is not a regular file.");
+
+    // Tables Espanso doesn't write, and no answer from espanso stats.
+    ASSERT_TRUE(QFile::remove(database));
+    espanso.runStatisticsSQL("DROP TABLE expansions;");
+    espanso.writeFile("output-stats", "not what espanso prints");
+    test::await(model->loadStatistics());
+    EXPECT_EQ(model->statisticsNote(),
+              "The statistics could not be read: stats.db doesn’t hold the tables Espanso keeps them in.");
 }
 
 TEST_F(StatisticsTest, ALoadForAPeriodNoLongerShownChangesNothing)

@@ -270,6 +270,32 @@ TEST(ModelTeardown, AModelDestroyedWithTasksPendingNeitherCrashesNorWrites)
     settle();
 }
 
+// The model goes while its reload waits for the read of the reported file,
+// or for the sweep after it, and the event loop runs no more, as when
+// Tavrin quits: nothing would resume the reload, whose frame holds what was
+// read. It ends with the model (LeakSanitizer tells otherwise).
+TEST(ModelTeardown, AReloadWaitingWhenTheModelGoesEndsWithIt)
+{
+    for (const bool holdsTheRead : {true, false}) {
+        SCOPED_TRACE(holdsTheRead ? "read" : "sweep");
+        test::FolderModelParts parts;
+        parts.write("match/base.yml", matchFile({":a"}));
+        auto watching = parts.makeModel();
+        await(watching->load());
+        // The read opens only the reported file; the sweep lists config/.
+        if (holdsTheRead)
+            parts.files->gateOpensOf(QStringLiteral("/cf/match/base.yml"));
+        parts.files->close();
+        parts.write("match/base.yml", matchFile({":a", ":b"}));
+        parts.changed("match/base.yml");
+        ASSERT_TRUE(waitUntil([&] { return parts.files->arrivals() == 1; }));
+        EXPECT_EQ(watching->sets().first().snippets.size(), holdsTheRead ? 1 : 2);
+        watching.reset();
+        parts.files->open();
+        folderReadPool().waitForDone();
+    }
+}
+
 // Two sets that share a trigger, a set in a subfolder, a package and a
 // config file, loaded by two models that show the first item: one follows
 // the watch, the twin (watched by nobody) loads the whole folder again.

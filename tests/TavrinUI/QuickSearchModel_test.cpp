@@ -1,4 +1,5 @@
 #include "EspansoCLI/ProcessRunner.h"
+#include "ConfigStore/ConfigFileParser.h"
 #include "Platform/FakeInsertionDevice.h"
 #include "TavrinUI/QuickSearchModel.h"
 #include "tests/TavrinUI/ModelTesting.h"
@@ -200,7 +201,7 @@ TEST_F(QuickSearchTest, APlainItemIsPastedIntoTheWindowInFrontAndRemembered)
     EXPECT_EQ(hides, 1);
 
     waitOutAPaste();
-    EXPECT_EQ(device->calls, (QStringList {"activate 7", "snapshot", "write Hello there", "paste", "restore"}));
+    EXPECT_EQ(device->calls, (QStringList {"activate 7", "snapshot", "write Hello there", "paste Ctrl+V", "restore"}));
     EXPECT_EQ(device->readString(), "mine");
     test::await(std::move(task));
     EXPECT_FALSE(search->isInserting());
@@ -215,7 +216,7 @@ TEST_F(QuickSearchTest, TheCursorMarkerBecomesLeftArrowPresses)
     auto task = search->insert();
     advance(200ms);
     advance(80ms);
-    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write ()", "paste", "left 1"}));
+    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write ()", "paste Ctrl+V", "left 1"}));
     advance(250ms);
     test::await(std::move(task));
 }
@@ -285,6 +286,61 @@ TEST_F(QuickSearchTest, AFailedInsertionBringsThePanelBackWithItsSentence)
     }
 }
 
+TEST_F(QuickSearchTest, TheConfigOfTheWindowInFrontDecidesHowTheTextGoesIn)
+{
+    Snippet typedItem = item(base, 4, {":keys"}, "By keys");
+    typedItem.options.forceMode = ForceMode::keys;
+    model->setSets({test::set("base.yml", {item(base, 0, {":hi"}, "Hello there"), typedItem})});
+    model->setConfigFiles({
+        ConfigFileParser::parse("paste_shortcut: CTRL+ALT+V\n", "config/default.yml", "/c/config/default.yml"),
+        ConfigFileParser::parse("filter_class: Gedit\npaste_shortcut: SHIFT+INSERT\n", "config/gedit.yml",
+                                "/c/config/gedit.yml"),
+        ConfigFileParser::parse("filter_class: Kate\npaste_shortcut: CTRL+MIDDLE\n", "config/kate.yml",
+                                "/c/config/kate.yml"),
+    });
+    device->identities = {{7, {"xterm", "XTerm", "bash", std::nullopt}},
+                          {8, {"gedit", "Gedit", "notes.txt", std::nullopt}},
+                          {9, {"mousepad", "Mousepad", "notes.txt", std::nullopt}}};
+    const struct {
+        InsertionDevice::WindowID window;
+        const char* query;
+        const char* hint;
+        QStringList calls;
+    } cases[] = {
+        {7, "Hello", "types the text", {"type Hello there", "keyboard back"}},
+        {8, "Hello", "pastes the text", {"snapshot", "write Hello there", "paste Shift+Insert", "restore"}},
+        {9, "Hello", "pastes the text", {"snapshot", "write Hello there", "paste Ctrl+Alt+V", "restore"}},
+        {9, ":keys", "types the text", {"type By keys", "keyboard back"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        device->focusedWindow = c.window;
+        device->calls.clear();
+        search->reset();
+        find(c.query);
+        EXPECT_EQ(search->selectionHint(), c.hint);
+        auto task = search->insert();
+        waitOutAPaste();
+        test::await(std::move(task));
+        EXPECT_EQ(device->calls, c.calls);
+        EXPECT_EQ(search->message(), std::nullopt);
+        EXPECT_EQ(device->readString(), "mine");
+    }
+
+    // A shortcut that can't be read: nothing happens, and the panel says why.
+    device->focusedWindow = 10;
+    device->identities.insert(10, {"kate", "Kate", "notes.txt", std::nullopt});
+    device->calls.clear();
+    search->reset();
+    find("Hello");
+    test::await(search->insert());
+    EXPECT_EQ(search->message(),
+              "Tavrin can't read the paste shortcut “CTRL+MIDDLE” in config/kate.yml, so nothing was pasted.");
+    EXPECT_TRUE(device->calls.isEmpty());
+    EXPECT_EQ(hides, 4);
+    EXPECT_FALSE(search->isInserting());
+}
+
 TEST_F(QuickSearchTest, ResetEmptiesTheSearchAndNotesTheWindowInFront)
 {
     find(":hi");
@@ -338,7 +394,7 @@ TEST_F(QuickSearchWithEspanso, AnItemForAStoppedEspansoTouchesNoClipboard)
     auto plain = search->insert();
     waitOutAPaste();
     test::await(std::move(plain));
-    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write Hello there", "paste", "restore"}));
+    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write Hello there", "paste Ctrl+V", "restore"}));
 }
 
 TEST_F(QuickSearchWithEspanso, ARunningEspansoIsAskedToExpandThePastedAbbreviation)
@@ -349,7 +405,7 @@ TEST_F(QuickSearchWithEspanso, ARunningEspansoIsAskedToExpandThePastedAbbreviati
     EXPECT_TRUE(search->isInserting());
     waitOutAPaste();
     test::await(std::move(task));
-    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write :today", "paste", "restore"}));
+    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write :today", "paste Ctrl+V", "restore"}));
     EXPECT_EQ(espanso.lastArguments(), (QStringList {"match", "exec", "--trigger=:today"}));
     EXPECT_EQ(search->message(), std::nullopt);
     EXPECT_EQ(model->recentUses().size(), 1);

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <memory>
 #include <stdexcept>
 
@@ -92,6 +93,50 @@ QCoro::Task<QString> awaitFailingWork()
 TEST(ReadThreadTask, AFailureOfTheWorkIsThrownWhereItIsAwaited)
 {
     EXPECT_EQ(await(awaitFailingWork()), "unreadable");
+}
+
+// Work that waits on the read thread until the test lets it end.
+ReadThreadTask<int> heldWork(std::shared_ptr<std::latch> released, CoroutineWaits* waits)
+{
+    return ReadThreadTask<int>(
+        [released] {
+            released->wait();
+            return 7;
+        },
+        waits);
+}
+
+QCoro::Task<> awaitHeldWork(std::shared_ptr<std::latch> released, CoroutineWaits* waits, QList<int>* results)
+{
+    results->append(co_await heldWork(std::move(released), waits));
+}
+
+// Its owner gone, a coroutine is not left waiting for work whose end no
+// event loop may deliver: it resumes at once with nothing, and the work's
+// end, when it comes, resumes nothing.
+TEST(ReadThreadTask, TheEndOfTheWaitsOwnerResumesTheCoroutineAtOnceWithNothing)
+{
+    auto owner = std::make_unique<QObject>();
+    auto* waits = new CoroutineWaits(owner.get());
+    const auto released = std::make_shared<std::latch>(1);
+    QList<int> results;
+    QCoro::Task<> task = awaitHeldWork(released, waits, &results);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(results.isEmpty());
+
+    owner.reset();
+    EXPECT_TRUE(task.isReady());
+    EXPECT_EQ(results, QList<int> {0});
+    released->count_down();
+    folderReadPool().waitForDone();
+    test::settle();
+    EXPECT_EQ(results, QList<int> {0});
+
+    // Without the owner's end, the work's result arrives.
+    QObject stays;
+    const auto free = std::make_shared<std::latch>(0);
+    await(awaitHeldWork(free, new CoroutineWaits(&stays), &results));
+    EXPECT_EQ(results, (QList<int> {0, 7}));
 }
 
 // Records the order its events and the coroutine came in.

@@ -53,13 +53,13 @@ TEST_F(TextInserterTest, PastesAfterTheFocusDelayAndGivesBothFormatsBackLater)
     advance(199ms);
     EXPECT_TRUE(device->calls.isEmpty());
     advance(1ms);
-    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write hello", "paste"}));
+    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write hello", "paste Ctrl+V"}));
     EXPECT_EQ(device->readString(), "hello");
 
     advance(249ms);
     EXPECT_EQ(device->calls.size(), 3);
     advance(1ms);
-    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write hello", "paste", "restore"}));
+    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write hello", "paste Ctrl+V", "restore"}));
     EXPECT_EQ(device->clipboard, twoFormats);
     EXPECT_TRUE(finish(task));
 }
@@ -70,7 +70,7 @@ TEST_F(TextInserterTest, AnEmptyClipboardIsEmptyAgainAndNoFocusDelaySkipsTheFirs
     inserter.timing.focusDelay = 0ms;
     auto task = inserter.insert("hello", -2, false, {});
     advance(0ms);
-    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write hello", "paste"}));
+    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write hello", "paste Ctrl+V"}));
     advance(250ms);
     EXPECT_EQ(device->calls.last(), "restore"); // no cursor moves for a negative count
     EXPECT_EQ(device->clipboard, ClipboardSnapshot {});
@@ -82,7 +82,7 @@ TEST_F(TextInserterTest, CursorMovesFollowThePasteAfterTheirOwnWait)
     auto task = inserter.insert("(|)", 3, false, {});
     advance(200ms);
     advance(79ms);
-    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write (|)", "paste"}));
+    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write (|)", "paste Ctrl+V"}));
     advance(1ms);
     EXPECT_EQ(device->calls.last(), "left 3");
     advance(249ms);
@@ -102,7 +102,7 @@ TEST_F(TextInserterTest, HeldModifiersDelayThePasteAndPastTheirTimeOutLeaveTheCl
         advance(20ms);
     EXPECT_TRUE(device->calls.isEmpty());
     advance(20ms);
-    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write a", "paste"}));
+    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write a", "paste Ctrl+V"}));
     advance(250ms);
     EXPECT_TRUE(finish(released));
 
@@ -145,7 +145,7 @@ TEST_F(TextInserterTest, EngineModeRestoresThenRunsTheActionOnce)
     advance(200ms);
     EXPECT_EQ(actionRuns, 0);
     advance(250ms);
-    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write :x", "paste", "restore"})); // cursor moves ignored
+    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write :x", "paste Ctrl+V", "restore"})); // cursor moves ignored
     EXPECT_EQ(actionRuns, 1);
     EXPECT_EQ(device->clipboard, twoFormats);
     EXPECT_TRUE(finish(task));
@@ -193,7 +193,7 @@ TEST_F(TextInserterTest, TheTargetWindowGetsTheFocusBackAndAWindowTakingItGetsNo
     EXPECT_EQ(device->calls, QStringList {"activate 7"});
     advance(200ms);
     advance(250ms);
-    EXPECT_EQ(device->calls, (QStringList {"activate 7", "snapshot", "write hello", "paste", "restore"}));
+    EXPECT_EQ(device->calls, (QStringList {"activate 7", "snapshot", "write hello", "paste Ctrl+V", "restore"}));
     EXPECT_TRUE(finish(pasted));
 
     device->calls.clear();
@@ -204,6 +204,103 @@ TEST_F(TextInserterTest, TheTargetWindowGetsTheFocusBackAndAWindowTakingItGetsNo
     EXPECT_EQ(device->calls, (QStringList {"activate 7", "snapshot", "write hello"}));
     EXPECT_EQ(device->readString(), "hello"); // left for the user to paste
     EXPECT_EQ(actionRuns, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextInserterTest, APasteShortcutOtherThanCtrlVIsPressedAsGiven)
+{
+    auto task = inserter.insert("hello", 0, false, {}, std::nullopt,
+                                InsertionMethod::paste(QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert)));
+    advance(200ms);
+    advance(250ms);
+    EXPECT_EQ(device->calls, (QStringList {"snapshot", "write hello", "paste Shift+Insert", "restore"}));
+    EXPECT_TRUE(finish(task));
+}
+
+TEST_F(TextInserterTest, TypingLeavesTheClipboardAloneAndGivesTheKeyboardBackOnceTheKeysAreRead)
+{
+    auto task = inserter.insert("(é€\n)", 1, false, {}, 7, InsertionMethod::typing());
+    advance(200ms);
+    EXPECT_EQ(device->calls, (QStringList {"activate 7", "type (é€\n)"}));
+    advance(249ms);
+    EXPECT_EQ(device->calls.size(), 2);
+    // Typed keys are read in order: the cursor moves at once.
+    advance(1ms);
+    EXPECT_EQ(device->calls, (QStringList {"activate 7", "type (é€\n)", "keyboard back", "left 1"}));
+    EXPECT_EQ(device->clipboard, twoFormats);
+    EXPECT_TRUE(finish(task));
+}
+
+TEST_F(TextInserterTest, ALongTextIsTypedInRoundsAsTheSpareKeysAllow)
+{
+    device->typeLimit = 2;
+    device->focusedWindow = 7;
+    auto task = inserter.insert("abcde", 0, false, {}, 7, InsertionMethod::typing());
+    for (int round = 0; round < 4; ++round)
+        advance(250ms);
+    EXPECT_EQ(device->calls, (QStringList {"type ab", "keyboard back", "type cd", "keyboard back", "type e",
+                                           "keyboard back"}));
+    EXPECT_TRUE(finish(task));
+}
+
+TEST_F(TextInserterTest, TypingThatStopsSaysSoAndLeavesTheTextOnTheClipboard)
+{
+    const QString partway =
+        "Another window took the focus, so only part of the text was typed. The text is on the clipboard.";
+    const QString noKey =
+        "The keyboard has no free key to type this text with, so nothing was typed. The text is on the clipboard.";
+    const QString noKeyLeft = "The keyboard has no free key for the rest of the text, so only part of it was typed. "
+                              "The text is on the clipboard.";
+    const struct {
+        const char* name;
+        std::function<void(FakeInsertionDevice&)> arrange;
+        std::function<void(FakeInsertionDevice&)> afterFirstRound;
+        InsertionError error;
+        QStringList presses;
+    } cases[] = {
+        {"focus taken before", [](FakeInsertionDevice& d) { d.focusThief = 9; }, {}, InsertionError::focusLost(), {}},
+        {"focus taken between rounds", [](FakeInsertionDevice& d) { d.typeLimit = 2; },
+         [](FakeInsertionDevice& d) { d.focusThief = 9; }, InsertionError::typingStopped(partway), {"type ab"}},
+        {"no spare key at all", [](FakeInsertionDevice& d) { d.typeLimit = 0; }, {},
+         InsertionError::typingStopped(noKey), {}},
+        {"no spare key left", [](FakeInsertionDevice& d) { d.typeLimit = 2; },
+         [](FakeInsertionDevice& d) { d.typeLimit = 0; }, InsertionError::typingStopped(noKeyLeft), {"type ab"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device = std::make_shared<FakeInsertionDevice>();
+        device->clipboard = twoFormats;
+        device->focusedWindow = 7;
+        inserter.device = device;
+        c.arrange(*device);
+        auto task = inserter.insert("abcd", 2, false, {}, 7, InsertionMethod::typing());
+        advance(200ms);
+        if (c.afterFirstRound)
+            c.afterFirstRound(*device);
+        for (int round = 0; round < 3; ++round)
+            advance(250ms);
+        EXPECT_EQ(finish(task), std::unexpected(c.error));
+        QStringList presses = device->calls;
+        presses.removeIf([](const QString& call) {
+            return !call.startsWith("type ") && !call.startsWith("left ") && !call.startsWith("paste ");
+        });
+        EXPECT_EQ(presses, c.presses);
+        EXPECT_EQ(device->readString(), "abcd");
+    }
+}
+
+TEST_F(TextInserterTest, AnAbbreviationForEspansoCanBeTypedToo)
+{
+    auto task = inserter.insert(":x", 0, true, action({}), std::nullopt, InsertionMethod::typing());
+    advance(200ms);
+    EXPECT_EQ(actionRuns, 0);
+    advance(250ms);
+    EXPECT_EQ(device->calls, (QStringList {"type :x", "keyboard back"}));
+    EXPECT_EQ(actionRuns, 1);
+    EXPECT_TRUE(finish(task));
 }
 
 } // namespace

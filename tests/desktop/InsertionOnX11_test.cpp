@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace tavrin;
 using namespace std::chrono_literals;
 
@@ -117,6 +119,51 @@ TEST_F(InsertionOnX11, PastesIntoAnotherProgramAndGivesItsClipboardBack)
     EXPECT_TRUE(formats.contains("text/plain=" + QByteArray("theirs").toHex())) << formats.toStdString();
     EXPECT_TRUE(formats.contains("text/html=" + QByteArray("<b>theirs</b>").toHex())) << formats.toStdString();
     EXPECT_FALSE(formats.contains(X11InsertionDevice::transientType)) << formats.toStdString();
+    EXPECT_FALSE(formats.contains(X11InsertionDevice::passwordManagerHint)) << formats.toStdString();
+}
+
+TEST_F(InsertionOnX11, TheInsertedTextAsksClipboardManagersToKeepNoCopy)
+{
+    TextField field;
+    device->writeText(QStringLiteral("secret"));
+    field.waitFor("changed");
+    field.send("formats");
+    const QStringList formats = field.waitFor("formats ").mid(8).split(u',');
+    EXPECT_TRUE(formats.contains("text/plain=" + QByteArray("secret").toHex())) << formats.join(u',').toStdString();
+    EXPECT_TRUE(formats.contains(X11InsertionDevice::passwordManagerHint + "=" + QByteArray("secret").toHex()))
+        << formats.join(u',').toStdString();
+    // Empty, as the nspasteboard.org convention has it.
+    EXPECT_TRUE(formats.contains(X11InsertionDevice::transientType + "=")) << formats.join(u',').toStdString();
+}
+
+TEST_F(InsertionOnX11, TypesIntoAnotherProgramWhatTheLayoutLacksAndPastCapsLock)
+{
+    const auto locked = [] {
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11->connection();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_query_pointer_reply_t* pointer =
+            xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+        const bool on = pointer && (pointer->mask & XCB_MOD_MASK_LOCK);
+        std::free(pointer);
+        return on;
+    };
+    TextField field;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device->activeWindow() == field.window; }, 5000));
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "Caps_Lock"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor(locked, 5000));
+
+    const TextInserter inserter {device, clock, InsertionTiming {}};
+    EXPECT_TRUE(finish(inserter.insert(QStringLiteral("Grüße é€ (x)"), 1, false, {}, field.window,
+                                       InsertionMethod::typing())));
+    EXPECT_EQ(field.waitFor("text Grüße é€ (x)"), "text Grüße é€ (x)");
+    EXPECT_TRUE(locked());
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "Caps_Lock"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !locked(); }, 5000));
+
+    // The cursor went back one place.
+    ASSERT_EQ(QProcess::execute("xdotool", {"type", "y"}), 0);
+    EXPECT_EQ(field.waitFor("text Grüße é€ (xy"), "text Grüße é€ (xy)");
 }
 
 TEST_F(InsertionOnX11, AClipboardOfManyFormatsIsSavedUpToTheLimit)
@@ -163,6 +210,27 @@ TEST_F(InsertionOnX11, TheSelectionIsReadFromTheOtherProgram)
     field.waitFor("text picked words");
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "ctrl+a"}), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return device->selectedText() == QStringLiteral("picked words"); }, 5000));
+}
+
+TEST_F(InsertionOnX11, TheWindowInFrontIsTheOneTheKeyboardFocusIsIn)
+{
+    TextField named;
+    TextField focused;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device->activeWindow() == focused.window; }, 5000));
+    // The window manager names a window the focus has not reached (or one
+    // gone whose number a new window took).
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_intern_atom_reply_t* active =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr);
+    ASSERT_TRUE(active);
+    const auto stale = xcb_window_t(named.window);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, active->atom, XCB_ATOM_WINDOW, 32, 1, &stale);
+    std::free(active);
+    xcb_flush(connection);
+    EXPECT_EQ(device->activeWindow(), focused.window);
+    EXPECT_EQ(device->identity(focused.window)->appClass, "TextFieldProgram");
 }
 
 TEST_F(InsertionOnX11, AnotherWindowTakingTheFocusGetsNothingPasted)

@@ -1,5 +1,6 @@
 #include "TavrinUI/Views/Apps/AppOptionRow.h"
 
+#include "SnippetModel/EngineOption.h"
 #include "SnippetModel/UnicodeText.h"
 #include "TavrinUI/Views/Widgets/NumberField.h"
 #include "TavrinUI/Views/Widgets/Tag.h"
@@ -9,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <limits>
 
 namespace tavrin {
 
@@ -115,7 +118,15 @@ void AppOptionRow::commit()
         showProblem();
         return;
     }
-    m_change(ConfigValue::integer(*number));
+    // Within the range Settings gives the same key.
+    m_change(ConfigValue::integer(std::min(*number, highestValue(m_key))));
+}
+
+qint64 AppOptionRow::highestValue(const QString& key)
+{
+    const std::optional<EngineOption> option = EngineOption::named(key);
+    const auto* number = option ? std::get_if<EngineOption::Number>(&option->kind) : nullptr;
+    return number ? number->upperBound : std::numeric_limits<qint64>::max();
 }
 
 void AppOptionRow::showProblem()

@@ -38,8 +38,11 @@ public:
 
     // What Return does: an empty field removes the key, the backend and the
     // paste shortcut take any text, the other keys a whole number of zero
-    // or more; anything else shows "Enter a whole number." and writes nothing.
+    // or more, lowered to the highest the Settings window allows for the
+    // key; anything else shows "Enter a whole number." and writes nothing.
     void commit();
+    // The highest number the option catalogue allows for the key.
+    static qint64 highestValue(const QString& key);
 
     // The backend's choices: "Inherited" (with the default file's backend),
     // "Auto", "Clipboard", "Inject", and the file's own value when it is

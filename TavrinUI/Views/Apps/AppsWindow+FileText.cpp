@@ -1,5 +1,6 @@
 #include "TavrinUI/Views/Apps/AppsWindow.h"
 
+#include "ConfigStore/AppConfigEditor.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/Widgets/SettingsCard.h"
 #include "TavrinUI/Views/Widgets/SymbolIcon.h"
@@ -44,9 +45,10 @@ QString AppsWindow::overlapText(const AppOverlap& overlap, const QString& appNam
 {
     if (!overlap.isCertain)
         return overlap.path + QStringLiteral(" may also match ") + appName;
+    // Espanso takes the first matching file in the order the folder is
+    // read, which no sorting of the names foretells.
     return overlap.path + QStringLiteral(" also matches ") + appName
-           + (overlap.wins ? QStringLiteral(" and sorts first, so Espanso uses it instead")
-                           : QStringLiteral("; this file sorts first and is used"));
+           + QStringLiteral("; Espanso uses only one of these files, and which one is not fixed");
 }
 
 std::unique_ptr<QTextDocument> AppsWindow::styledFileText(const QString& text, const QPalette& palette)
@@ -108,11 +110,12 @@ QWidget* AppsWindow::overlapReport(const ConfigFile& file, const QString& name,
     column->setSpacing(2);
     for (const AppOverlap& overlap : *overlaps) {
         column->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), overlapText(overlap, name),
-                                      overlap.wins ? ViewStyle::red(palette()) : ViewStyle::orange(palette())),
+                                      overlap.isCertain ? ViewStyle::red(palette()) : ViewStyle::orange(palette())),
                           0, Qt::AlignRight);
     }
     report->setToolTip(QStringLiteral(
-        "Espanso uses one application config at a time: the first that matches, in file-name order."));
+        "Espanso uses one application config at a time: the first that matches in the order it reads the folder, "
+        "which can change from one start to the next."));
     return report;
 }
 
@@ -123,36 +126,42 @@ QWidget* AppsWindow::fileSection(const ConfigFile& file, const QString& name, co
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
-    auto* heading = new QHBoxLayout;
-    QLabel* title = ViewStyle::secondaryLine(QStringLiteral("Generated file"), 11, nullptr);
+    // Only a file the Apps window made is called generated: the user's own
+    // is theirs.
+    const QString text = m_model.yamlText(file.path);
+    const QString heading = AppConfigEditor::isWrittenByTavrin(text) ? QStringLiteral("Generated file")
+                                                                     : QStringLiteral("Config file");
+    auto* headingRow = new QHBoxLayout;
+    QLabel* title = ViewStyle::secondaryLine(heading, 11, nullptr);
+    title->setObjectName(QStringLiteral("fileHeading"));
     title->setFont(ViewStyle::font(11, QFont::DemiBold));
-    heading->addWidget(title, 0, Qt::AlignTop);
-    heading->addStretch(1);
+    headingRow->addWidget(title, 0, Qt::AlignTop);
+    headingRow->addStretch(1);
     QWidget* report = overlapReport(file, name, executable);
     report->setObjectName(QStringLiteral("overlapReport"));
-    heading->addWidget(report);
-    layout->addLayout(heading);
+    headingRow->addWidget(report);
+    layout->addLayout(headingRow);
 
     auto* box = new SettingsCard;
-    auto* text = new QTextEdit;
-    text->setObjectName(QStringLiteral("fileText"));
-    text->setAccessibleName(QStringLiteral("Generated file"));
-    text->setReadOnly(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text->setFrameShape(QFrame::NoFrame);
-    text->setLineWrapMode(QTextEdit::NoWrap);
-    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text->viewport()->setAutoFillBackground(false);
-    text->setAttribute(Qt::WA_TranslucentBackground);
-    text->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
-    std::unique_ptr<QTextDocument> document = styledFileText(m_model.yamlText(file.path), palette());
+    auto* shown = new QTextEdit;
+    shown->setObjectName(QStringLiteral("fileText"));
+    shown->setAccessibleName(heading);
+    shown->setReadOnly(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    shown->setFrameShape(QFrame::NoFrame);
+    shown->setLineWrapMode(QTextEdit::NoWrap);
+    shown->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    shown->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    shown->viewport()->setAutoFillBackground(false);
+    shown->setAttribute(Qt::WA_TranslucentBackground);
+    shown->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    std::unique_ptr<QTextDocument> document = styledFileText(text, palette());
     document->setDocumentMargin(0);
-    document->setParent(text);
-    text->setDocument(document.release());
-    text->setFixedHeight(int(text->document()->size().height()) + 2);
+    document->setParent(shown);
+    shown->setDocument(document.release());
+    shown->setFixedHeight(int(shown->document()->size().height()) + 2);
     box->rows()->setContentsMargins(12, 12, 12, 12);
-    box->addRow(text);
+    box->addRow(shown);
     layout->addWidget(box);
 
     if (file.problem) {

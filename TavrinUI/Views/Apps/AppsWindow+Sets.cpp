@@ -173,6 +173,9 @@ QWidget* AppsWindow::appDetail(const ConfigFile& file)
 {
     const std::optional<AppIdentity> found = identity(file);
     const QString name = title(file);
+    // The sentences about typing into the application name no file: where
+    // the filter names no one application, they speak of "the application".
+    const QString appName = found ? found->name : QStringLiteral("the application");
     const bool isDisabled = file.enable == false;
 
     auto* pane = new QWidget;
@@ -189,7 +192,7 @@ QWidget* AppsWindow::appDetail(const ConfigFile& file)
     m_turnAllOff = new QCheckBox(QStringLiteral("Turn all off"));
     m_turnAllOff->setObjectName(QStringLiteral("turnAllOff"));
     m_turnAllOff->setChecked(isDisabled);
-    m_turnAllOff->setToolTip(QStringLiteral("Writes enable: false, so nothing expands in ") + name
+    m_turnAllOff->setToolTip(QStringLiteral("Writes enable: false, so nothing expands in ") + appName
                              + QStringLiteral(". The choices below are kept."));
     connect(m_turnAllOff, &QCheckBox::clicked, this, [this, isDisabled, path = file.path](bool off) {
         m_turnAllOff->setChecked(isDisabled);
@@ -202,7 +205,7 @@ QWidget* AppsWindow::appDetail(const ConfigFile& file)
     layout->addWidget(optionsDisclosure(file, name));
     layout->addWidget(fileSection(file, name, found ? found->executable : std::nullopt));
     layout->addWidget(divider());
-    layout->addWidget(detectRow(name));
+    layout->addWidget(detectRow(appName));
     layout->addStretch(1);
     return pane;
 }

@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -90,7 +91,8 @@ AppsWindow::AppsWindow(AppModel& model, Environment environment, std::optional<Q
     : QWidget(parent)
     , m_model(model)
     , m_environment(std::move(environment))
-    , m_selection(selection ? std::move(selection) : std::optional(allOthersSelection))
+    , m_initialSelection(selection ? std::move(selection) : std::optional(allOthersSelection))
+    , m_selection(m_initialSelection)
 {
     if (!m_environment.workspace)
         m_environment.workspace = std::make_shared<DesktopWorkspace>();
@@ -114,9 +116,9 @@ AppsWindow::AppsWindow(AppModel& model, Environment environment, std::optional<Q
 
     m_alert = new ModelAlert(m_model, *this);
     for (auto signal : {&AppModel::configFilesChanged, &AppModel::setsChanged})
-        connect(&m_model, signal, this, &AppsWindow::rebuildList);
+        connect(&m_model, signal, this, &AppsWindow::refreshList);
     connect(&m_model, &AppModel::configFolderChanged, this, &AppsWindow::refreshButtons);
-    rebuildList();
+    refreshList();
     paintSecondaryTexts();
 }
 
@@ -211,11 +213,35 @@ void AppsWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    if (std::exchange(m_wasClosed, false))
+        startAfresh();
     // The window never loads a model that has loaded: changes on disk come
     // through the model's folder watch. A load while one runs returns at once.
     if (!m_model.hasLoaded())
         m_model.load();
     m_alert->refresh();
+}
+
+void AppsWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Sent to the taskbar, the window keeps what it shows; closed, it is
+    // opened again anew.
+    if (!event->spontaneous())
+        m_wasClosed = true;
+}
+
+void AppsWindow::startAfresh()
+{
+    // Applications installed or removed meanwhile are looked up again.
+    m_identities.clear();
+    m_installed.reset();
+    m_showsAdvanced = false;
+    m_selection = m_initialSelection;
+    // The pane is made again even where the model shows the same: its
+    // groups start closed.
+    m_shownDetail.reset();
+    refreshList();
 }
 
 void AppsWindow::changeEvent(QEvent* event)
@@ -295,39 +321,63 @@ QString AppsWindow::subtitle(bool isDisabled, int changes)
     return QString::number(changes) + QStringLiteral(" changes from default");
 }
 
-void AppsWindow::rebuildList()
+void AppsWindow::refreshList()
 {
     const QList<ConfigFile> configs = m_model.appConfigs();
-    m_isRebuilding = true;
-    m_list->clear();
-    const auto addRow = [this](const QString& selection, const AppRow::Content& content) {
-        auto* item = new QListWidgetItem(m_list);
-        item->setData(selectionRole, selection);
-        item->setData(Qt::AccessibleTextRole, content.title);
-        item->setData(Qt::AccessibleDescriptionRole, content.subtitle + (content.tag ? QStringLiteral(", ") + *content.tag : QString()));
-        auto* row = new AppRow(content);
-        item->setSizeHint(row->sizeHint());
-        m_list->setItemWidget(item, row);
-    };
-    addRow(allOthersSelection, {{},
-                                QStringLiteral("square.grid.2x2.fill"),
-                                configs.isEmpty() ? QStringLiteral("All Applications")
-                                                  : QStringLiteral("All Other Applications"),
-                                QStringLiteral("config/default.yml + file names"),
-                                std::nullopt});
+    QList<std::pair<QString, AppRow::Content>> rows;
+    rows.append({allOthersSelection,
+                 {{},
+                  QStringLiteral("square.grid.2x2.fill"),
+                  configs.isEmpty() ? QStringLiteral("All Applications") : QStringLiteral("All Other Applications"),
+                  QStringLiteral("config/default.yml + file names"),
+                  std::nullopt}});
     // Every set is matched against the default file's lists once, not once a row.
     const OverrideCounter counter = m_model.overrideCounter();
     for (const ConfigFile& file : configs) {
         const std::optional<AppIdentity> found = identity(file);
         const bool isDisabled = file.enable == false;
-        addRow(file.path, {found ? found->icon : QIcon(), QStringLiteral("app.dashed"), title(file),
-                           subtitle(isDisabled, isDisabled ? 0 : counter.count(file)),
-                           isDisabled ? std::optional(QStringLiteral("enable: false")) : std::nullopt});
+        rows.append({file.path,
+                     {found ? found->icon : QIcon(), QStringLiteral("app.dashed"), title(file),
+                      subtitle(isDisabled, isDisabled ? 0 : counter.count(file)),
+                      isDisabled ? std::optional(QStringLiteral("enable: false")) : std::nullopt}});
+    }
+
+    m_isRebuilding = true;
+    const auto show = [this](QListWidgetItem& item, const AppRow::Content& content) {
+        item.setData(Qt::AccessibleTextRole, content.title);
+        item.setData(Qt::AccessibleDescriptionRole,
+                     content.subtitle + (content.tag ? QStringLiteral(", ") + *content.tag : QString()));
+        auto* row = new AppRow(content);
+        item.setSizeHint(row->sizeHint());
+        m_list->setItemWidget(&item, row);
+    };
+    const bool hasTheSameRows = m_list->count() == rows.size() && [&] {
+        for (int i = 0; i < m_list->count(); ++i) {
+            if (m_list->item(i)->data(selectionRole).toString() != rows[i].first)
+                return false;
+        }
+        return true;
+    }();
+    if (hasTheSameRows) {
+        // A reload mostly changes nothing here, or a subtitle.
+        for (int i = 0; i < m_list->count(); ++i) {
+            QListWidgetItem& item = *m_list->item(i);
+            if (static_cast<AppRow*>(m_list->itemWidget(&item))->content() != rows[i].second)
+                show(item, rows[i].second);
+        }
+    } else {
+        m_list->clear();
+        for (const auto& [selection, content] : rows) {
+            auto* item = new QListWidgetItem(m_list);
+            item->setData(selectionRole, selection);
+            show(*item, content);
+        }
     }
     showSelection();
     m_isRebuilding = false;
     refreshButtons();
-    refreshDetail();
+    if (detailSource() != m_shownDetail)
+        refreshDetail();
 }
 
 void AppsWindow::showSelection()
@@ -370,6 +420,7 @@ void AppsWindow::refreshDetail()
     m_turnAllOff = nullptr;
     const std::optional<ConfigFile> selected = selectedConfig();
     QWidget* pane = selected ? appDetail(*selected) : allOthersDetail();
+    m_shownDetail = detailSource();
     keepTypedOptions(pane, typed);
     m_detailArea->setWidget(pane);
     m_detailArea->verticalScrollBar()->setValue(scrolled);
@@ -377,6 +428,24 @@ void AppsWindow::refreshDetail()
         if (auto* again = pane->findChild<QWidget*>(focused))
             again->setFocus();
     }
+}
+
+AppsDetailSource AppsWindow::detailSource()
+{
+    AppsDetailSource source;
+    source.file = selectedConfig();
+    source.defaults = m_model.defaultConfig();
+    source.hasAppConfigs = !m_model.appConfigs().isEmpty();
+    for (const SnippetSet& set : m_model.sets()) {
+        SetSwitchRow row = source.file ? setRow(set, *source.file, source.file->enable == false) : allOthersRow(set);
+        source.sets.append({set.kind, std::move(row)});
+    }
+    if (source.file) {
+        const std::optional<AppIdentity> found = identity(*source.file);
+        source.overlaps = m_model.overlaps(source.file->path, found ? found->executable : std::nullopt);
+        source.fileText = m_model.yamlText(source.file->path);
+    }
+    return source;
 }
 
 std::unique_ptr<QMenu> AppsWindow::rowMenu(const QString& path)

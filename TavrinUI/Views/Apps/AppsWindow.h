@@ -6,6 +6,7 @@
 #include "TavrinUI/AppOverlap.h"
 #include "TavrinUI/AppSetState.h"
 #include "TavrinUI/Views/Apps/AppIdentity.h"
+#include "TavrinUI/Views/Apps/AppsDetailSource.h"
 #include "TavrinUI/Views/Apps/SetSwitchRow.h"
 
 #include <QUrl>
@@ -84,7 +85,7 @@ public:
     std::optional<ConfigFile> selectedConfig() const;
 
     // The application the file names by its class, looked up once per
-    // class for the life of the window; none for a file that names no one
+    // class while the window is open; none for a file that names no one
     // application.
     std::optional<AppIdentity> identity(const ConfigFile& file);
     // The application's name, else the file name.
@@ -138,7 +139,8 @@ public:
 
     // The detail pane: all other applications when the selection names no
     // loaded app config, else the application's. Rebuilt from the model
-    // after every change; a control never keeps a value the file lacks.
+    // whenever what it shows changed; a control never keeps a value the
+    // file lacks.
     QScrollArea* detailArea() const { return m_detailArea; }
     QWidget* allOthersDetail();
     // A set's switch for every application without a file of its own: the
@@ -174,7 +176,10 @@ public:
         "applications.");
 
 protected:
+    // Each opening starts with the selection the window was made with,
+    // the Advanced group closed and fresh lookups of the applications.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -190,10 +195,13 @@ private:
     // key and stored value: a rebuilt row whose value did not change keeps it.
     static std::map<QString, QString> typedOptions(const QWidget* pane);
     static void keepTypedOptions(QWidget* pane, const std::map<QString, QString>& typed);
-    void rebuildList();
+    void startAfresh();
+    // Brings the rows in line with the model, changing only those that differ.
+    void refreshList();
     void showSelection();
     void refreshButtons();
     void refreshDetail();
+    AppsDetailSource detailSource();
     void fillAddMenu();
     void paintSecondaryTexts();
     static QString subtitle(bool isDisabled, int changes);
@@ -202,7 +210,9 @@ private:
 
     AppModel& m_model;
     Environment m_environment;
+    const std::optional<QString> m_initialSelection;
     std::optional<QString> m_selection;
+    bool m_wasClosed = false;
     std::map<QString, AppIdentity> m_identities;
     std::optional<QList<AppEntry>> m_installed;
     std::optional<QString> m_appAwaitingRemoval;
@@ -214,6 +224,8 @@ private:
     QMenu* m_addMenu = nullptr;
     AppSearchView* m_search = nullptr;
     QScrollArea* m_detailArea = nullptr;
+    // What the pane shown was made of.
+    std::optional<AppsDetailSource> m_shownDetail;
     QLabel* m_detailTitle = nullptr;
     QCheckBox* m_turnAllOff = nullptr;
     bool m_showsAdvanced = false;

@@ -1,6 +1,7 @@
 #include "TavrinUI/Views/DynamicContent/FieldEditor.h"
 
 #include "Platform/PlatformWords.h"
+#include "SnippetModel/Humanized.h"
 #include "SnippetModel/SnippetVariable.h"
 #include "TavrinUI/Views/DynamicContent/StringList.h"
 #include "TavrinUI/Views/Widgets/SegmentedButtons.h"
@@ -74,6 +75,10 @@ FieldEditor::FieldEditor(FieldRequest request, QSet<QString> takenNames, bool su
     m_name->setAccessibleName(QStringLiteral("Name"));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_field.name = text;
+        if (m_labelFollowsName) {
+            m_field.label = humanized(text);
+            m_label->setText(*m_field.label);
+        }
         refresh();
     });
     nameLayout->addWidget(m_name);
@@ -90,7 +95,13 @@ FieldEditor::FieldEditor(FieldRequest request, QSet<QString> takenNames, bool su
         m_label = new QLineEdit(*m_field.label, this);
         m_label->setAccessibleName(QStringLiteral("Label"));
         // An emptied label stays a label: only the short form has none.
-        connect(m_label, &QLineEdit::textEdited, this, [this](const QString& text) { m_field.label = text; });
+        connect(m_label, &QLineEdit::textEdited, this, [this](const QString& text) {
+            m_field.label = text;
+            m_labelFollowsName = false;
+        });
+        // A label that is only the name made readable follows a new name
+        // until the user writes one of their own.
+        m_labelFollowsName = !m_field.label->isEmpty() && *m_field.label == humanized(m_field.name);
         addRow(QStringLiteral("Label"), m_label, std::nullopt);
     }
     if (isPopUp())

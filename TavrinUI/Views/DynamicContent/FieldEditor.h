@@ -79,6 +79,7 @@ private:
     QLineEdit* m_name;
     QLabel* m_validation;
     QLineEdit* m_label = nullptr;
+    bool m_labelFollowsName = false;
     StringList* m_values = nullptr;
     QComboBox* m_defaultMenu = nullptr;
     QLineEdit* m_defaultText = nullptr;

@@ -211,7 +211,8 @@ void VariableSheet::save()
         return;
     SnippetVariable handed = m_variable;
     if (m_variable.type == scriptType) {
-        const std::optional<SnippetVariable> saved = m_model.saveScript(m_script, m_language, m_variable);
+        const std::optional<SnippetVariable> saved
+            = m_model.saveScript(m_script, m_language, m_variable, m_loadedScript);
         if (!saved) {
             // The sheet says it, with the model's reason; the model's alert
             // would only say it again behind the sheet.
@@ -235,7 +236,8 @@ void VariableSheet::loadScript()
         return;
     if (const std::optional<ScriptReference> reference = AppModel::scriptReference(m_request.variable))
         m_language = reference->language;
-    m_script = m_model.scriptText(m_request.variable.type, m_request.variable.params).value_or(QString());
+    m_loadedScript = m_model.scriptText(m_request.variable.type, m_request.variable.params);
+    m_script = m_loadedScript.value_or(QString());
 }
 
 void VariableSheet::setName(const QString& name)

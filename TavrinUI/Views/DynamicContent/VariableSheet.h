@@ -134,6 +134,8 @@ private:
 
     SnippetVariable m_variable;
     QString m_script;
+    // The text of the script file as loaded; none when it could not be read.
+    std::optional<QString> m_loadedScript;
     ScriptLanguage m_language = ScriptLanguage::python;
     std::optional<QString> m_testOutput;
     bool m_isTesting = false;

@@ -3,10 +3,12 @@
 #include "TavrinUI/Views/ItemEditor/ChipMetrics.h"
 #include "TavrinUI/Views/Widgets/SymbolIcon.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <cmath>
 
 namespace tavrin {
@@ -16,13 +18,40 @@ namespace {
 // The size a symbol is asked for: what an 11-point symbol stands tall.
 constexpr int symbolRequest = 13;
 
-// A symbolic icon recoloured in the ink, keeping its shape's alpha.
-QPixmap tinted(const QIcon& icon, QSize size, qreal devicePixelRatio, const QColor& ink)
+// Every chip in view is painted again when a line changes: a theme icon's
+// file read and tinted for each would cost more than all the rest of a
+// chip, so each symbol's size and tinted picture are made once (per
+// size, scale, ink and desktop theme).
+
+// The size the symbol's icon has when asked for a request's size; none
+// for an unknown symbol.
+QSize naturalSymbolSize(const QString& symbol)
 {
-    QPixmap pixmap = icon.pixmap(size, devicePixelRatio);
+    static QHash<QString, QSize> sizes;
+    const QString key = symbol + u'@' + QIcon::themeName();
+    auto found = sizes.find(key);
+    if (found == sizes.end()) {
+        const QIcon icon = symbolIcon(symbol);
+        found = sizes.insert(key, icon.isNull() ? QSize() : icon.actualSize(QSize(symbolRequest, symbolRequest)));
+    }
+    return *found;
+}
+
+// The symbol recoloured in the ink, keeping its shape's alpha.
+QPixmap tinted(const QString& symbol, QSize size, qreal devicePixelRatio, const QColor& ink)
+{
+    const QString key = QStringLiteral("tavrin.chip:%1:%2x%3@%4:%5:%6")
+                            .arg(symbol, QString::number(size.width()), QString::number(size.height()),
+                                 QString::number(devicePixelRatio), QString::number(ink.rgba()), QIcon::themeName());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = symbolIcon(symbol).pixmap(size, devicePixelRatio);
     QPainter painter(&pixmap);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(pixmap.rect(), ink);
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
@@ -45,9 +74,8 @@ ChipCell::Layout ChipCell::layout(const QRectF& frame) const
     layout.capsule = frame.adjusted(horizontalInset, verticalInset, -horizontalInset, -verticalInset);
     const qreal middle = layout.capsule.center().y();
 
-    const QIcon icon = symbolIcon(m_style.symbol);
-    if (!icon.isNull()) {
-        const QSizeF drawn = drawnSymbolSize(QSizeF(icon.actualSize(QSize(symbolRequest, symbolRequest))));
+    if (const QSize natural = naturalSymbolSize(m_style.symbol); natural.isValid()) {
+        const QSizeF drawn = drawnSymbolSize(QSizeF(natural));
         layout.symbol = QRectF(layout.capsule.left() + symbolMargin + (symbolBox - drawn.width()) / 2,
                                middle - drawn.height() / 2, drawn.width(), drawn.height());
     }
@@ -85,7 +113,7 @@ void ChipCell::drawChip(QPainter& painter, const QRectF& frame, const QPalette& 
     const QColor inkColour = ink(base, palette);
     if (parts.symbol) {
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-        const QPixmap symbol = tinted(symbolIcon(m_style.symbol), parts.symbol->size().toSize(), ratio, inkColour);
+        const QPixmap symbol = tinted(m_style.symbol, parts.symbol->size().toSize(), ratio, inkColour);
         painter.drawPixmap(*parts.symbol, symbol, QRectF(symbol.rect()));
     }
 

@@ -51,6 +51,15 @@ void insertBreakCharacters(QTextCursor& cursor, const QString& characters)
     cursor.insertBlock(format, QTextCharFormat());
 }
 
+// The blocks that hold a position of [from, to], in order.
+template<typename Visit>
+void forEachBlock(const QTextDocument& document, int from, int to, Visit&& visit)
+{
+    for (QTextBlock block = document.findBlock(std::max(from, 0)); block.isValid() && block.position() <= to;
+         block = block.next())
+        visit(block);
+}
+
 // Calls `visit(position, text, format)` for every fragment of the block.
 template<typename Visit>
 void forEachFragment(const QTextBlock& block, Visit&& visit)
@@ -140,7 +149,25 @@ QString sourceText(const QTextDocument& document)
     return sourceText(document, 0, document.characterCount());
 }
 
-QList<TypedPiece> typedPieces(const QTextDocument& document, bool includingFields)
+QString blockSourceText(const QTextBlock& block)
+{
+    QString text = block.previous().isValid() ? breakBefore(block) : QString();
+    forEachFragment(block, [&](int, const QString& characters, const QTextCharFormat& format) {
+        if (!ChipTextObject::isChip(format)) {
+            text += characters;
+            return;
+        }
+        for (const QChar character : characters) {
+            if (isChipCharacter(character, format))
+                text += ChipTextObject::piece(format).source;
+            else
+                text += character;
+        }
+    });
+    return text;
+}
+
+QList<TypedPiece> typedPieces(const QTextDocument& document, bool includingFields, int from, int to)
 {
     QList<TypedPiece> found;
     int runStart = 0;
@@ -160,9 +187,13 @@ QList<TypedPiece> typedPieces(const QTextDocument& document, bool includingField
         }
         run.clear();
     };
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    forEachBlock(document, from, to, [&](const QTextBlock& block) {
         runStart = block.position();
         forEachFragment(block, [&](int position, const QString& characters, const QTextCharFormat& format) {
+            if (!ChipTextObject::isChip(format)) {
+                run += characters;
+                return;
+            }
             for (int at = 0; at < characters.size(); ++at) {
                 if (!isChipCharacter(characters.at(at), format)) {
                     run += characters.at(at);
@@ -173,14 +204,14 @@ QList<TypedPiece> typedPieces(const QTextDocument& document, bool includingField
             }
         });
         endRun();
-    }
+    });
     return found;
 }
 
-QList<std::pair<int, int>> textInChipFormat(const QTextDocument& document)
+QList<std::pair<int, int>> textInChipFormat(const QTextDocument& document, int from, int to)
 {
     QList<std::pair<int, int>> ranges;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    forEachBlock(document, from, to, [&](const QTextBlock& block) {
         forEachFragment(block, [&](int position, const QString& characters, const QTextCharFormat& format) {
             if (!ChipTextObject::hasChipProperties(format))
                 return;
@@ -193,7 +224,7 @@ QList<std::pair<int, int>> textInChipFormat(const QTextDocument& document)
                     ranges.append({position + at, 1});
             }
         });
-    }
+    });
     return ranges;
 }
 

@@ -4,8 +4,10 @@
 
 #include <QList>
 #include <QString>
+#include <climits>
 #include <functional>
 
+class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 
@@ -33,6 +35,9 @@ void insertBreak(QTextCursor& cursor);
 // every break as its own characters.
 QString sourceText(const QTextDocument& document, int from, int to);
 QString sourceText(const QTextDocument& document);
+// The block's part of the text: the break in front of it (none for the
+// first block) and its characters; the parts of all blocks make the text.
+QString blockSourceText(const QTextBlock& block);
 
 // A dynamic piece that arrived as characters, not yet a chip.
 struct TypedPiece {
@@ -40,13 +45,15 @@ struct TypedPiece {
     int length = 0; // in UTF-16 units, as the document counts
     ExpansionPiece piece;
 };
-// The dynamic pieces in the text between chips, in document order. A piece
-// never spans a chip or a block break.
-QList<TypedPiece> typedPieces(const QTextDocument& document, bool includingFields);
+// The dynamic pieces in the text between chips, in document order, within
+// the blocks that hold a position of [from, to]. A piece never spans a chip
+// or a block break.
+QList<TypedPiece> typedPieces(const QTextDocument& document, bool includingFields, int from = 0, int to = INT_MAX);
 
 // Text characters that took a chip's format from the chip before them,
-// as [position, length) ranges.
-QList<std::pair<int, int>> textInChipFormat(const QTextDocument& document);
+// as [position, length) ranges, within the blocks that hold a position of
+// [from, to].
+QList<std::pair<int, int>> textInChipFormat(const QTextDocument& document, int from = 0, int to = INT_MAX);
 
 } // namespace ChipDocument
 

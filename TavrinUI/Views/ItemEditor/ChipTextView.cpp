@@ -55,6 +55,10 @@ ChipTextView::ChipTextView(ExpansionEditor description, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAccessibleName(QStringLiteral("Expansion"));
+    // Tab and Shift+Tab move on, as in every other field of the form: a
+    // typed tab would be a character nobody sees.
+    setTabChangesFocus(true);
+    connect(document(), &QTextDocument::contentsChange, this, &ChipTextView::contentsChange);
     connect(this, &QTextEdit::textChanged, this, &ChipTextView::textChanged);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &ChipTextView::reportHeight);
@@ -78,11 +82,11 @@ void ChipTextView::apply(ExpansionEditor description)
     if (m_description.isMonospaced != wasMonospaced)
         applyFont();
 
-    if (m_description.text != m_source || m_description.isShortForm != wasShortForm) {
+    if (m_description.text != m_source.text() || m_description.isShortForm != wasShortForm) {
         load(m_description.text);
     } else if (m_description.signature != oldSignature || m_description.isMonospaced != wasMonospaced) {
         const int caret = textCursor().selectionStart();
-        load(m_source);
+        load(QString(m_source.text()));
         QTextCursor cursor(document());
         cursor.setPosition(std::min(caret, document()->characterCount() - 1));
         setTextCursor(cursor);
@@ -102,7 +106,9 @@ void ChipTextView::load(const QString& text)
                        [this](QTextCursor& cursor, const ExpansionPiece& piece) { insertChip(cursor, piece); });
     setInsets(*document());
     m_isUpdating = false;
-    m_source = text;
+    m_source.reset(*document());
+    m_unconverted.clear();
+    m_unreported.clear();
     // Nothing done before a load can be undone after it.
     document()->clearUndoRedoStacks();
     reportHeight();
@@ -114,9 +120,17 @@ void ChipTextView::insertChip(QTextCursor& cursor, const ExpansionPiece& piece)
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), ChipTextObject::format(piece, style, m_nextSerial++));
 }
 
+void ChipTextView::contentsChange(int position, int removed, int added)
+{
+    m_unconverted.add(position, removed, added);
+    m_unreported.add(position, removed, added);
+}
+
 void ChipTextView::textChanged()
 {
-    if (m_isUpdating)
+    // Every key ends an edit block, a modifier or an arrow key too: only one
+    // that changed the document has anything to convert or report.
+    if (m_isUpdating || m_unreported.isEmpty())
         return;
     // Only the editor's own edits convert: they are edit blocks the
     // conversion can join. Undo and redo never do, so they can't bring
@@ -125,17 +139,24 @@ void ChipTextView::textChanged()
         m_isUpdating = true;
         convertTypedPieces();
         m_isUpdating = false;
+        m_unconverted.clear();
     }
-    m_source = ChipDocument::sourceText(*document());
+    m_source.update(*document(), m_unreported);
+    m_unreported.clear();
     if (m_description.onChange)
-        m_description.onChange(m_source);
+        m_description.onChange(m_source.text());
     reportHeight();
 }
 
 void ChipTextView::convertTypedPieces()
 {
-    const QList<ChipDocument::TypedPiece> pieces = ChipDocument::typedPieces(*document(), m_description.isShortForm);
-    const QList<std::pair<int, int>> strays = ChipDocument::textInChipFormat(*document());
+    if (m_unconverted.isEmpty())
+        return;
+    const int from = m_unconverted.from();
+    const int to = m_unconverted.to();
+    const QList<ChipDocument::TypedPiece> pieces =
+        ChipDocument::typedPieces(*document(), m_description.isShortForm, from, to);
+    const QList<std::pair<int, int>> strays = ChipDocument::textInChipFormat(*document(), from, to);
     if (pieces.isEmpty() && strays.isEmpty())
         return;
 
@@ -236,8 +257,8 @@ bool ChipTextView::event(QEvent* event)
 
 void ChipTextView::keyPressEvent(QKeyEvent* event)
 {
-    // Tab is text here; with Control it leaves the editor, so that the
-    // keyboard alone can move on.
+    // With Control, Tab leaves too, as it does in Qt's other text editors,
+    // rather than typing a tab.
     if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && event->modifiers() & Qt::ControlModifier) {
         QAbstractScrollArea::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
         event->accept();

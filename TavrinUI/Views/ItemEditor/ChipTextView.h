@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TavrinUI/Views/ItemEditor/ChangedRange.h"
+#include "TavrinUI/Views/ItemEditor/ChipSourceText.h"
 #include "TavrinUI/Views/ItemEditor/ExpansionEditor.h"
 
 #include <QTextEdit>
@@ -27,7 +29,7 @@ public:
     void apply(ExpansionEditor description);
 
     // The text as the editor last loaded or reported it.
-    const QString& source() const { return m_source; }
+    const QString& source() const { return m_source.text(); }
     // Inserts at the caret as typing would.
     void insertAtCaret(const QString& text);
 
@@ -46,6 +48,7 @@ protected:
 
 private:
     void load(const QString& text);
+    void contentsChange(int position, int removed, int added);
     void textChanged();
     void convertTypedPieces();
     void insertChip(QTextCursor& cursor, const ExpansionPiece& piece);
@@ -60,7 +63,12 @@ private:
 
     ExpansionEditor m_description;
     ChipTextObject* m_chips;
-    QString m_source;
+    ChipSourceText m_source;
+    // What changed since the last conversion (changes that don't convert,
+    // such as undo, stay in it until an edit of the user's), and since the
+    // text was last reported: a keystroke's work stays within its blocks.
+    ChangedRange m_unconverted;
+    ChangedRange m_unreported;
     bool m_isUpdating = false;
     // Edits of the user's under way, which turn typed pieces into chips.
     int m_ownEdits = 0;

@@ -169,7 +169,9 @@ QWidget* FormPreview::fieldRow(const FormField& field)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    QLabel* label = plainLabel(field.label.value_or(humanized(field.name)) + u':', row);
+    // An empty label would leave a bare ":"; the name made readable stands in.
+    const QString title = field.label && !field.label->isEmpty() ? *field.label : humanized(field.name);
+    QLabel* label = plainLabel(title + u':', row);
     label->setMinimumWidth(70);
     layout->addWidget(label, 0, Qt::AlignTop);
     layout->addWidget(control(field, row), field.kind == FormField::Kind::text ? 1 : 0);

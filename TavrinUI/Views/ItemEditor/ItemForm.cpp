@@ -4,6 +4,7 @@
 #include "TavrinUI/Views/ItemEditor/ChipTextView.h"
 #include "TavrinUI/Views/ItemEditor/ConflictBanner.h"
 #include "TavrinUI/Views/ItemEditor/ExpansionSection.h"
+#include "TavrinUI/Views/ItemEditor/ExpansionTypeBar.h"
 #include "TavrinUI/Views/ItemEditor/Field.h"
 #include "TavrinUI/Views/ItemEditor/RegexPatternNotes.h"
 #include "TavrinUI/Views/ItemEditor/RegexTester.h"
@@ -141,8 +142,8 @@ ItemForm::ItemForm(AppModel& model, QWidget* parent)
     // The keyboard goes through the form top to bottom, whatever order its
     // parts were built in.
     const QList<QWidget*> order {m_banner->keepMineButton(), m_banner->loadFromDiskButton(), m_trigger, m_case,
-                                 m_expand, m_description, m_expansion->insertButton(), m_expansion->editor(),
-                                 m_tester->sampleField(), m_advancedToggle,
+                                 m_expand, m_description, m_expansion->typeBar(), m_expansion->insertButton(),
+                                 m_expansion->editor(), m_tester->sampleField(), m_advancedToggle,
                                  m_aliases->entry(), m_insertMode, m_searchTerms->entry(), m_capitalize, m_paragraph};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -401,7 +402,7 @@ void ItemForm::refreshAdvanced()
     const std::optional<TriggerForm>& form = m_model.triggerForm();
     m_aliasesRow->setEnabled(!(draft && draft->isRegex()));
     m_aliases->setTokens(form ? form->aliases : QStringList());
-    const std::optional<ForceMode> mode = draft ? draft->options.forceMode : std::nullopt;
+    const std::optional<ForceMode> mode = draft ? draft->options.insertMode() : std::nullopt;
     choose(*m_insertMode, mode ? int(*mode) : -1);
     m_searchTerms->setTokens(draft ? draft->searchTerms : QStringList());
     m_capitalize->setChecked(draft && draft->options.uppercaseStyle == UppercaseStyle::capitalizeWords);

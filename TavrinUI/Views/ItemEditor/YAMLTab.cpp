@@ -2,6 +2,7 @@
 
 #include "SnippetModel/UnicodeText.h"
 #include "TavrinUI/AppModel.h"
+#include "TavrinUI/Views/ItemEditor/ConflictBanner.h"
 #include "TavrinUI/Views/ItemEditor/YAMLEditor.h"
 #include "TavrinUI/Views/Widgets/Note.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
@@ -22,6 +23,7 @@ YAMLTab::YAMLTab(AppModel& model, QWidget* parent)
     , m_source(new YAMLEditor)
     , m_edit(new QPushButton(QStringLiteral("Edit as YAML")))
     , m_editing(new QWidget)
+    , m_banner(new ConflictBanner([this] { keepMine(); }, [this] { loadFromDisk(); }))
     , m_editor(new YAMLEditor)
     , m_error(new Note)
     , m_cancel(new QPushButton(QStringLiteral("Cancel")))
@@ -45,6 +47,7 @@ YAMLTab::YAMLTab(AppModel& model, QWidget* parent)
     ViewStyle::makeSecondary(*hint);
     m_save->setShortcut(QKeySequence::Save);
     m_error->hide();
+    m_banner->hide();
     auto* editingButtons = new QHBoxLayout;
     editingButtons->addWidget(hint, 1);
     editingButtons->addWidget(m_cancel);
@@ -52,6 +55,7 @@ YAMLTab::YAMLTab(AppModel& model, QWidget* parent)
     auto* editing = new QVBoxLayout(m_editing);
     editing->setContentsMargins(0, 0, 0, 0);
     editing->setSpacing(8);
+    editing->addWidget(m_banner);
     editing->addWidget(m_editor, 1);
     editing->addWidget(m_error);
     editing->addLayout(editingButtons);
@@ -84,8 +88,10 @@ void YAMLTab::setItem(const Snippet& item)
 
 void YAMLTab::reset()
 {
+    m_begun.reset();
     m_yamlDraft.reset();
     m_yamlError.reset();
+    m_isInConflict = false;
     refresh();
 }
 
@@ -95,7 +101,10 @@ void YAMLTab::beginEdit()
         return;
     m_model.saveNow();
     const std::optional<Snippet> current = m_model.snippet(m_model.selectedSnippetID());
-    m_yamlDraft = current ? current->source : m_item ? m_item->source : QString();
+    m_begun = current ? current : m_item;
+    if (!m_begun)
+        return;
+    m_yamlDraft = m_begun->source;
     m_editor->showText(*m_yamlDraft);
     refresh();
     m_editor->setFocus(Qt::OtherFocusReason);
@@ -109,11 +118,47 @@ void YAMLTab::cancelEdit()
 void YAMLTab::save()
 {
     // The shortcut reaches a disabled button too.
-    if (!m_yamlDraft || !m_save->isEnabled())
+    if (!m_yamlDraft || !m_begun || !m_save->isEnabled())
         return;
-    m_yamlError = m_model.replaceSelectedItemYAML(*m_yamlDraft);
-    if (!m_yamlError)
-        m_yamlDraft.reset();
+    // Copies: the write may change the selection, which resets the tab.
+    const QString typed = *m_yamlDraft;
+    const Snippet begun = *m_begun;
+    finish(m_model.replaceSelectedItemYAML(typed, begun));
+}
+
+void YAMLTab::keepMine()
+{
+    if (!m_yamlDraft || !m_begun || !m_isInConflict)
+        return;
+    const QString typed = *m_yamlDraft;
+    const Snippet begun = *m_begun;
+    finish(m_model.keepMyItemYAML(typed, begun));
+}
+
+void YAMLTab::loadFromDisk()
+{
+    if (!m_begun || !m_isInConflict)
+        return;
+    const Snippet begun = *m_begun;
+    reset();
+    m_model.takeTheirItemYAML(begun);
+}
+
+void YAMLTab::finish(const std::optional<EditError>& refusal)
+{
+    // A write that moved the selection has ended the edit already.
+    if (!refusal || !m_yamlDraft) {
+        reset();
+        return;
+    }
+    // Another program's change is answered with the banner; a refusal of
+    // the text itself stays under the editor.
+    if (refusal->kind() == EditError::Kind::changedOnDisk) {
+        m_isInConflict = true;
+        m_yamlError.reset();
+    } else {
+        m_yamlError = refusal->message();
+    }
     refresh();
 }
 
@@ -133,6 +178,7 @@ void YAMLTab::refresh()
     m_save->setEnabled(!UnicodeText::canonicallyEqual(*m_yamlDraft, source));
     m_error->setContent(m_yamlError.value_or(QString()), QStringLiteral("exclamationmark.circle"), Tone::red);
     m_error->setVisible(m_yamlError.has_value());
+    m_banner->setVisible(m_isInConflict);
 }
 
 } // namespace tavrin

@@ -76,7 +76,8 @@ SnippetListView::SnippetListView(AppModel& model, std::shared_ptr<Workspace> wor
     layout->addWidget(divider);
     layout->addWidget(statusBar);
 
-    for (auto signal : {&AppModel::hasLoadedChanged, &AppModel::configFolderChanged, &AppModel::setsChanged,
+    for (auto signal : {&AppModel::hasLoadedChanged, &AppModel::configFolderChanged,
+                        &AppModel::isConfigFolderMissingChanged, &AppModel::setsChanged,
                         &AppModel::sidecarChanged, &AppModel::duplicatesChanged, &AppModel::searchTextChanged,
                         &AppModel::selectedSetIDChanged, &AppModel::selectedSnippetIDChanged,
                         &AppModel::sortOrderChanged, &AppModel::draftChanged, &AppModel::triggerFormChanged,
@@ -92,6 +93,8 @@ SnippetListView::Content SnippetListView::contentFor(const AppModel& model)
         return Content::loading;
     if (!model.configFolder())
         return Content::noFolder;
+    if (model.isConfigFolderMissing())
+        return Content::folderGone;
     if (model.sets().isEmpty())
         return Content::noSets;
     const bool isSearching = model.isSearching();
@@ -109,6 +112,11 @@ UnavailableView::Content SnippetListView::explanation(AppModel& model, Content c
     case Content::noFolder:
         return {QStringLiteral("No Espanso Folder Found"), QStringLiteral("folder.badge.questionmark"),
                 QStringLiteral("Install Espanso and start it once, then open Tavrin again."), {}, {}};
+    case Content::folderGone:
+        return {QStringLiteral("No Espanso Folder Found"), QStringLiteral("folder.badge.questionmark"),
+                QStringLiteral("The config folder %1 is no longer there. Its sets come back as soon as it does.")
+                    .arg(model.configFolder().value_or(QString())),
+                {}, {}};
     case Content::noSets:
         return {QStringLiteral("No Abbreviation Sets"), QStringLiteral("tray"),
                 QStringLiteral("The match folder has no files yet."), {}, {}};

@@ -32,6 +32,7 @@ public:
     enum class Content {
         loading,    // the first load has not finished
         noFolder,   // no config folder was found
+        folderGone, // the config folder was read and is gone now
         noSets,     // the folder has no match files
         unreadable, // no search, and the selected set can't be read
         table,      // there are rows

@@ -118,6 +118,7 @@ HubBrowser::HubBrowser(AppModel& model, Workspace& workspace, QWidget* parent)
     const PackageCenter& center = model.packageCenter();
     connect(&center, &PackageCenter::indexChanged, this, [this] {
         m_catalog = HubSearch(m_model.packageCenter().index());
+        m_listed.reset();
         refresh();
     });
     connect(&center, &PackageCenter::featuredChanged, this, &HubBrowser::refresh);
@@ -235,7 +236,7 @@ void HubBrowser::setFeaturedOnly(bool featuredOnly)
 
 QList<HubPackageRow*> HubBrowser::rows() const
 {
-    return m_rows->findChildren<HubPackageRow*>(QString(), Qt::FindDirectChildrenOnly);
+    return m_cards.mid(0, m_madeRows);
 }
 
 QList<TagChip*> HubBrowser::tagChips() const
@@ -318,12 +319,16 @@ void HubBrowser::rebuildTagBar()
 void HubBrowser::refreshList()
 {
     const PackageCenter& center = m_model.packageCenter();
-    m_packages = m_catalog.packages(m_search, m_tag, m_featuredOnly, center.featured());
-    for (HubPackageRow* row : rows())
-        delete row;
+    m_packages = m_catalog.packages(m_search, m_tag, m_featuredOnly, center.featured(), m_listed);
     m_madeRows = 0;
     m_noMatch->setVisible(m_packages.isEmpty());
     fillVisibleRows();
+    // Up to a batch of cards wait for the next search; more than that were
+    // scrolled to, and go.
+    while (m_cards.size() > std::max(m_madeRows, rowBatch))
+        delete m_cards.takeLast();
+    for (qsizetype i = m_madeRows; i < m_cards.size(); ++i)
+        m_cards[i]->hide();
     m_scroll->verticalScrollBar()->setValue(0);
 }
 
@@ -335,9 +340,17 @@ void HubBrowser::fillVisibleRows()
     const qsizetype end = std::min(m_packages.size(), m_madeRows + rowBatch);
     for (; m_madeRows < end; ++m_madeRows) {
         const HubPackage& package = m_packages[m_madeRows];
-        auto* row = new HubPackageRow(m_model, package, [this, package] { Q_EMIT openRequested(package); }, m_rows);
+        if (m_madeRows < m_cards.size()) {
+            m_cards[m_madeRows]->setPackage(package);
+            m_cards[m_madeRows]->show();
+            continue;
+        }
+        // Each card shows the package at its place in the list.
+        auto* row = new HubPackageRow(m_model, package,
+                                      [this, place = m_madeRows] { Q_EMIT openRequested(m_packages[place]); }, m_rows);
         // Before the no-match text and the closing stretch.
         m_rowLayout->insertWidget(static_cast<int>(m_madeRows), row);
+        m_cards.append(row);
     }
 }
 

@@ -30,7 +30,8 @@ class Workspace;
 // old the catalog copy is and whether the last fetch failed. The search,
 // the tag and the switch belong to the window that shows the browser; it
 // sets them, and hears when the browser changes the tag or the switch.
-// Cards are made only as they scroll into view.
+// Cards are made only as they scroll into view, and kept when the list
+// changes: a keystroke gives the cards in place their new packages.
 class HubBrowser : public QWidget {
     Q_OBJECT
 
@@ -57,7 +58,7 @@ public:
 
     // The packages listed now, in order.
     const QList<HubPackage>& packages() const { return m_packages; }
-    // The cards made so far, in list order.
+    // The cards showing packages, in list order.
     QList<HubPackageRow*> rows() const;
     QList<TagChip*> tagChips() const;
     QToolButton* moreButton() const { return m_more; }
@@ -98,7 +99,12 @@ private:
     bool m_featuredOnly = false;
     // The catalog made ready for searching, made again when the catalog changes.
     HubSearch m_catalog;
+    // What the last search of the catalog listed.
+    std::optional<HubSearch::Matches> m_listed;
     QList<HubPackage> m_packages;
+    // The cards in list order; the first m_madeRows show packages, the
+    // rest wait hidden for a longer list.
+    QList<HubPackageRow*> m_cards;
     qsizetype m_madeRows = 0;
 
     QWidget* m_tagBar;

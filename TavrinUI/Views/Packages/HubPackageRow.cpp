@@ -4,6 +4,7 @@
 #include "TavrinUI/Views/Packages/PackageActivity.h"
 #include "TavrinUI/Views/Packages/PackageBadge.h"
 #include "TavrinUI/Views/Packages/PackageIcon.h"
+#include "TavrinUI/Views/Packages/PackageInstallation.h"
 #include "TavrinUI/Views/Widgets/ElidedLabel.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
 
@@ -20,10 +21,9 @@ namespace {
 constexpr int iconSize = 40;
 constexpr int iconSpacing = 14;
 
-ElidedLabel* line(const QString& text, const QFont& font, bool isSecondary, QWidget* parent)
+ElidedLabel* line(const QFont& font, bool isSecondary, QWidget* parent)
 {
     auto* label = new ElidedLabel(parent);
-    label->setText(text);
     label->setFont(font);
     if (isSecondary)
         ViewStyle::makeSecondary(*label);
@@ -37,6 +37,11 @@ HubPackageRow::HubPackageRow(AppModel& model, HubPackage package, std::function<
     , m_model(model)
     , m_package(std::move(package))
     , m_open(std::move(open))
+    , m_title(line(ViewStyle::font(14, QFont::DemiBold), false, this))
+    , m_name(line(ViewStyle::monospaced(12), true, this))
+    , m_author(line(ViewStyle::font(12), true, this))
+    , m_description(line(ViewStyle::font(13), false, this))
+    , m_tags(line(ViewStyle::font(11), true, this))
     , m_badge(new PackageBadge({}, PackageBadge::Colour::green, this))
     , m_action(new QPushButton(this))
     , m_activity(new PackageActivity(model, m_package.name, this))
@@ -44,7 +49,6 @@ HubPackageRow::HubPackageRow(AppModel& model, HubPackage package, std::function<
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(m_package.displayTitle());
     setAccessibleDescription(QStringLiteral("Show Details"));
 
     auto* layout = new QVBoxLayout(this);
@@ -61,21 +65,14 @@ HubPackageRow::HubPackageRow(AppModel& model, HubPackage package, std::function<
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     text->addLayout(header);
-    m_header.append(line(m_package.displayTitle(), ViewStyle::font(14, QFont::DemiBold), false, this));
-    m_header.append(line(m_package.name, ViewStyle::monospaced(12), true, this));
-    header->addWidget(m_header[0]);
-    header->addWidget(m_header[1]);
-    if (!m_package.author.isEmpty()) {
-        ElidedLabel* author = line(QStringLiteral("by ") + m_package.author, ViewStyle::font(12), true, this);
-        header->addWidget(author, 1);
-        m_header.append(author);
-    } else {
-        header->addStretch(1);
-    }
-    if (!m_package.description.isEmpty())
-        text->addWidget(line(m_package.description, ViewStyle::font(13), false, this));
-    if (!m_package.tags.isEmpty())
-        text->addWidget(line(m_package.tags.join(QStringLiteral(" \u00B7 ")), ViewStyle::font(11), true, this));
+    header->addWidget(m_title);
+    header->addWidget(m_name);
+    header->addWidget(m_author, 1);
+    // Takes the room while there is no author.
+    header->addStretch(0);
+    text->addWidget(m_description);
+    text->addWidget(m_tags);
+    showTexts();
 
     row->addSpacing(8);
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
@@ -97,11 +94,41 @@ HubPackageRow::HubPackageRow(AppModel& model, HubPackage package, std::function<
     refresh();
 }
 
+void HubPackageRow::setPackage(const HubPackage& package)
+{
+    if (package == m_package)
+        return;
+    m_package = package;
+    // An install of the former package goes on without the card: the
+    // button is the new package's.
+    if (m_installation) {
+        m_installation->disconnect(this);
+        m_installation = nullptr;
+    }
+    m_activity->setName(m_package.name);
+    showTexts();
+    refresh();
+}
+
+void HubPackageRow::showTexts()
+{
+    setAccessibleName(m_package.displayTitle());
+    m_title->setText(m_package.displayTitle());
+    m_name->setText(m_package.name);
+    m_author->setText(m_package.author.isEmpty() ? QString() : QStringLiteral("by ") + m_package.author);
+    m_description->setText(m_package.description);
+    m_tags->setText(m_package.tags.join(QStringLiteral(" \u00B7 ")));
+    for (ElidedLabel* part : {m_author, m_description, m_tags})
+        part->setVisible(!part->text().isEmpty());
+}
+
 QString HubPackageRow::headerText() const
 {
     QStringList parts;
-    for (const ElidedLabel* part : m_header)
-        parts.append(part->text());
+    for (const ElidedLabel* part : {m_title, m_name, m_author}) {
+        if (!part->isHidden())
+            parts.append(part->text());
+    }
     return parts.join(u' ');
 }
 
@@ -125,17 +152,29 @@ void HubPackageRow::refresh()
     }
     m_badge->setVisible(standing.kind != PackageStanding::Kind::notInstalled
                         || m_model.packageCenter().featured().contains(m_package.name));
-    m_action->setEnabled(standing.kind != PackageStanding::Kind::installed && !isBusy && m_model.configFolder());
+    if (m_installation)
+        m_action->setText(QStringLiteral("Checking\u2026"));
+    m_action->setEnabled(standing.kind != PackageStanding::Kind::installed && !isBusy && !m_installation
+                         && m_model.configFolder());
 }
 
 void HubPackageRow::act()
 {
     // The operation runs on after the click returns; the card follows it
     // through the package center.
-    if (m_model.standing(m_package.name).kind == PackageStanding::Kind::updateAvailable)
+    if (m_model.standing(m_package.name).kind == PackageStanding::Kind::updateAvailable) {
         m_model.updatePackage(m_package.name);
-    else
-        m_model.installPackage(m_package.name, std::optional<QString>());
+        return;
+    }
+    // The questions belong to the window: a card may go when the list changes.
+    m_installation = PackageInstallation::start(m_model, m_package, std::nullopt, *window());
+    if (m_installation) {
+        connect(m_installation, &PackageInstallation::finished, this, [this] {
+            m_installation = nullptr;
+            refresh();
+        });
+    }
+    refresh();
 }
 
 void HubPackageRow::paintEvent(QPaintEvent*)

@@ -464,6 +464,18 @@ void InstalledPackagesView::refreshItems(const SnippetSet& package)
                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
         m_isRefreshing = false;
+    } else {
+        // The same items may read differently now: a package that Espanso
+        // was still writing was read between its steps.
+        for (int row = 0; row < m_rowIDs.size(); ++row) {
+            const Snippet& item = package.snippets[row];
+            const QString texts[] = {PackageItemsPreview::triggerText(item),
+                                     PackageItemsPreview::expansionSummary(item.expansion)};
+            for (int column = 0; column < 2; ++column) {
+                if (QStandardItem* cell = m_items->item(row, column); cell->text() != texts[column])
+                    cell->setText(texts[column]);
+            }
+        }
     }
     if (m_selectedItems.isEmpty() && m_table->selectionModel()->hasSelection()) {
         m_isRefreshing = true;

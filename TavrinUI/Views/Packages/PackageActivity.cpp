@@ -69,6 +69,14 @@ PackageActivity::PackageActivity(AppModel& model, QString name, QWidget* parent)
     refresh();
 }
 
+void PackageActivity::setName(const QString& name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    refresh();
+}
+
 void PackageActivity::refresh()
 {
     const PackageCenter& center = m_model.packageCenter();

@@ -22,6 +22,8 @@ public:
     PackageActivity(AppModel& model, QString name, QWidget* parent = nullptr);
 
     const QString& name() const { return m_name; }
+    // Follows another package from now on.
+    void setName(const QString& name);
     // Shown while an operation runs.
     QLabel* activityLabel() const { return m_activityText; }
     // Shown while a failure is stored and nothing runs.
@@ -31,7 +33,7 @@ private:
     void refresh();
 
     AppModel& m_model;
-    const QString m_name;
+    QString m_name;
     QWidget* m_activity;
     BusyIndicator* m_spinner;
     QLabel* m_activityText;

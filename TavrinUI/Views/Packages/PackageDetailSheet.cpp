@@ -5,6 +5,7 @@
 #include "TavrinUI/Views/Packages/MarkdownView.h"
 #include "TavrinUI/Views/Packages/PackageActivity.h"
 #include "TavrinUI/Views/Packages/PackageIcon.h"
+#include "TavrinUI/Views/Packages/PackageInstallation.h"
 #include "TavrinUI/Views/Packages/PackageItemsPreview.h"
 #include "TavrinUI/Views/Packages/UninstallConfirmation.h"
 #include "TavrinUI/Views/Widgets/BusyIndicator.h"
@@ -232,7 +233,7 @@ QWidget* PackageDetailSheet::buildFooter()
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     // Each operation runs on by itself; the sheet follows it through the model.
-    connect(m_install, &QPushButton::clicked, this, [this] { m_model.installPackage(m_package.name, std::optional<QString>()); });
+    connect(m_install, &QPushButton::clicked, this, [this] { install(m_package, std::nullopt); });
     connect(m_update, &QPushButton::clicked, this, [this] { m_model.updatePackage(m_package.name); });
     connect(m_uninstall, &QPushButton::clicked, this, &PackageDetailSheet::confirmUninstall);
     return footer;
@@ -299,8 +300,9 @@ void PackageDetailSheet::refreshFooter()
     const bool hasFolder = m_model.configFolder().has_value();
     const bool isInstalled = standing.kind != PackageStanding::Kind::notInstalled;
 
+    const QList<HubPackage> entries = m_model.packageCenter().index().versions(m_package.name);
     QStringList versions;
-    for (const HubPackage& entry : m_model.packageCenter().index().versions(m_package.name))
+    for (const HubPackage& entry : entries)
         versions.append(entry.version);
     // Choosing a version starts an install, which comes back here: the
     // menu is made again only when the catalog lists other versions.
@@ -308,19 +310,18 @@ void PackageDetailSheet::refreshFooter()
         m_versionTexts = versions;
         QMenu* menu = m_versions->menu();
         menu->clear();
-        for (const QString& version : versions) {
-            menu->addAction(QString(version).replace(u'&', QStringLiteral("&&")), this, [this, version] {
-                m_model.installPackage(m_package.name, std::optional<QString>(version));
-            });
+        for (const HubPackage& entry : entries) {
+            menu->addAction(QString(entry.version).replace(u'&', QStringLiteral("&&")), this,
+                            [this, entry] { install(entry, entry.version); });
         }
     }
     m_versions->setVisible(versions.size() >= 2);
     // Without a folder an install could start that nothing reloads after.
-    m_versions->setEnabled(!isBusy && hasFolder);
+    m_versions->setEnabled(!isBusy && !m_installation && hasFolder);
 
     m_cancel->setVisible(!isInstalled);
     m_install->setVisible(!isInstalled);
-    m_install->setEnabled(!isBusy && hasFolder);
+    m_install->setEnabled(!isBusy && !m_installation && hasFolder);
     m_uninstall->setVisible(isInstalled);
     m_uninstall->setEnabled(!isBusy);
     m_update->setVisible(standing.kind == PackageStanding::Kind::updateAvailable);
@@ -328,6 +329,19 @@ void PackageDetailSheet::refreshFooter()
     m_done->setVisible(isInstalled);
     m_install->setDefault(!isInstalled);
     m_done->setDefault(isInstalled);
+}
+
+void PackageDetailSheet::install(const HubPackage& entry, std::optional<QString> version)
+{
+    // The archive of the version to install is read first, as for its preview.
+    m_installation = PackageInstallation::start(m_model, entry, std::move(version), *this);
+    if (m_installation) {
+        connect(m_installation, &PackageInstallation::finished, this, [this] {
+            m_installation = nullptr;
+            refreshFooter();
+        });
+    }
+    refreshFooter();
 }
 
 void PackageDetailSheet::confirmUninstall()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "SnippetModel/HubPackage.h"
+#include "TavrinUI/Views/Packages/PackageInstallation.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 class QLabel;
 class QMessageBox;
@@ -55,6 +57,8 @@ public:
     QPushButton* doneButton() const { return m_done; }
     // Showing while the removal is being confirmed.
     QMessageBox* uninstallConfirmation() const;
+    // The install started here, while its archive is read or the user is asked.
+    PackageInstallation* installation() const { return m_installation; }
 
 private:
     QWidget* buildHeader();
@@ -64,6 +68,8 @@ private:
     void refreshReadme();
     void refreshFooter();
     void confirmUninstall();
+    // Installs that entry's version, asking first about items that run commands.
+    void install(const HubPackage& entry, std::optional<QString> version);
 
     AppModel& m_model;
     Workspace& m_workspace;
@@ -86,6 +92,7 @@ private:
     QPushButton* m_update = nullptr;
     QPushButton* m_done = nullptr;
     QPointer<QMessageBox> m_confirmation;
+    QPointer<PackageInstallation> m_installation;
 };
 
 } // namespace tavrin

@@ -368,14 +368,18 @@ void GeneralSettings::record(const QString& shortcutName, std::optional<QKeyComb
         return;
     const auto stored = m_environment.shortcuts->setShortcut(shortcutName, combination);
     showShortcut(shortcutName);
-    if (!stored)
-        m_shortcuts.value(shortcutName).row->setNote(stored.error().message());
+    // A key that can't serve changed nothing: the note says why.
+    if (!stored && combination && m_environment.shortcuts->shortcut(shortcutName) != combination)
+        m_shortcuts.value(shortcutName).row->setNote(stored.error().message(*combination));
 }
 
 void GeneralSettings::showShortcut(const QString& shortcutName)
 {
     const ShortcutControl control = m_shortcuts.value(shortcutName);
-    control.row->setNote(std::nullopt);
+    // A shortcut the desktop refused is not silent: the note says why it
+    // does nothing.
+    control.row->setNote(m_environment.shortcuts ? m_environment.shortcuts->registrationProblem(shortcutName)
+                                                 : std::nullopt);
     control.recorder->display(m_environment.shortcuts ? m_environment.shortcuts->shortcut(shortcutName) : std::nullopt);
 }
 
@@ -388,9 +392,12 @@ void GeneralSettings::readLoginItem()
 void GeneralSettings::showEvent(QShowEvent* event)
 {
     SettingsPage::showEvent(event);
-    // Opened again, the switch follows what the desktop holds now.
+    // Opened again, the switch and the shortcuts follow what the desktop
+    // holds now.
     readLoginItem();
     refresh();
+    for (auto shortcut = m_shortcuts.cbegin(); shortcut != m_shortcuts.cend(); ++shortcut)
+        showShortcut(shortcut.key());
 }
 
 void GeneralSettings::refresh()

@@ -9,6 +9,7 @@
 #include "TavrinUI/Views/Settings/StatisticsSettings.h"
 #include "TavrinUI/Views/Widgets/SymbolIcon.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -66,6 +67,15 @@ void SettingsView::showEvent(QShowEvent* event)
 void SettingsView::showAlert()
 {
     m_alert = showLoneAlert(m_model, *this, m_environment.isAlertShownElsewhere, m_alert);
+}
+
+void SettingsView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace tavrin

@@ -19,7 +19,7 @@ class GeneralSettings;
 // the "Statistics" tab. Each time it comes on screen it loads the model
 // when nothing has loaded it yet. A failure the model reports while neither
 // the main window nor the Apps window is on screen to show it is shown here,
-// once.
+// once. Esc, where no control takes it, closes the window as for a dialog.
 class SettingsView : public QWidget {
     Q_OBJECT
 
@@ -35,6 +35,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showAlert();

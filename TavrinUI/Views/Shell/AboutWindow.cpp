@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -176,7 +177,8 @@ QWidget* AboutWindow::makeHeader(const ProjectAddresses& addresses)
         QStringLiteral("Tavrin is an independent app. It is not made by or affiliated with the Espanso project."),
         ViewStyle::font(12)));
     QLabel* copyright = wrapping(
-        QStringLiteral("Copyright \u00a9 the Tavrin authors. The components listed below keep their own licenses."),
+        QStringLiteral("Copyright \u00a9 the Tavrin authors. Tavrin is free software under the GNU General Public "
+                       "License, version 3 or later. The components listed below keep their own licenses."),
         ViewStyle::font(12));
     ViewStyle::makeSecondary(*copyright);
     texts->addWidget(copyright);
@@ -277,6 +279,15 @@ void AboutWindow::showSelected()
     m_projectPage->show();
     // Read afresh each time, as the resources hold it.
     m_licenseArea->setPlainText(item->licenseText().value_or(QString()));
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace tavrin

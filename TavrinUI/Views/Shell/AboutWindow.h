@@ -17,7 +17,7 @@ class Workspace;
 // that it is independent of the Espanso project, links to its web site and
 // source code (while the project has them), and the open-source components
 // built into it, each with its license text. The first component is
-// selected when the window is made.
+// selected when the window is made. Esc closes it, as for a dialog.
 class AboutWindow : public QWidget {
     Q_OBJECT
 
@@ -45,6 +45,9 @@ public:
 
     // The whole content at the window's width.
     QSize sizeHint() const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* makeHeader(const ProjectAddresses& addresses);

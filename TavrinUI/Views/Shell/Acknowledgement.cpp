@@ -24,7 +24,11 @@ const QList<Acknowledgement>& Acknowledgement::all()
         {"QCoro", TAVRIN_QCORO_VERSION, "MIT", QUrl("https://github.com/qcoro/qcoro"), "TavrinUI",
          "Waiting for Espanso and the config folder without holding up the windows", "QCoro"},
         {"libxcb", TAVRIN_XCB_VERSION, "MIT/X11", QUrl("https://xcb.freedesktop.org/"), "Platform",
-         "Global shortcuts and the taskbar entry on the X server", "libxcb"},
+         "Global shortcuts, the taskbar entry and the keys pressed to paste, on the X server", "libxcb"},
+        {"MD4C", TAVRIN_MD4C_VERSION, "MIT", QUrl("https://github.com/mity/md4c"), "TavrinUI",
+         "Reading the Markdown of package READMEs and of Markdown expansions", "md4c"},
+        {"PDFium", "bundled with Qt Pdf", "BSD-3-Clause", QUrl("https://pdfium.googlesource.com/pdfium/"), "Qt",
+         "Drawing PDF pictures inside Qt Pdf, with the libraries it bundles", "PDFium"},
     };
     return list;
 }

@@ -65,11 +65,11 @@ QList<Row> CompanionMenu::rows(const AppModel& model, std::optional<QKeyCombinat
     rows.append(command(QStringLiteral("Open Main Window"), Command::openMainWindow));
     rows.append(command(QStringLiteral("Restart Espanso"), Command::restartEngine,
                         status != EngineStatus::notInstalled));
-    rows.append(command(QStringLiteral("Settings…"), Command::settings, true,
-                        QKeyCombination(Qt::ControlModifier, Qt::Key_Comma)));
+    // Ctrl+, and Ctrl+Q work in Tavrin's windows only: the tray menu shows
+    // no key that does nothing from here.
+    rows.append(command(QStringLiteral("Settings…"), Command::settings));
     rows.append(separator());
-    rows.append(command(QStringLiteral("Quit Tavrin"), Command::quit, true,
-                        QKeyCombination(Qt::ControlModifier, Qt::Key_Q)));
+    rows.append(command(QStringLiteral("Quit Tavrin"), Command::quit));
     return rows;
 }
 
@@ -130,8 +130,9 @@ void CompanionMenu::fill(QMenu& menu)
 {
     menu.clear();
     const AppModel& model = m_companion.model();
+    // Only a shortcut the desktop holds for Tavrin does what the menu says.
     const std::optional<QKeyCombination> quickSearch =
-        m_companion.shortcuts().shortcut(Companion::quickSearchShortcut);
+        m_companion.shortcuts().heldShortcut(Companion::quickSearchShortcut);
     for (const Row& row : rows(model, quickSearch)) {
         switch (row.kind) {
         case Row::Kind::separator: menu.addSeparator(); break;

@@ -61,7 +61,7 @@ public:
     CompanionMenu(Companion& companion, OpenWindow openWindow, std::function<void()> openSettings);
 
     // The rows for the model as it is now, top to bottom; the Quick Search
-    // item mirrors the global shortcut given.
+    // item mirrors the global shortcut given, the one the desktop holds.
     static QList<Row> rows(const AppModel& model, std::optional<QKeyCombination> quickSearchShortcut);
     // The status's title, followed by " — " and Espanso's version when it
     // is known and the program was found.

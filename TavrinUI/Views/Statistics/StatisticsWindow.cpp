@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -119,10 +120,11 @@ StatisticsWindow::StatisticsWindow(AppModel& model, Environment environment, QWi
     connect(&m_model.preferences(), &AppPreferences::typingSpeedChanged, this, &StatisticsWindow::showFigures);
     connect(&m_model, &AppModel::statisticsSourceChanged, this, &StatisticsWindow::showBar);
     connect(&m_model, &AppModel::engineStatusChanged, this, &StatisticsWindow::showBar);
+    connect(&m_model, &AppModel::engineVersionChanged, this, &StatisticsWindow::showBar);
     connect(&m_model, &AppModel::alertMessageChanged, this, &StatisticsWindow::showAlert);
     connect(&m_model, &AppModel::statisticsPeriodChanged, this, [this] {
         showPeriod();
-        if (m_hasShown)
+        if (isVisible())
             loadPeriod();
     });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -172,8 +174,10 @@ QWidget* StatisticsWindow::makeBar()
     m_prune = new QPushButton(QStringLiteral("Prune"), bar);
     connect(m_prune, &QPushButton::clicked, this, &StatisticsWindow::askToPrune);
     m_clear = new QPushButton(QStringLiteral("Clear Statistics…"), bar);
+    // Red while it can be used; disabled, it greys like every other button.
     QPalette red = m_clear->palette();
-    red.setColor(QPalette::ButtonText, ViewStyle::red(red));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        red.setColor(group, QPalette::ButtonText, ViewStyle::red(red));
     m_clear->setPalette(red);
     connect(m_clear, &QPushButton::clicked, this, &StatisticsWindow::askToClear);
     auto* divider = ViewStyle::divider(Qt::Vertical, bar);
@@ -197,8 +201,11 @@ QPushButton* StatisticsWindow::periodButton(StatisticsPeriod period) const
 void StatisticsWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (std::exchange(m_hasShown, true))
+    // Brought back from the taskbar, the window goes on as it was; opened,
+    // it starts afresh with the figures as they are now.
+    if (event->spontaneous())
         return;
+    m_days->setText(QLocale().toString(defaultPruneDays));
     loadPeriod();
     showAlert();
 }
@@ -232,9 +239,10 @@ void StatisticsWindow::showBar()
     m_source->setText(m_model.statisticsSource() == StatisticsSource::command
                           ? QStringLiteral("From espanso stats")
                           : QStringLiteral("Read from stats.db in the config folder, read-only"));
-    const bool hasEspanso = m_model.engineStatus() != EngineStatus::notInstalled;
-    m_prune->setEnabled(m_pruneDays >= 1 && !m_isWorking && hasEspanso);
-    m_clear->setEnabled(!m_isWorking && hasEspanso);
+    // An Espanso too old to keep statistics has none to clear or prune.
+    const bool canCommand = m_model.engineStatus() != EngineStatus::notInstalled && m_model.supportsStatistics();
+    m_prune->setEnabled(m_pruneDays >= 1 && !m_isWorking && canCommand);
+    m_clear->setEnabled(!m_isWorking && canCommand);
 }
 
 void StatisticsWindow::showAlert()

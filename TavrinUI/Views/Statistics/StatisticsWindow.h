@@ -23,8 +23,9 @@ class StatisticsTable;
 
 // The window "statistics": how often the user's abbreviations were expanded
 // in the chosen period, and the clearing and pruning of what Espanso keeps.
-// The figures are read when the window shows, when the period changes and
-// whenever Tavrin becomes active.
+// The figures are read each time the window opens, when the period changes
+// and whenever Tavrin becomes active; an opened window starts with the
+// first ten rows and 30 days to keep.
 class StatisticsWindow : public QMainWindow {
     Q_OBJECT
 
@@ -76,8 +77,8 @@ private:
     Environment m_environment;
     bool m_showsAll = false;
     bool m_isWorking = false;
-    bool m_hasShown = false;
-    qint64 m_pruneDays = 30;
+    static constexpr qint64 defaultPruneDays = 30;
+    qint64 m_pruneDays = defaultPruneDays;
 
     SegmentedButtons* m_periods = nullptr;
     StatisticsStatusLine* m_statusLine = nullptr;

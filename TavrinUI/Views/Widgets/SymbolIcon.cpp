@@ -78,6 +78,23 @@ const std::map<QString, Meaning>& meanings()
         // The Apps window's.
         {"square.grid.2x2.fill", {{"view-app-grid-symbolic", "view-grid-symbolic", "view-grid"}, QStyle::SP_FileDialogListView}},
         {"app.dashed", {{"application-x-executable-symbolic", "application-x-executable"}, QStyle::SP_FileIcon}},
+        // The Packages window's toolbar.
+        {"arrow.clockwise", {{"view-refresh-symbolic", "view-refresh"}, QStyle::SP_BrowserReload}},
+        {"arrow.down.circle", {{"folder-download-symbolic", "download", "go-down"}, QStyle::SP_ArrowDown}},
+        // The chips of the expansion editor: the cursor, form fields and each kind of variable.
+        {"character.cursor.ibeam", {{"insert-text-symbolic", "insert-text"}, QStyle::SP_FileIcon}},
+        {"character.textbox", {{"document-edit-symbolic", "document-edit", "edit-rename"}, QStyle::SP_FileDialogDetailedView}},
+        {"calendar", {{"x-office-calendar-symbolic", "view-calendar", "x-office-calendar"}, QStyle::SP_FileDialogInfoView}},
+        {"doc.on.clipboard", {{"edit-paste-symbolic", "edit-paste"}, QStyle::SP_DialogSaveButton}},
+        {"arrow.turn.down.right", {{"go-jump-symbolic", "go-jump"}, QStyle::SP_ArrowForward}},
+        {"scroll", {{"text-x-script-symbolic", "accessories-text-editor-symbolic", "text-x-script"}, QStyle::SP_FileIcon}},
+        {"terminal", {{"utilities-terminal-symbolic", "utilities-terminal"}, QStyle::SP_ComputerIcon}},
+        {"dice", {{"media-playlist-shuffle-symbolic", "media-playlist-shuffle"}, QStyle::SP_BrowserReload}},
+        // Switches and choices drawn as symbols.
+        {"square", {{"checkbox-symbolic", "checkbox"}, QStyle::SP_DialogNoButton}},
+        {"checkmark.square.fill", {{"checkbox-checked-symbolic", "checkbox-checked"}, QStyle::SP_DialogYesButton}},
+        {"circle", {{"radio-symbolic", "radio"}, QStyle::SP_DialogNoButton}},
+        {"largecircle.fill.circle", {{"radio-checked-symbolic", "radio-checked"}, QStyle::SP_DialogYesButton}},
     };
     return table;
 }

@@ -119,6 +119,36 @@ TEST_F(HubFetcherTest, FollowsRedirectsOnlyWhereTavrinFetches)
     EXPECT_EQ(fetch(server.url("/missing")), std::unexpected(HubError {"The server answered with status 404."}));
 }
 
+// A chunked body whose framing is broken arrived as an empty or shortened
+// body with status 200; it is a failed download now.
+TEST_F(HubFetcherTest, ABodyWhoseFramingIsBrokenOrCutShortIsAFailedDownload)
+{
+    const HubError broken {"The download arrived in pieces that don't fit together."};
+    const HubError cutShort {"The download ended before all of it had arrived."};
+    const struct {
+        const char* body;
+        HubFetchResult result;
+    } cases[] = {
+        {"4\r\nbody\r\n3\r\nabc\r\n0\r\n\r\n", HubDownload {"bodyabc"}},
+        {"FFFFFFFFFFFFFFFFFF\r\nbody\r\n0\r\n\r\n", std::unexpected(broken)},
+        {"zz\r\nbody\r\n0\r\n\r\n", std::unexpected(broken)},
+        {"4\r\nbodyXX3\r\nabc\r\n0\r\n\r\n", std::unexpected(broken)},
+        {"4\r\nbody\r\nFFFFFFFFFFFFFFFFFF\r\nmore\r\n0\r\n\r\n", std::unexpected(broken)},
+        {"4\r\nbody\r\n", std::unexpected(cutShort)},
+        {"7FFFFFFFFFFFFFF\r\nbody", std::unexpected(tooLarge)},
+    };
+    int path = 0;
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.body);
+        const QString address = QStringLiteral("/framed%1").arg(path++);
+        server.answer(address, Response {200, example.body, Response::Length::framed});
+        EXPECT_EQ(fetch(server.url(address)), example.result);
+    }
+    // A body announced by its length must arrive whole too.
+    server.answer("/short", Response {200, "part", Response::Length::announced, 10});
+    EXPECT_EQ(fetch(server.url("/short")), std::unexpected(cutShort));
+}
+
 TEST_F(HubFetcherTest, ABodyThatNeverEndsStopsAtTheDeadline)
 {
     server.answer("/stalls", Response {200, "never sent", Response::Length::truthful, 0, {}, false});

@@ -80,7 +80,8 @@ void LocalHttpsServer::serve(QTcpSocket* socket)
         case Response::Length::announced:
             reply += "Content-Length: " + QByteArray::number(response.announcedLength) + "\r\n";
             break;
-        case Response::Length::chunked: reply += "Transfer-Encoding: chunked\r\n"; break;
+        case Response::Length::chunked:
+        case Response::Length::framed: reply += "Transfer-Encoding: chunked\r\n"; break;
         }
         reply += "Connection: close\r\n\r\n";
         socket->write(reply);

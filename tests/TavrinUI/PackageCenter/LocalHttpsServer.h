@@ -20,6 +20,7 @@ public:
             truthful,  // Content-Length is the body's size
             announced, // Content-Length is announcedLength, whatever the body
             chunked,   // no length: chunked transfer coding
+            framed,    // no length, chunked announced, and the body sent as it is: its own framing
         };
         int status = 200;
         QByteArray body;

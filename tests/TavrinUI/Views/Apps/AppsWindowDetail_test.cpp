@@ -309,6 +309,23 @@ TEST_F(AppsDetailTest, TheDetectHelpOpensFromItsButtonForTheWholeWindow)
     EXPECT_FALSE(window->showsDetectHelp());
 }
 
+TEST_F(AppsDetailTest, AUsersOwnFileIsNoGeneratedFileAndTheHintNamesNoFile)
+{
+    parts.write("config/vscode.yml", "# my editor\nfilter_exec: code\nkey_delay: 5\n");
+    open(QStringLiteral("config/vscode.yml"));
+    EXPECT_EQ(pane().findChild<QLabel*>("fileHeading")->text(), QStringLiteral("Config file"));
+    EXPECT_TRUE(paneTexts().contains(
+        QStringLiteral("Type #detect# in the application to see its title, exec and class.")));
+    EXPECT_EQ(window->turnAllOff()->toolTip(),
+              QStringLiteral("Writes enable: false, so nothing expands in the application. The choices below are kept."));
+
+    // What the Apps window writes is called generated.
+    ASSERT_TRUE(window->addRunningApp({QStringLiteral("Tool"), QStringLiteral("Tool"), std::nullopt}));
+    EXPECT_EQ(window->selection(), QStringLiteral("config/Tool.yml"));
+    EXPECT_EQ(pane().findChild<QLabel*>("fileHeading")->text(), QStringLiteral("Generated file"));
+    EXPECT_TRUE(paneTexts().contains(QStringLiteral("Type #detect# in Tool to see its title, exec and class.")));
+}
+
 TEST_F(AppsDetailTest, WholeNumberOptionsAcceptOnlyZeroOrMoreAndEmptyRemovesTheKey)
 {
     parts.write("config/tool.yml", "filter_class: \"^Tool$\"\ninject_delay: 3\n");
@@ -325,6 +342,15 @@ TEST_F(AppsDetailTest, WholeNumberOptionsAcceptOnlyZeroOrMoreAndEmptyRemovesTheK
         EXPECT_EQ(option("key_delay").problem(), QStringLiteral("Enter a whole number.")) << typed;
         EXPECT_EQ(option("key_delay").text(), QString::fromUtf8(typed));
         EXPECT_EQ(parts.read("config/tool.yml"), before);
+    }
+
+    // The same ranges as in Settings.
+    const std::pair<const char*, QByteArray> capped[] = {{"key_delay", "key_delay: 10000"},
+        {"inject_delay", "inject_delay: 10000"}, {"clipboard_threshold", "clipboard_threshold: 100000"}};
+    for (const auto& [key, line] : capped) {
+        commit(key, "250000");
+        EXPECT_TRUE(parts.read("config/tool.yml").contains(line + "\n")) << key;
+        EXPECT_EQ(option(key).problem(), std::nullopt);
     }
 
     commit("inject_delay", "");
@@ -400,7 +426,7 @@ TEST_F(AppsDetailTest, ATypedValueOutlivesReloadsUntilItsStoredValueChanges)
     EXPECT_EQ(option("inject_delay").text(), QStringLiteral("8"));
 }
 
-TEST_F(AppsDetailTest, TheOverlapReportSaysWhichOfTwoFilesEspansoUses)
+TEST_F(AppsDetailTest, TheOverlapReportNamesNoWinnerEspansoDoesNotFix)
 {
     parts.write("config/a.yml", "filter_class: \"^Tool$\"\n");
     parts.write("config/b.yml", "filter_class: \"^Tool$\"\n");
@@ -408,11 +434,12 @@ TEST_F(AppsDetailTest, TheOverlapReportSaysWhichOfTwoFilesEspansoUses)
     parts.write("config/d.yml", "filter_class: \"^Other$\"\n");
     parts.write("config/e.yml", "filter_class: \"^Te.*$\"\n");
     open(QStringLiteral("config/b.yml"));
-    EXPECT_EQ(overlapReport(), QStringLiteral("config/a.yml also matches Tool and sorts first, so Espanso uses it instead\n"
-                                              "config/c.yml may also match Tool"));
+    // Espanso takes the first match in the order it reads the folder, not
+    // by name: the file that sorts first is no more certain to be used.
+    const QString oneOfThem = QStringLiteral("; Espanso uses only one of these files, and which one is not fixed");
+    EXPECT_EQ(overlapReport(), "config/a.yml also matches Tool" + oneOfThem + "\nconfig/c.yml may also match Tool");
     window->setSelection(QStringLiteral("config/a.yml"));
-    EXPECT_EQ(overlapReport(), QStringLiteral("config/b.yml also matches Tool; this file sorts first and is used\n"
-                                              "config/c.yml may also match Tool"));
+    EXPECT_EQ(overlapReport(), "config/b.yml also matches Tool" + oneOfThem + "\nconfig/c.yml may also match Tool");
     window->setSelection(QStringLiteral("config/d.yml"));
     EXPECT_EQ(overlapReport(), QStringLiteral("config/c.yml may also match Other"));
     for (const char* handWritten : {"config/c.yml", "config/e.yml"}) {

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QDropEvent>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -163,13 +164,69 @@ TEST_F(AppsWindowTest, RowsNameTheApplicationAndCountItsChangesFromDefault)
     window->list()->setCurrentRow(0);
     EXPECT_FALSE(window->removeButton()->isEnabled());
 
-    // The application is looked up once for the window's life: one
-    // uninstalled meanwhile keeps its name until the window is made again.
+    // The application is looked up once while the window is open: one
+    // uninstalled meanwhile keeps its name until the window opens again.
     directory->installed.clear();
     model->reload();
     EXPECT_EQ(row(1).content().title, QStringLiteral("Text Editor"));
     open();
     EXPECT_EQ(row(1).content().title, QStringLiteral("org.gnome.TextEditor"));
+}
+
+TEST_F(AppsWindowTest, AReloadRemakesOnlyTheRowsAndTheDetailWhoseContentChanged)
+{
+    parts.write("match/base.yml", "matches:\n  - trigger: \":a\"\n    replace: \"alpha\"\n");
+    parts.write("config/editor.yml", "filter_class: editor\n");
+    parts.write("config/gone.yml", "filter_class: gone\n");
+    read();
+    open();
+    QWidget* const editorRow = &row(1);
+    QWidget* const goneRow = &row(2);
+    QWidget* const allOthers = window->detailArea()->widget();
+
+    // An item changed and an option written elsewhere: the pane shows the same.
+    parts.write("match/base.yml", "matches:\n  - trigger: \":a\"\n    replace: \"beta\"\n");
+    parts.write("config/gone.yml", "filter_class: gone\nkey_delay: 5\n");
+    model->reload();
+    EXPECT_EQ(rowTexts(), (QStringList {"All Other Applications|config/default.yml + file names",
+                                        "editor.yml|Same as default", "gone.yml|1 change from default"}));
+    EXPECT_EQ(&row(1), editorRow);
+    EXPECT_NE(&row(2), goneRow);
+    EXPECT_EQ(window->detailArea()->widget(), allOthers);
+
+    window->setSelection(QStringLiteral("config/gone.yml"));
+    QWidget* const gone = window->detailArea()->widget();
+    parts.write("config/editor.yml", "filter_class: editor\nkey_delay: 7\n");
+    model->reload();
+    EXPECT_EQ(window->detailArea()->widget(), gone) << "another file's option";
+    parts.write("config/gone.yml", "filter_class: gone\nkey_delay: 6\n");
+    model->reload();
+    EXPECT_NE(window->detailArea()->widget(), gone) << "the shown file's option";
+    EXPECT_EQ(window->selection(), QStringLiteral("config/gone.yml"));
+    EXPECT_EQ(window->list()->currentRow(), 2);
+}
+
+TEST_F(AppsWindowTest, AReopenedWindowStartsOnItsFirstSelectionWithFreshLookups)
+{
+    parts.write("config/editor.yml", "filter_class: \"^org\\\\.gnome\\\\.TextEditor$\"\n");
+    read();
+    open().show();
+    test::settle();
+    window->list()->setCurrentRow(1);
+    ASSERT_EQ(window->selection(), QStringLiteral("config/editor.yml"));
+    EXPECT_EQ(row(1).content().title, QStringLiteral("org.gnome.TextEditor"));
+    window->detailArea()->widget()->findChild<QToolButton*>("advancedToggle")->click();
+    ASSERT_TRUE(window->showsAdvanced());
+
+    window->close();
+    // Installed while the window was closed.
+    directory->installed = {entry("org.gnome.TextEditor", "Text Editor")};
+    window->show();
+    test::settle();
+    EXPECT_EQ(window->selection(), AppsWindow::allOthersSelection);
+    EXPECT_EQ(window->detailTitle()->text(), QStringLiteral("All Other Applications"));
+    EXPECT_EQ(row(1).content().title, QStringLiteral("Text Editor"));
+    EXPECT_FALSE(window->showsAdvanced());
 }
 
 TEST_F(AppsWindowTest, WithoutApplicationFilesTheFirstRowIsAllApplicationsAndAddingNeedsAFolder)

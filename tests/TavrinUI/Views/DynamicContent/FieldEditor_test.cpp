@@ -112,6 +112,22 @@ TEST(FieldEditor, ATextFieldHandsBackItsSettingsAsEdited)
     EXPECT_EQ(e.editor.result(), QDialog::Accepted);
 }
 
+TEST(FieldEditor, ALabelMadeFromTheNameFollowsARenameUntilTheUserWritesOne)
+{
+    FormField made = field("field1", FormField::Kind::text);
+    made.label = QStringLiteral("Field1");
+    Editor e(made, QStringLiteral("field1"));
+    e.editor.show();
+    e.rename("sender_name");
+    EXPECT_EQ(e.editor.labelField()->text(), "Sender name");
+    QTest::keyClicks(e.editor.labelField(), "!");
+    e.rename("to");
+    EXPECT_EQ(e.editor.labelField()->text(), "Sender name!");
+    QTest::keyClick(e.editor.nameField(), Qt::Key_Return);
+    ASSERT_TRUE(e.saved);
+    EXPECT_EQ(e.saved->label, "Sender name!");
+}
+
 TEST(FieldEditor, APopUpMenuNeedsAValueAndDropsADefaultItNoLongerHas)
 {
     Editor e(field("field1", FormField::Kind::choice));

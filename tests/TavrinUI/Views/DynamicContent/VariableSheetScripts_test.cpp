@@ -171,4 +171,18 @@ TEST_F(ScriptSheetTest, AFailedScriptSaveIsSaidOnceInTheSheet)
     EXPECT_EQ(parts.read("scripts"), "not a folder\n");
 }
 
+TEST_F(ScriptSheetTest, AScriptChangedSinceTheSheetOpenedIsRefusedAndTheTypedOneKept)
+{
+    parts.write("scripts/greet.sh", "printf hi\n");
+    VariableSheet& shown = open(script("greet", {"sh", "%CONFIG%/scripts/greet.sh"}), "greet");
+    parts.write("scripts/greet.sh", "printf theirs\n");
+    shown.setScript("printf mine\n");
+    shown.saveButton()->click();
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_EQ(shown.error(), "The script could not be saved. The file was changed by another program.");
+    EXPECT_EQ(shown.script(), "printf mine\n");
+    EXPECT_EQ(parts.read("scripts/greet.sh"), "printf theirs\n");
+}
+
 } // namespace

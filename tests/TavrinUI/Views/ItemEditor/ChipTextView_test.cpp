@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <random>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -239,6 +241,15 @@ TEST_F(ChipTextViewTest, AChangeMadeOutsideTheEditorsOwnEditsLeavesPiecesAsTextU
     EXPECT_EQ(runs(), (QStringList {"chip:{{a}}", "text: bc"}));
     view->undo();
     EXPECT_EQ(runs(), QStringList {"text:{{a}} b"});
+
+    // The next edit converts the pieces left as text on another line too,
+    // though it looks only at the lines changed since the last conversion.
+    open(QStringLiteral("{{a-}} b\nsecond"));
+    placeCaret(4, 3);
+    view->cut();
+    placeCaret(view->document()->characterCount() - 1);
+    QTest::keyClicks(view.get(), QStringLiteral("c"));
+    EXPECT_EQ(runs(), (QStringList {"chip:{{a}}", "text: b", "break:\n", "text:secondc"}));
 }
 
 TEST_F(ChipTextViewTest, ALoadEmptiesTheEditorsUndoHistory)
@@ -366,18 +377,91 @@ TEST_F(ChipTextViewTest, TheEditorsUndoAnswersCtrlZWhileItHasTheFocus)
     EXPECT_EQ(fileUndos, 1) << "the window's undo answers elsewhere";
 }
 
-TEST_F(ChipTextViewTest, LosingTheFocusEndsTheEditingAndControlTabLeaves)
+TEST_F(ChipTextViewTest, LosingTheFocusEndsTheEditingAndTabLeavesWithoutTypingATab)
 {
     openInWindow(QStringLiteral("ab"));
     view->setFocus();
     other->setFocus();
     EXPECT_EQ(endings, 1);
 
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier},
+        {Qt::Key_Backtab, Qt::ShiftModifier},
+        {Qt::Key_Tab, Qt::ControlModifier},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const Case& c : cases) {
+        view->setFocus();
+        QTest::keyClick(view.get(), c.key, c.modifiers);
+        EXPECT_FALSE(view->hasFocus()) << int(c.key) << " " << int(c.modifiers);
+        EXPECT_EQ(view->source(), QStringLiteral("ab"));
+    }
+    EXPECT_EQ(endings, 5);
+    EXPECT_TRUE(changes.isEmpty()) << "nothing changed, not even with Shift or Control pressed";
+}
+
+// After each keystroke only the blocks it touched are looked at and
+// serialised again. Whatever the edit, the reported text is the whole
+// document's, and no piece is left as text anywhere that a scan of the whole
+// document would have made a chip: an undo's pieces wait for the next edit.
+TEST_F(ChipTextViewTest, EditsNearChipsGiveWhatAWholeDocumentScanGives)
+{
+    openInWindow(QStringLiteral("Dear {{name}},\nsee $|$ at {{place}}\r\nbye {{a}}{{b}} [[x]]\rend"));
     view->setFocus();
-    QTest::keyClick(view.get(), Qt::Key_Tab);
-    EXPECT_TRUE(view->hasFocus()) << "Tab is text";
-    EXPECT_EQ(view->source(), QStringLiteral("ab\t"));
-    QTest::keyClick(view.get(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_TRUE(other->hasFocus()) << "Control-Tab leaves the editor";
-    EXPECT_EQ(endings, 2);
+    std::mt19937 random(61);
+    const QString typed = QStringLiteral("{}$|[]ab \n");
+    const QStringList pasted {"{{x}}", "a\r\nb", "}}", "{{", "$|$", "{{y}} z\n{{w}}", "{{v"};
+    const auto anyPosition = [&] {
+        return std::uniform_int_distribution<int>(0, view->document()->characterCount() - 1)(random);
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int action = std::uniform_int_distribution<int>(0, 9)(random);
+        // Undo, redo and a cut from the context menu are no edits of the
+        // user's: they leave pieces as text.
+        bool isOwnEdit = action < 8;
+        const QString before = view->source();
+        const qsizetype reports = changes.size();
+        if (action <= 2) {
+            placeCaret(anyPosition());
+            const QChar character = typed.at(std::uniform_int_distribution<qsizetype>(0, typed.size() - 1)(random));
+            if (character == u'\n')
+                QTest::keyClick(view.get(), Qt::Key_Return);
+            else
+                QTest::keyClick(view.get(), character.toLatin1());
+        } else if (action == 3) {
+            placeCaret(anyPosition());
+            QTest::keyClick(view.get(), step % 2 ? Qt::Key_Backspace : Qt::Key_Delete);
+        } else if (action == 4) {
+            placeCaret(anyPosition(), anyPosition());
+            QTest::keyClick(view.get(), 'q');
+        } else if (action == 5 || action == 6) {
+            placeCaret(anyPosition(), action == 6 ? anyPosition() : -1);
+            QApplication::clipboard()->setText(pasted.at(std::uniform_int_distribution<qsizetype>(0, pasted.size() - 1)(random)));
+            QTest::keySequence(view.get(), QKeySequence::Paste);
+        } else if (action == 7) {
+            placeCaret(anyPosition(), anyPosition());
+            isOwnEdit = step % 3 != 0;
+            if (isOwnEdit)
+                QTest::keySequence(view.get(), QKeySequence::Cut);
+            else
+                view->cut();
+        } else if (action == 8) {
+            view->undo();
+        } else {
+            view->redo();
+        }
+        const std::string context = "step " + std::to_string(step) + " action " + std::to_string(action) + " from "
+            + before.toStdString();
+        ASSERT_EQ(view->source(), ChipDocument::sourceText(*view->document())) << context;
+        if (view->source() != before)
+            ASSERT_EQ(changes.last(), view->source()) << context;
+        if (!isOwnEdit || changes.size() == reports)
+            continue;
+        ASSERT_TRUE(ChipDocument::typedPieces(*view->document(), false).isEmpty()) << context;
+        ASSERT_TRUE(ChipDocument::textInChipFormat(*view->document()).isEmpty()) << context;
+    }
 }

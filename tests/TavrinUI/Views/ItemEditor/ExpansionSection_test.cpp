@@ -4,7 +4,9 @@
 #include "TavrinUI/Views/DynamicContent/FieldEditor.h"
 #include "TavrinUI/Views/DynamicContent/SheetNote.h"
 #include "TavrinUI/Views/DynamicContent/VariableSheet.h"
+#include "TavrinUI/Views/ItemEditor/ChipCell.h"
 #include "TavrinUI/Views/ItemEditor/ChipTextView.h"
+#include "TavrinUI/Views/ItemEditor/FormPreview.h"
 #include "TavrinUI/Views/ItemEditor/PictureSection.h"
 #include "TavrinUI/Views/ItemEditor/RegexGroupBar.h"
 #include "TavrinUI/Views/Widgets/EditorFrame.h"
@@ -296,6 +298,18 @@ TEST_F(ExpansionSectionTest, ChipsAreStyledByWhatTheirNameFinds)
     EXPECT_EQ(section().groupBar()->names(), QStringList {"who"});
 }
 
+TEST_F(ExpansionSectionTest, EveryChipShowsASymbol)
+{
+    select(dynamic, 0);
+    QList<ChipStyle> styles {section().chipStyle(ExpansionPiece::cursor("$|$")),
+                             section().chipStyle(ExpansionPiece::formField("name", "[[name]]")),
+                             section().chipStyle(variable("form", "city")), section().chipStyle(variable("nobody"))};
+    for (const char* type : {"date", "clipboard", "match", "script", "shell", "choice", "random", "echo", "form", "custom"})
+        styles.append(section().variableChipStyle(SnippetVariable::withStringParams("v", type, {}), false));
+    for (const ChipStyle& style : styles)
+        EXPECT_TRUE(ChipCell(style).layout(QRectF(0, 0, 120, 22)).symbol) << style.symbol.toStdString();
+}
+
 TEST_F(ExpansionSectionTest, VariableChipsAreTitledByTheirTypeAndCutAt28Characters)
 {
     const QDate today = parts.clock->now().toTimeZone(parts.clock->timeZone()).date();
@@ -437,6 +451,54 @@ TEST_F(ExpansionSectionTest, AFieldChipOpensItsEditorUnderIt)
     section().fieldEditor()->removeButton()->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(model->draft()->expansion.text().contains("town"));
+}
+
+TEST_F(ExpansionSectionTest, ARenamedFieldsLabelFollowsItsNameUnlessTheUserWroteIt)
+{
+    placeCaret(0);
+    choose("Input Field…");
+    section().fieldEditor()->defaultButton()->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(parts.read(base).contains("Field1: [[field1]]"));
+
+    const auto edit = [&](const char* field) {
+        section().chipClicked(variable("form1", QString::fromUtf8(field)), QRectF(10, 4, 40, 18));
+        FieldEditor* editor = section().fieldEditor();
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    };
+    const auto rename = [&](FieldEditor* editor, const char* name) {
+        editor->nameField()->selectAll();
+        QTest::keyClicks(editor->nameField(), QString::fromUtf8(name));
+    };
+    FieldEditor* editor = edit("field1");
+    rename(editor, "sender");
+    EXPECT_EQ(editor->labelField()->text(), "Sender");
+    editor->defaultButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section().chipStyle(variable("form1", "sender")).title, "Sender");
+    EXPECT_TRUE(parts.read(base).contains("Sender: [[sender]]"));
+
+    // An emptied label stays empty through a rename; the chip and the form
+    // show the name made readable, never a bare colon.
+    editor = edit("sender");
+    editor->labelField()->selectAll();
+    QTest::keyClick(editor->labelField(), Qt::Key_Backspace);
+    rename(editor, "to");
+    EXPECT_EQ(editor->labelField()->text(), "");
+    editor->defaultButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section().chipStyle(variable("form1", "to")).title, "To");
+    EXPECT_TRUE(parts.read(base).contains("[[to]]"));
+    EXPECT_FALSE(parts.read(base).contains(": [[to]]"));
+    ASSERT_FALSE(section().formPreview()->rows().isEmpty());
+    EXPECT_EQ(section().formPreview()->rows().first()->findChild<QLabel*>()->text(), "To:");
+
+    // A label the user wrote stays what it was.
+    editor = edit("to");
+    QTest::keyClicks(editor->labelField(), "Recipient");
+    rename(editor, "who");
+    EXPECT_EQ(editor->labelField()->text(), "Recipient");
 }
 
 TEST_F(ExpansionSectionTest, TheVariableSheetInsertsANewVariableAtTheCaret)

@@ -3,6 +3,7 @@
 #include "TavrinUI/LenientMatchFile.h"
 #include "TavrinUI/Views/ItemEditor/ChipTextView.h"
 #include "TavrinUI/Views/ItemEditor/ExpansionSection.h"
+#include "TavrinUI/Views/ItemEditor/ExpansionTypeBar.h"
 #include "TavrinUI/Views/ItemEditor/Field.h"
 #include "TavrinUI/Views/ItemEditor/RegexPatternNotes.h"
 #include "TavrinUI/Views/ItemEditor/RegexTester.h"
@@ -235,34 +236,54 @@ TEST_F(ItemFormTest, ALockedItemsTokensHaveNoRemoveButtons)
     EXPECT_TRUE(form().aliasesField()->entry()->isVisibleTo(&form()));
 }
 
+TEST_F(ItemFormTest, AnItemOfAReadOnlyFileIsShownLocked)
+{
+    parts.scratch.write("cf/match/locked.yml", plainItems({":lock"}), 0444);
+    model->reload();
+    show(QStringLiteral("match/locked.yml"), 0);
+    EXPECT_TRUE(form().blockReason()->isVisibleTo(&form()));
+    EXPECT_EQ(form().blockReason()->text(), QStringLiteral("The file is read-only."));
+    EXPECT_EQ(form().blockReason()->symbol(), QStringLiteral("lock"));
+    EXPECT_FALSE(form().triggerField()->isEnabled());
+}
+
 } // namespace
 
 namespace {
 
-TEST_F(ItemFormTest, TabGoesThroughTheFormTopToBottom)
+TEST_F(ItemFormTest, TabAndShiftTabGoThroughTheFormWithoutTypingIntoTheExpansion)
 {
     show(base, 1);
     form().aliasesField()->entry()->setText(QStringLiteral(":s"));
     QTest::keyClick(form().aliasesField()->entry(), Qt::Key_Return);
-    form().triggerField()->setFocus(Qt::TabFocusReason);
-    QList<QWidget*> visited;
-    for (int step = 0; step < 9; ++step) {
-        // Tab is text in the expansion; Control-Tab leaves it.
-        QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused, Qt::Key_Tab,
-                        focused == form().expansionSection()->editor() ? Qt::ControlModifier : Qt::NoModifier);
-        visited.append(QApplication::focusWidget());
-    }
-    const QList<QWidget*> expected {form().casePicker(),
+    const QString expansion = form().expansionSection()->editor()->source();
+    const QList<QWidget*> expected {form().triggerField(),
+                                    form().casePicker(),
                                     form().expandPicker(),
                                     form().descriptionField(),
+                                    form().expansionSection()->typeBar(),
                                     form().expansionSection()->insertButton(),
                                     form().expansionSection()->editor(),
                                     form().advancedToggle(),
                                     form().aliasesField()->entry(),
                                     form().aliasesField()->removeButtons()[0],
                                     form().insertModePicker()};
-    EXPECT_EQ(visited, expected);
+    form().triggerField()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> forwards {QApplication::focusWidget()};
+    for (qsizetype step = 1; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forwards.append(QApplication::focusWidget());
+    }
+    EXPECT_EQ(forwards, expected);
+
+    QList<QWidget*> backwards {QApplication::focusWidget()};
+    for (qsizetype step = 1; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backwards.prepend(QApplication::focusWidget());
+    }
+    EXPECT_EQ(backwards, expected);
+    EXPECT_EQ(form().expansionSection()->editor()->source(), expansion) << "no tab was typed";
+    EXPECT_FALSE(model->draft() && model->draft()->expansion.text().contains(u'\t'));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TavrinUI/Views/ItemEditor/YAMLTab.h"
 
+#include "TavrinUI/Views/ItemEditor/ConflictBanner.h"
 #include "TavrinUI/Views/ItemEditor/YAMLEditor.h"
 #include "TavrinUI/Views/Widgets/Note.h"
 #include "tests/TavrinUI/Views/ItemEditor/PaneTesting.h"
@@ -110,6 +111,45 @@ TEST_F(YAMLTabTest, EditAsYAMLStartsFromTheLinesAsJustSaved)
     model->setAbbreviation(QString());
     tab().beginEdit();
     EXPECT_TRUE(tab().yamlDraft()->contains(QStringLiteral("trigger: \":a\"")));
+}
+
+// Another program put an item above the one being edited, and the folder
+// was read again: the typed lines would have replaced the new item.
+TEST_F(YAMLTabTest, AnotherProgramsChangeMeetsTheConflictBannerNotAnOverwrite)
+{
+    const QString typed = QStringLiteral("  - trigger: \":a\"\n    replace: \"typed\"\n");
+    const QByteArray outside = plainItems({":new", ":a", ":b"});
+    for (const bool keepsMine : {true, false}) {
+        SCOPED_TRACE(keepsMine ? "Keep Mine" : "Load from Disk");
+        parts.write(base, plainItems({":a", ":b"}));
+        model->reload();
+        select(base, 0);
+        tab().beginEdit();
+        retype(typed);
+        parts.write(base, outside);
+        model->reload();
+        ASSERT_TRUE(tab().isEditing());
+
+        tab().saveButton()->click();
+        EXPECT_EQ(parts.read(base), outside);
+        EXPECT_TRUE(tab().isInConflict());
+        EXPECT_TRUE(tab().conflictBanner()->isVisibleTo(&tab()));
+        EXPECT_FALSE(tab().errorNote()->isVisibleTo(&tab()));
+        EXPECT_EQ(tab().editor()->text(), typed);
+
+        if (keepsMine) {
+            tab().conflictBanner()->keepMineButton()->click();
+            EXPECT_EQ(parts.read(base), plainItems({":new", ":a", ":b"}).replace("replace: \"text of :a\"", "replace: \"typed\""));
+            EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {base, 1}));
+        } else {
+            tab().conflictBanner()->loadFromDiskButton()->click();
+            EXPECT_EQ(parts.read(base), outside);
+            EXPECT_EQ(model->selectedSnippetID(), (Snippet::ID {base, 1}));
+            EXPECT_TRUE(tab().sourceView()->text().contains(QStringLiteral("text of :a")));
+        }
+        EXPECT_FALSE(tab().isEditing());
+        EXPECT_FALSE(tab().isInConflict());
+    }
 }
 
 TEST_F(YAMLTabTest, APackageItemCanOnlyBeRead)

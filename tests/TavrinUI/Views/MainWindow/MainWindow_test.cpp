@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,6 +196,34 @@ TEST_F(MainWindowTest, TheFirstAppearanceLoadsTheFolderAndLaterActivationsLoadIt
     ASSERT_TRUE(test::waitUntil([&] { return !model->isLoading(); }));
     EXPECT_EQ(model->sets().size(), 2);
     EXPECT_NE(window->sidebar()->rowOf("work.yml"), nullptr);
+}
+
+TEST_F(MainWindowTest, AConfigFolderThatGoesIsSaidToBeGoneUntilItComesBack)
+{
+    parts.write("match/base.yml", "matches:\n  - trigger: \":a\"\n    replace: ay\n");
+    const std::unique_ptr<MainWindow> window = makeWindow();
+    window->show();
+    ASSERT_TRUE(test::waitUntil([&] { return model->hasLoaded(); }));
+    settle();
+    ASSERT_EQ(window->list()->content(), SnippetListView::Content::table);
+
+    const QString away = parts.scratch.pathOf("away");
+    ASSERT_TRUE(QDir().rename(parts.folder, away));
+    parts.changed("match/base.yml");
+    settle();
+    EXPECT_EQ(window->list()->content(), SnippetListView::Content::folderGone);
+    const UnavailableView& shown = *window->list()->unavailableView();
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_EQ(shown.titleLabel()->text(), QStringLiteral("No Espanso Folder Found"));
+    EXPECT_EQ(shown.descriptionLabel()->text(),
+              QStringLiteral("The config folder %1 is no longer there. Its sets come back as soon as it does.")
+                  .arg(parts.folder));
+
+    ASSERT_TRUE(QDir().rename(away, parts.folder));
+    parts.clock->advance(AppModel::configFolderLookInterval);
+    settle();
+    EXPECT_EQ(window->list()->content(), SnippetListView::Content::table);
+    EXPECT_EQ(window->sidebar()->topLevelItemCount(), 1);
 }
 
 TEST_F(MainWindowTest, EachAppearanceHandsTheModelTheWindowsOpeners)

@@ -181,6 +181,20 @@ TEST_F(InstalledPackagesViewTest, TheTableShowsEachItemOnOneLine)
     EXPECT_EQ(view.itemsTable()->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
+TEST_F(InstalledPackagesViewTest, TheTableFollowsItemsThatReadDifferentlyAfterAReload)
+{
+    // Espanso writes a package in steps; a reload may read it between them.
+    const QString file = "match/packages/p/package.yml";
+    Snippet halfWritten = test::item(file, 0, {":a"});
+    halfWritten.expansion = {};
+    load({test::package("p", {halfWritten})});
+    InstalledPackagesView view(*model);
+    EXPECT_EQ(table(view), QStringList {":a | —"});
+
+    load({test::package("p", {test::item(file, 0, {":a", ":aa"}, "alpha")})});
+    EXPECT_EQ(table(view), QStringList {":a, :aa | alpha"});
+}
+
 TEST_F(InstalledPackagesViewTest, SelectedItemsAreCopiedInFileOrderAndCommandsAreWarnedOf)
 {
     const QString file = "match/packages/p/package.yml";

@@ -148,6 +148,30 @@ TEST_F(PackageDetailSheetTest, WhileAnOperationRunsOnlyClosingStaysPossible)
     EXPECT_EQ(footer(sheet), (QStringList {"versions", "Uninstall…", "Update", "Done*"}));
 }
 
+TEST_F(PackageDetailSheetTest, InstallingAVersionWhoseItemsRunCommandsAsksFirst)
+{
+    showCorpusCatalog();
+    load({});
+    model->setClient(EspansoClient("/usr/bin/espanso", parts.runner, std::nullopt, Seconds(5)));
+    // The menu's oldest version runs a shell command; the sheet shows the newest.
+    const QList<HubPackage> versions = model->packageCenter().index().versions("html-utils-package");
+    ASSERT_EQ(versions.size(), 3);
+    Snippet shell = test::item("match/packages/html-utils-package/package.yml", 0, {":d"});
+    shell.setVariables({SnippetVariable::withStringParams("out", "shell", {{"cmd", "date"}})});
+    showPreview(versions.last(), PackagePreview::loaded({std::nullopt, {shell}, false}));
+    PackageDetailSheet sheet(*model, *workspace, entry("html-utils-package"));
+
+    sheet.versionMenu()->menu()->actions().last()->trigger();
+    ASSERT_NE(sheet.installation(), nullptr);
+    ASSERT_NE(sheet.installation()->question(), nullptr);
+    EXPECT_EQ(sheet.installation()->question()->informativeText(), PackageInstallation::runsCommandsWarning());
+    EXPECT_EQ(footer(sheet), (QStringList {"versions(off)", "Cancel", "Install(off)*"}));
+    sheet.installation()->question()->reject();
+    test::settle();
+    EXPECT_EQ(footer(sheet), (QStringList {"versions", "Cancel", "Install*"}));
+    EXPECT_TRUE(parts.runner->calls().isEmpty());
+}
+
 TEST_F(PackageDetailSheetTest, WithoutAConfigFolderNothingCanBeInstalled)
 {
     showCorpusCatalog();

@@ -276,7 +276,7 @@ TEST_F(QuickSearchPanelTest, ReturnHidesThePanelAndGivesTheFocusBackBeforeTheIns
     EXPECT_EQ(device->calls, QStringList {"activate 7"}); // nothing pasted before the delay
 
     parts.clock->advance(std::chrono::milliseconds(200));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return device->calls.contains("paste"); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return device->calls.contains("paste Ctrl+V"); }, 2000))
         << device->calls.join(", ").toStdString();
 }
 

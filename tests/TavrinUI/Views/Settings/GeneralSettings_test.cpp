@@ -288,6 +288,27 @@ TEST_F(ShortcutRecordingTest, ARefusedKeyIsTheRowsNoteAndTheShortcutStays)
     EXPECT_EQ(companion.shortcuts->shortcut(Companion::defineFromClipboardShortcut), std::nullopt);
 }
 
+TEST_F(ShortcutRecordingTest, AShortcutAnotherProgramHoldsIsNamedBesideTheRecorder)
+{
+    companion.grabber->refuse(Companion::quickSearchDefault, GlobalShortcutError::Kind::taken);
+    companion.companion->start();
+    tab.show();
+    EXPECT_EQ(tab.row("Quick Search")->note()->text(), QStringLiteral("Another program holds Meta+Ctrl+S."));
+    EXPECT_FALSE(tab.row("Quick Search")->note()->isHidden());
+
+    // Recording another that is refused too names that one.
+    const QKeyCombination taken(Qt::ControlModifier | Qt::AltModifier, Qt::Key_K);
+    companion.grabber->refuse(taken, GlobalShortcutError::Kind::taken);
+    ShortcutRecorder& recorder = *tab.recorder(Companion::quickSearchShortcut);
+    recorder.setFocus();
+    QTest::keyClick(&recorder, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(tab.row("Quick Search")->note()->text(), QStringLiteral("Another program holds Ctrl+Alt+K."));
+
+    // One that is held leaves no note.
+    QTest::keyClick(&recorder, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(tab.row("Quick Search")->note()->isHidden());
+}
+
 TEST_F(ShortcutRecordingTest, APlainTabMovesTheFocusOn)
 {
     ShortcutRecorder& recorder = *tab.recorder(Companion::quickSearchShortcut);

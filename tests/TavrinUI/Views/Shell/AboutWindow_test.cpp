@@ -31,6 +31,9 @@ TEST(AboutWindow, OpensOnTheFirstComponentWithItsLicense)
     EXPECT_FALSE(window.projectPage()->isHidden());
     EXPECT_TRUE(window.licenseArea()->toPlainText().contains("Permission is hereby granted"));
     EXPECT_EQ(window.width(), 620);
+    EXPECT_TRUE(labelTexts(window).contains(
+        "Copyright \u00a9 the Tavrin authors. Tavrin is free software under the GNU General Public License, version 3 "
+        "or later. The components listed below keep their own licenses."));
 
     // The page opens in the browser and the window stays.
     Q_EMIT window.projectPage()->linkActivated(first.url.toString());
@@ -52,7 +55,11 @@ TEST(AboutWindow, ListsWhatTheBuildLinksEachWithItsLicenseText)
         ASSERT_TRUE(text) << item.name.toStdString();
         EXPECT_GT(text->size(), 200) << item.name.toStdString();
     }
-    EXPECT_EQ(names, (QStringList {"LibYAML", "Qt", "SQLite", "ICU", "QCoro", "libxcb"}));
+    EXPECT_EQ(names, (QStringList {"LibYAML", "Qt", "SQLite", "ICU", "QCoro", "libxcb", "MD4C", "PDFium"}));
+    // PDFium comes inside Qt Pdf with the libraries it draws with.
+    const QString pdfium = Acknowledgement::all().last().licenseText().value_or(QString());
+    for (const char* bundled : {"Little CMS", "FreeType", "libjpeg-turbo", "zlib", "Anti-Grain Geometry", "Apache License"})
+        EXPECT_TRUE(pdfium.contains(QString::fromUtf8(bundled))) << bundled;
     EXPECT_TRUE(Acknowledgement::all().at(1).licenseText()->contains("GNU LESSER GENERAL PUBLIC LICENSE"));
     EXPECT_EQ(Acknowledgement::all().first().usage(), "Parsing YAML and reporting where each node starts. Used by ConfigStore.");
 

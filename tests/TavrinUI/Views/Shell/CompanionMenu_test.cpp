@@ -140,8 +140,9 @@ TEST_F(CompanionMenuTest, KeyEquivalentsMirrorTheQuickSearchShortcutWhereTheyCan
         return std::optional<K>();
     };
     EXPECT_EQ(shortcutOf("Quick Search…"), K(Qt::MetaModifier | Qt::ControlModifier, Qt::Key_S));
-    EXPECT_EQ(shortcutOf("Settings…"), K(Qt::ControlModifier, Qt::Key_Comma));
-    EXPECT_EQ(shortcutOf("Quit Tavrin"), K(Qt::ControlModifier, Qt::Key_Q));
+    // Ctrl+, and Ctrl+Q do nothing from the tray: the menu shows neither.
+    EXPECT_EQ(shortcutOf("Settings…"), std::nullopt);
+    EXPECT_EQ(shortcutOf("Quit Tavrin"), std::nullopt);
     EXPECT_EQ(shortcutOf("Restart Espanso"), std::nullopt);
 }
 
@@ -194,6 +195,7 @@ struct TrayMenuTest : CompanionMenuTest {
 
 TEST_F(TrayMenuTest, OpensWithTheRowsOfTheMomentAndTheirShortcuts)
 {
+    companion->start();
     giveClient();
     setState(EngineStatus::running, true, false);
     QStringList texts;
@@ -204,12 +206,27 @@ TEST_F(TrayMenuTest, OpensWithTheRowsOfTheMomentAndTheirShortcuts)
                          "Restart Espanso", "Settings…", "-", "Quit Tavrin"}));
     EXPECT_FALSE(openMenu().actions().first()->icon().isNull());
     EXPECT_EQ(action("Quick Search…")->shortcut(), QKeySequence(Qt::MetaModifier | Qt::ControlModifier | Qt::Key_S));
-    EXPECT_EQ(action("Settings…")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Comma));
+    EXPECT_TRUE(action("Settings…")->shortcut().isEmpty());
+    EXPECT_TRUE(action("Quit Tavrin")->shortcut().isEmpty());
 
     // Opened again after a change, it shows the change.
     setState(EngineStatus::paused, true, true);
     openMenu();
     EXPECT_NE(action("Resume Expansions"), nullptr);
+}
+
+TEST_F(TrayMenuTest, AQuickSearchShortcutTheDesktopRefusedIsNotShown)
+{
+    grabber->refuse(Companion::quickSearchDefault, GlobalShortcutError::Kind::taken);
+    companion->start();
+    openMenu();
+    EXPECT_TRUE(action("Quick Search…")->shortcut().isEmpty());
+
+    // Held once another is chosen.
+    const QKeyCombination chosen(Qt::ControlModifier | Qt::AltModifier, Qt::Key_K);
+    ASSERT_TRUE(shortcuts->setShortcut(Companion::quickSearchShortcut, chosen));
+    openMenu();
+    EXPECT_EQ(action("Quick Search…")->shortcut(), QKeySequence(chosen));
 }
 
 TEST_F(TrayMenuTest, ItsCommandsReachTheModelAndTheWindows)

@@ -174,6 +174,44 @@ TEST_F(StatisticsWindowTest, PruneAsksWithTheDaysAndNeedsEspanso)
     EXPECT_FALSE(window->clearButton()->isEnabled());
 }
 
+TEST_F(StatisticsWindowTest, WhileStatisticsNeedANewerEspansoNothingCanBeClearedOrPruned)
+{
+    load({});
+    model->setEngineStatus(EngineStatus::running);
+    model->setEngineVersion(EngineVersion {2, 3, 5});
+    open();
+    EXPECT_EQ(window->statusLine()->text()->text(), "Statistics need Espanso 2.4.0 or later.");
+    EXPECT_FALSE(window->pruneButton()->isEnabled());
+    EXPECT_FALSE(window->clearButton()->isEnabled());
+    // Disabled, the red button greys as the others do.
+    const QPalette& clear = window->clearButton()->palette();
+    EXPECT_NE(clear.color(QPalette::Disabled, QPalette::ButtonText), clear.color(QPalette::Active, QPalette::ButtonText));
+
+    model->setEngineVersion(EngineVersion {2, 4, 0});
+    EXPECT_TRUE(window->pruneButton()->isEnabled());
+    EXPECT_TRUE(window->clearButton()->isEnabled());
+}
+
+TEST_F(StatisticsWindowTest, AReopenedWindowReadsTheFiguresAgainAndStartsAfresh)
+{
+    load({});
+    model->setConfigFiles({defaultConfig(true)});
+    open();
+    model->setUsageReport(reportOf(11));
+    window->table()->otherTriggersButton()->click();
+    window->daysField()->setText("365");
+    ASSERT_TRUE(window->showsAll());
+
+    window->close();
+    // What the figures were when the window closed is stale by the time it opens again.
+    model->setUsageReport(reportOf(11));
+    window->show();
+    EXPECT_TRUE(test::waitUntil([&] { return model->usageReport().total == 0; }));
+    EXPECT_FALSE(window->showsAll());
+    EXPECT_EQ(window->daysField()->text(), "30");
+    EXPECT_EQ(window->pruneDays(), 30);
+}
+
 TEST_F(StatisticsWindowTest, TheSourceTextSaysWhereTheFiguresCameFrom)
 {
     load({});

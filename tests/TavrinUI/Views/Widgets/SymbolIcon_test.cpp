@@ -85,13 +85,37 @@ TEST_F(SymbolIconTest, SymbolsTakeThePalettesTextColourAndFollowItsChanges)
     expectColour(shownColour(canvas), darkText, "painted");
 }
 
-TEST_F(SymbolIconTest, EveryToolbarSymbolIsDrawnAndAnUnknownOneIsNull)
+TEST_F(SymbolIconTest, EverySymbolTheWindowsNameIsDrawnInLightAndDarkPalettesAndAnUnknownOneIsNull)
 {
-    QApplication::setPalette(paletteWith(QColor(30, 30, 30), lightText, dimText));
-    for (const char* symbol : {"shippingbox", "chart.bar", "square.grid.2x2", "gearshape", "ellipsis.circle",
-                               "questionmark.circle", "exclamationmark.triangle", "tray"}) {
-        SCOPED_TRACE(symbol);
-        expectColour(shownColour(symbolIcon(QString::fromUtf8(symbol)).pixmap(20, 20).toImage()), lightText, symbol);
+    // Every symbol a window, a chip, a note or a status line asks for.
+    const char* const symbols[] = {
+        "shippingbox", "chart.bar", "square.grid.2x2", "square.grid.2x2.fill", "gearshape", "ellipsis.circle",
+        "questionmark.circle", "folder.badge.questionmark", "tray", "text.cursor", "magnifyingglass", "doc",
+        "sidebar.right", "list.bullet", "list.bullet.rectangle", "photo", "photo.badge.plus",
+        "photo.badge.exclamationmark", "chevron.up.chevron.down", "exclamationmark.triangle",
+        "exclamationmark.triangle.fill", "exclamationmark.circle", "exclamationmark.circle.fill", "xmark.octagon",
+        "xmark.circle", "xmark", "minus.circle", "minus.circle.fill", "checkmark", "checkmark.circle",
+        "checkmark.circle.fill", "info.circle", "lock", "curlybraces", "textformat", "ruler",
+        "arrow.triangle.2.circlepath", "parentheses", "book", "bubble.left.and.text.bubble.right", "ladybug", "plus",
+        "minus", "wifi.slash", "arrow.up.right", "sun.max", "keyboard", "macwindow", "timer", "app.dashed",
+        "arrow.clockwise", "arrow.down.circle", "character.cursor.ibeam", "character.textbox", "calendar",
+        "doc.on.clipboard", "arrow.turn.down.right", "scroll", "terminal", "dice", "square", "checkmark.square.fill",
+        "circle", "largecircle.fill.circle",
+    };
+    const struct {
+        const char* name;
+        QPalette palette;
+    } palettes[] = {
+        {"dark", paletteWith(QColor(30, 30, 30), lightText, dimText)},
+        {"light", paletteWith(Qt::white, darkText, dimText)},
+    };
+    for (const auto& [name, palette] : palettes) {
+        QApplication::setPalette(palette);
+        for (const char* symbol : symbols) {
+            SCOPED_TRACE(std::string(name) + " " + symbol);
+            expectColour(shownColour(symbolIcon(QString::fromUtf8(symbol)).pixmap(20, 20).toImage()),
+                         palette.color(QPalette::WindowText), symbol);
+        }
     }
     EXPECT_TRUE(symbolIcon(QStringLiteral("no.such.symbol")).isNull());
 }
