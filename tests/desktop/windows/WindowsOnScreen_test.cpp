@@ -2,6 +2,7 @@
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/Apps/AppsWindow.h"
 #include "TavrinUI/Views/Packages/PackagesWindow.h"
+#include "TavrinUI/Views/Settings/SettingsView.h"
 #include "TavrinUI/Views/Shell/Companion.h"
 #include "TavrinUI/Views/Widgets/ControlStyle.h"
 #include "tests/TavrinUI/Views/CutOffParts.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QStyleOptionButton>
 #include <QDir>
 #include <QDirIterator>
@@ -136,6 +138,24 @@ protected:
         screen->grabWindow(0).save(file);
     }
 
+    // With TAVRIN_SCREENSHOTS set, a picture of the window's File menu
+    // open, when it has a menu bar.
+    static void takePictureOfFileMenu(QWidget& window, const QString& identifier)
+    {
+        auto* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (qEnvironmentVariableIsEmpty("TAVRIN_SCREENSHOTS") || !bar || bar->actions().isEmpty())
+            return;
+        QMenu* file = bar->actions().first()->menu();
+        if (!file)
+            return;
+        bar->setActiveAction(bar->actions().first());
+        QTest::qWaitFor([&] { return file->isVisible(); }, 3000);
+        QTest::qWait(300);
+        takePicture(identifier + QStringLiteral("-file-menu"));
+        file->close();
+        QTest::qWait(200);
+    }
+
     static inline QTemporaryDir* scratch = nullptr;
     static inline TavrinApp* app = nullptr;
 };
@@ -153,6 +173,7 @@ TEST_F(WindowsOnScreen, EveryWindowOpensInsideTheFreeScreen)
         EXPECT_LE(window->minimumWidth() + frameRoom.width(), free.width());
         EXPECT_LE(window->minimumHeight() + frameRoom.height(), free.height());
         takePicture(identifier);
+        takePictureOfFileMenu(*window, identifier);
         window->close();
     }
 }
@@ -234,10 +255,49 @@ double edgeContrast(const QImage& picture, QPoint at)
     return strongest;
 }
 
+// What of the window's fields and unchecked boxes in sight shows: every
+// placeholder reads, every frame and box edge stands out from what
+// surrounds it. Says how many of each it saw.
+void expectControlsShow(QWidget& window, int& fields, int& boxes)
+{
+    const QImage picture = window.grab().toImage();
+    for (const QLineEdit* field : window.findChildren<QLineEdit*>()) {
+        if (!field->isVisible())
+            continue;
+        const std::string name = (field->accessibleName() + u' ' + field->placeholderText()).toStdString();
+        const QPalette& palette = field->palette();
+        // A disabled field is faint on purpose.
+        if (!field->placeholderText().isEmpty() && field->isEnabled())
+            EXPECT_TRUE(ControlStyle::isReadable(palette.color(QPalette::PlaceholderText), palette.color(QPalette::Base)))
+                << name;
+        const QPoint inside(0, field->height() / 2);
+        const QPoint edge = field->mapTo(&window, inside);
+        // Scrolled out of sight, or too near the window's edge to compare.
+        if (!field->hasFrame() || edge.x() < 3 || !field->visibleRegion().contains(inside))
+            continue;
+        ++fields;
+        EXPECT_GE(edgeContrast(picture, edge), 1.5) << name << " at " << edge.x() << "," << edge.y();
+    }
+    for (const QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        if (!box->isVisible() || box->isChecked())
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QPoint inside = indicator.topLeft() + QPoint(0, indicator.height() / 2);
+        const QPoint edge = box->mapTo(&window, inside);
+        if (edge.x() < 3 || !box->visibleRegion().contains(inside))
+            continue;
+        ++boxes;
+        EXPECT_GE(edgeContrast(picture, edge), 1.5) << box->text().toStdString();
+    }
+}
+
 // In the desktop's palette, light or dark (the tests named .dark run on a
-// KDE desktop in Breeze Dark), every field of the Settings and main windows
-// shows its frame against what surrounds it and a placeholder that reads,
-// and every unchecked box shows its edge.
+// KDE desktop in Breeze Dark, without Breeze's icons), every field of the
+// main window and of each Settings tab shows its frame against what
+// surrounds it and a placeholder that reads, every unchecked box shows its
+// edge, and the symbols show their shapes.
 TEST_F(WindowsOnScreen, FieldsBoxesAndPlaceholdersShowInTheDesktopsPalette)
 {
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
@@ -247,43 +307,30 @@ TEST_F(WindowsOnScreen, FieldsBoxesAndPlaceholdersShowInTheDesktopsPalette)
         SCOPED_TRACE(identifier.toStdString());
         QWidget* window = open(identifier);
         ASSERT_NE(window, nullptr);
-        const QImage picture = window->grab().toImage();
         int fields = 0;
         int boxes = 0;
-        for (const QLineEdit* field : window->findChildren<QLineEdit*>()) {
-            if (!field->isVisible())
-                continue;
-            const std::string name = (field->accessibleName() + u' ' + field->placeholderText()).toStdString();
-            const QPalette& palette = field->palette();
-            // A disabled field is faint on purpose.
-            if (!field->placeholderText().isEmpty() && field->isEnabled())
-                EXPECT_TRUE(ControlStyle::isReadable(palette.color(QPalette::PlaceholderText), palette.color(QPalette::Base)))
-                    << name;
-            const QPoint inside(0, field->height() / 2);
-            const QPoint edge = field->mapTo(window, inside);
-            // Scrolled out of sight, or too near the window's edge to compare.
-            if (!field->hasFrame() || edge.x() < 3 || !field->visibleRegion().contains(inside))
-                continue;
-            ++fields;
-            EXPECT_GE(edgeContrast(picture, edge), 1.5) << name << " at " << edge.x() << "," << edge.y();
-        }
-        for (const QCheckBox* box : window->findChildren<QCheckBox*>()) {
-            if (!box->isVisible() || box->isChecked())
-                continue;
-            QStyleOptionButton option;
-            option.initFrom(box);
-            const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-            const QPoint inside = indicator.topLeft() + QPoint(0, indicator.height() / 2);
-            const QPoint edge = box->mapTo(window, inside);
-            if (edge.x() < 3 || !box->visibleRegion().contains(inside))
-                continue;
-            ++boxes;
-            EXPECT_GE(edgeContrast(picture, edge), 1.5) << box->text().toStdString();
+        if (auto* settings = qobject_cast<SettingsView*>(window)) {
+            for (int tab = 0; tab < settings->tabs()->count(); ++tab) {
+                SCOPED_TRACE(settings->tabs()->tabText(tab).toStdString());
+                settings->tabs()->setCurrentIndex(tab);
+                QTest::qWait(200);
+                expectControlsShow(*window, fields, boxes);
+                takePicture(QStringLiteral("settings-") + settings->tabs()->tabText(tab).toLower().replace(u' ', u'-'));
+            }
+            settings->tabs()->setCurrentIndex(0);
+        } else {
+            expectControlsShow(*window, fields, boxes);
         }
         EXPECT_GT(fields, 0);
         EXPECT_GT(boxes, 0);
         window->close();
     }
+    // The toolbar's symbols come from an icon theme, also on a desktop that
+    // names a theme it lacks, and not from the style's pictures painted over
+    // whole in the text colour.
+    for (const char* name : {"package-x-generic-symbolic", "emblem-system-symbolic"})
+        EXPECT_TRUE(QIcon::hasThemeIcon(QString::fromUtf8(name))) << name << " in " << QIcon::themeName().toStdString()
+                                                                  << ", else " << QIcon::fallbackThemeName().toStdString();
 }
 
 // Whatever window is in front once it is on screen: the sheet just opened.
@@ -303,6 +350,9 @@ void expectInside(const QWidget* sheet)
 {
     ASSERT_NE(sheet, nullptr);
     const QRect free = sheet->screen()->availableGeometry();
+    // A sheet is fitted again once the window manager has framed it, which
+    // on a busy machine takes a while after it is shown.
+    QTest::qWaitFor([&] { return free.contains(sheet->frameGeometry()); }, 3000);
     EXPECT_TRUE(free.contains(sheet->frameGeometry())) << text(sheet->frameGeometry()) << " on " << text(free);
     for (const QPushButton* button : sheet->findChildren<QPushButton*>()) {
         if (!button->isDefault() || !button->isVisible())
@@ -442,6 +492,7 @@ TEST_F(WindowsOnScreen, TheWindowsKeepTheirSizeAndPlaceFromOneRunToTheNext)
         EXPECT_TRUE(std::abs(back.left() - was.left()) <= 1 && std::abs(back.top() - was.top()) <= 1
                     && std::abs(back.width() - was.width()) <= 1 && std::abs(back.height() - was.height()) <= 1)
             << text(back) << " instead of " << text(was);
+        takePicture(QStringLiteral("restored-") + identifier);
         window->close();
     }
 }
