@@ -20,6 +20,7 @@
 #include "TavrinUI/Views/Shell/Companion.h"
 #include "TavrinUI/Views/Shell/CompanionLabel.h"
 #include "TavrinUI/Views/Statistics/StatisticsWindow.h"
+#include "TavrinUI/Views/Widgets/ControlStyle.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -57,7 +58,10 @@ QIcon TavrinApp::icon()
 
 TavrinApp::TavrinApp(QObject* parent)
     : QObject(parent)
+    , m_windows(&m_settings)
 {
+    // Before any window is made: controls that show in a dark palette too.
+    ControlStyle::install();
     // In the order the shared objects depend on one another: the
     // start-up environment (which copies the config template, when one is
     // named), the command runner, the settings, the one model.
@@ -139,7 +143,7 @@ void TavrinApp::declareWindows()
                            m_commands->install(*window);
                            return window;
                        },
-                       QSize(1280, 800)});
+                       QSize(1280, 800), true});
     m_windows.declare(QStringLiteral("about"),
                       {QStringLiteral("About Tavrin"),
                        [this] {
@@ -156,7 +160,7 @@ void TavrinApp::declareWindows()
                            m_commands->install(*window);
                            return window;
                        },
-                       std::nullopt});
+                       std::nullopt, true});
     // Titled after its request, and as large as its content.
     m_windows.declare(QStringLiteral("quick-define"),
                       {QStringLiteral("New Item"),
@@ -175,7 +179,7 @@ void TavrinApp::declareWindows()
                            m_commands->install(*window);
                            return window;
                        },
-                       QSize(1100, 740)});
+                       QSize(1100, 740), true});
     m_windows.declare(QStringLiteral("apps"),
                       {QStringLiteral("Apps"),
                        [this] {
@@ -183,7 +187,7 @@ void TavrinApp::declareWindows()
                            m_commands->install(*window);
                            return window;
                        },
-                       QSize(1080, 760)});
+                       QSize(1080, 760), true});
     m_windows.declare(QStringLiteral("packages"),
                       {QStringLiteral("Packages"),
                        [this] {
@@ -191,7 +195,7 @@ void TavrinApp::declareWindows()
                            m_commands->install(*window);
                            return window;
                        },
-                       QSize(1000, 740)});
+                       QSize(1000, 740), true});
 }
 
 bool TavrinApp::isAlertShownElsewhere() const

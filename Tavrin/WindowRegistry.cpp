@@ -1,62 +1,38 @@
 #include "Tavrin/WindowRegistry.h"
 
+#include "TavrinUI/Views/Widgets/ScreenFit.h"
+
 #include <QEvent>
-#include <QScreen>
-#include <QStyle>
-#include <algorithm>
 
 namespace tavrin {
 
 namespace {
 
-// The room the window manager's frame takes around the window; none until
-// it has framed it.
-QMargins frameMargins(const QWidget& window)
+QString placeKey(const QString& identifier)
 {
-    const QRect frame = window.frameGeometry();
-    const QRect inside = window.geometry();
-    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-            frame.bottom() - inside.bottom()};
+    return QStringLiteral("windows/") + identifier + QStringLiteral("/geometry");
 }
 
-// Narrows the window, frame included, to the part of its screen that
-// panels leave free, never below its minimum size, and centres it there;
-// a window still too large keeps its title bar on the screen.
-void fitOnScreen(QWidget& window)
-{
-    const QScreen* screen = window.screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QMargins frame = frameMargins(window);
-    window.resize(window.size().boundedTo(available.size().shrunkBy(frame)).expandedTo(window.minimumSize()));
-    const QRect centred =
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size().grownBy(frame), available);
-    // A top-level window's position is its frame's.
-    window.move(std::max(centred.left(), available.left()), std::max(centred.top(), available.top()));
-}
-
-// The window manager frames a window some time after it is shown: once the
-// window learns its frame, it is fitted again, frame included, and then
-// left where the user puts it.
-class FitOnceFramed : public QObject {
+// Keeps the window's size and place each time it is hidden: closed,
+// minimised or hidden with the others.
+class PlaceKeeper : public QObject {
 public:
-    explicit FitOnceFramed(QWidget& window)
+    PlaceKeeper(QWidget& window, std::function<void()> keep)
         : QObject(&window)
+        , m_keep(std::move(keep))
     {
         window.installEventFilter(this);
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        auto& window = static_cast<QWidget&>(*watched);
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !frameMargins(window).isNull()) {
-            window.removeEventFilter(this);
-            deleteLater();
-            fitOnScreen(window);
-        }
+        if (event->type() == QEvent::Hide)
+            m_keep();
         return false;
     }
+
+private:
+    std::function<void()> m_keep;
 };
 
 void bringForward(QWidget& window)
@@ -69,7 +45,29 @@ void bringForward(QWidget& window)
 
 } // namespace
 
-WindowRegistry::~WindowRegistry() = default;
+WindowRegistry::WindowRegistry(QSettings* places)
+    : m_places(places)
+{
+}
+
+WindowRegistry::~WindowRegistry()
+{
+    // The windows on screen when Tavrin quits come back where they are.
+    for (auto& [identifier, entry] : m_scenes) {
+        if (!entry.window)
+            continue;
+        if (entry.scene.keepsPlace && entry.window->isVisible())
+            keepPlace(identifier, *entry.window);
+        // Hidden as it goes, it is kept no more.
+        delete entry.placeKeeper;
+    }
+}
+
+void WindowRegistry::keepPlace(const QString& identifier, const QWidget& window) const
+{
+    if (m_places)
+        m_places->setValue(placeKey(identifier), window.saveGeometry());
+}
 
 void WindowRegistry::declare(const QString& identifier, Scene scene)
 {
@@ -88,12 +86,15 @@ QWidget* WindowRegistry::open(const QString& identifier)
         // A window that names itself after its content keeps its own title.
         if (window.windowTitle().isEmpty())
             window.setWindowTitle(entry.scene.title);
-        if (entry.scene.defaultSize)
+        const bool isRestored = entry.scene.keepsPlace && m_places
+            && window.restoreGeometry(m_places->value(placeKey(identifier)).toByteArray());
+        if (!isRestored && entry.scene.defaultSize)
             window.resize(*entry.scene.defaultSize);
-        else
+        else if (!isRestored)
             window.adjustSize();
-        fitOnScreen(window);
-        new FitOnceFramed(window);
+        ScreenFit::fit(window, isRestored ? ScreenFit::Placement::kept : ScreenFit::Placement::centred);
+        if (entry.scene.keepsPlace)
+            entry.placeKeeper = new PlaceKeeper(window, [this, identifier, &window] { keepPlace(identifier, window); });
     }
     bringForward(*entry.window);
     return entry.window.get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSettings>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -12,11 +13,14 @@ namespace tavrin {
 
 // Tavrin's windows, one per fixed identifier ("main", "about", "apps",
 // "packages", "statistics", "quick-define" and the Settings window): the
-// first opening makes the window at its default size, narrowed to what the
-// screen it opens on has room for (frame included, never below the
-// window's minimum size), and centres it there; every later opening brings
-// that same window forward where the user left it. Closing a window only
-// hides it. An identifier without a declared window opens nothing.
+// first opening makes the window at its default size and centres it on the
+// screen it opens on, or, for a window that keeps its place, puts it back
+// where it was when it was last hidden or Tavrin last quit; every later
+// opening brings that same window forward where the user left it. Closing
+// a window only hides it. A window opens inside the part of its screen that
+// panels leave free, frame included: it is narrowed to fit, and a minimum
+// size larger than that room is lowered to it. An identifier without a
+// declared window opens nothing.
 class WindowRegistry {
 public:
     using Factory = std::function<std::unique_ptr<QWidget>()>;
@@ -26,9 +30,13 @@ public:
         Factory make;
         // None: the window takes the size of its content.
         std::optional<QSize> defaultSize;
+        // Its size and place are kept from one run of Tavrin to the next.
+        bool keepsPlace = false;
     };
 
-    WindowRegistry() = default;
+    // The places of the windows that keep them are kept in the settings;
+    // without settings in none.
+    explicit WindowRegistry(QSettings* places = nullptr);
     ~WindowRegistry();
     WindowRegistry(const WindowRegistry&) = delete;
     WindowRegistry& operator=(const WindowRegistry&) = delete;
@@ -52,8 +60,13 @@ private:
     struct Entry {
         Scene scene;
         std::unique_ptr<QWidget> window;
+        // What keeps the window's place as it hides, while it keeps one.
+        QObject* placeKeeper = nullptr;
     };
 
+    void keepPlace(const QString& identifier, const QWidget& window) const;
+
+    QSettings* m_places;
     std::map<QString, Entry> m_scenes;
 };
 

@@ -153,10 +153,25 @@ bool AppModel::isSearching() const
     return !searchQuery().isEmpty();
 }
 
-QString AppModel::listSubtitle() const
+QString AppModel::listCount() const
 {
     const qsizetype count = rows().size();
-    const QString base = count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
+    const SnippetSet* set = selectedSet();
+    const auto counted = [count](const char* one, const char* many) {
+        return QString::number(count) + u' ' + QLatin1String(count == 1 ? one : many);
+    };
+    if (isSearching())
+        return counted("match", "matches");
+    if (!set)
+        return counted("item", "items");
+    if (set->kind == SnippetSet::Kind::regularExpressions)
+        return counted("rule", "rules");
+    return counted("abbreviation", "abbreviations");
+}
+
+QString AppModel::listSubtitle() const
+{
+    const QString base = listCount();
     const SnippetSet* set = selectedSet();
     if (isSearching() || !set || !setHasDuplicates(set - m_sets.constData()))
         return base;

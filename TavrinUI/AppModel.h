@@ -338,7 +338,11 @@ public:
     QList<SnippetRow> rows() const;
     SearchQuery searchQuery() const;
     bool isSearching() const;
-    // "3 items", and for the selected set's duplicated triggers " · 1
+    // How many rows the list has, counted in the word the window's heading
+    // uses: "3 abbreviations", "1 rule" in a set of regular expressions,
+    // "2 matches" while searching, else "0 items".
+    QString listCount() const;
+    // The count, and for the selected set's duplicated triggers " · 1
     // duplicate trigger: " and what it clashes with, or " · 2 duplicate triggers".
     QString listSubtitle() const;
     // The title of the column the list is sorted by.

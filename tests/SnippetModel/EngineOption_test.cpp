@@ -64,7 +64,7 @@ TEST(EngineOption, RowsCarryTheirTextsAndKinds)
     EXPECT_EQ(backend.note,
               QStringLiteral("How the expansion gets into the app: typed, pasted, or whichever suits its length."));
     EXPECT_EQ(std::get<EngineOption::Choice>(backend.kind).values, (QStringList {"auto", "inject", "clipboard"}));
-    EXPECT_EQ(option("show_icon").title, QStringLiteral("Show Espanso's menu bar icon"));
+    EXPECT_EQ(option("show_icon").title, QStringLiteral("Show Espanso's tray icon"));
     EXPECT_EQ(option("show_icon").note, std::nullopt);
 
     const auto buffer = std::get<EngineOption::Number>(option("max_regex_buffer_size").kind);

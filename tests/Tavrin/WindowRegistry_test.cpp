@@ -2,7 +2,10 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QLabel>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -79,23 +82,84 @@ TEST_F(WindowRegistryTest, AWindowLargerThanItsScreenIsNarrowedToFitItFrameInclu
     EXPECT_GE(main->frameGeometry().height(), screen.height() - 1);
 }
 
-TEST_F(WindowRegistryTest, AWindowsMinimumSizeHoldsOnAScreenTooSmallForIt)
+// A minimum the screen can't hold would push the window off it: the
+// window opens inside the screen, at the screen's size.
+TEST_F(WindowRegistryTest, AMinimumSizeLargerThanTheScreenIsLoweredToIt)
 {
     windows.declare("main", {"Tavrin",
                              [] {
                                  auto content = std::make_unique<QLabel>("Wide");
-                                 content->setMinimumSize(3000, 100);
+                                 content->setMinimumSize(3000, 2000);
                                  return content;
                              },
                              QSize(4000, 3000)});
     QWidget* main = windows.open("main");
     ASSERT_NE(main, nullptr);
     const QRect screen = main->screen()->availableGeometry();
-    EXPECT_EQ(main->width(), 3000);
-    EXPECT_LE(main->frameGeometry().bottom(), screen.bottom());
-    // Its title bar stays on the screen.
-    EXPECT_GE(main->frameGeometry().left(), screen.left());
-    EXPECT_GE(main->frameGeometry().top(), screen.top());
+    EXPECT_TRUE(screen.contains(main->frameGeometry())) << text(main->frameGeometry()) << " on " << text(screen);
+    EXPECT_LE(main->minimumWidth(), screen.width());
+    EXPECT_LE(main->minimumHeight(), screen.height());
+    EXPECT_GE(main->frameGeometry().width(), screen.width() - 1);
+
+    // A minimum that fits stays as it is.
+    windows.declare("apps", {"Apps", factory(), QSize(500, 400)});
+    EXPECT_EQ(windows.open("apps")->minimumSize(), QSize(300, 200));
+}
+
+// Windows that keep their place come back where they were left, hidden or
+// on screen when Tavrin quit, in the next run; the others open centred.
+TEST_F(WindowRegistryTest, AWindowThatKeepsItsPlaceComesBackWhereItWasInTheNextRun)
+{
+    QTemporaryDir folder;
+    QSettings places(folder.filePath("places.ini"), QSettings::IniFormat);
+    const QRect left(20, 30, 450, 350);
+    const QRect onScreen(40, 50, 420, 330);
+    QRect mainFrame;
+    QRect appsFrame;
+    {
+        WindowRegistry run(&places);
+        run.declare("main", {"Tavrin", factory(), QSize(500, 400), true});
+        run.declare("apps", {"Apps", factory(), QSize(500, 400), true});
+        run.declare("about", {"About Tavrin", factory(), QSize(500, 400)});
+        for (const char* identifier : {"main", "apps", "about"})
+            run.open(identifier)->setGeometry(left);
+        run.window("main")->close();
+        run.window("about")->close();
+        run.window("apps")->setGeometry(onScreen);
+        mainFrame = run.window("main")->frameGeometry();
+        appsFrame = run.window("apps")->frameGeometry();
+    }
+    WindowRegistry next(&places);
+    next.declare("main", {"Tavrin", factory(), QSize(500, 400), true});
+    next.declare("apps", {"Apps", factory(), QSize(500, 400), true});
+    next.declare("about", {"About Tavrin", factory(), QSize(500, 400)});
+    EXPECT_EQ(next.open("main")->frameGeometry(), mainFrame);
+    EXPECT_EQ(next.window("main")->size(), left.size());
+    EXPECT_EQ(next.open("apps")->frameGeometry(), appsFrame);
+    EXPECT_EQ(next.window("apps")->size(), onScreen.size());
+    QWidget* about = next.open("about");
+    EXPECT_EQ(about->size(), QSize(500, 400));
+    EXPECT_NEAR(about->frameGeometry().center().x(), about->screen()->availableGeometry().center().x(), 1);
+}
+
+// Kept on a larger screen, or partly off this one: the window comes back
+// inside the screen it opens on.
+TEST_F(WindowRegistryTest, AKeptPlaceOffTheScreenComesBackInsideIt)
+{
+    QTemporaryDir folder;
+    QSettings places(folder.filePath("places.ini"), QSettings::IniFormat);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        WindowRegistry run(&places);
+        run.declare("main", {"Tavrin", factory(), QSize(500, 400), true});
+        QWidget* main = run.open("main");
+        main->setGeometry(screen.right() - 100, screen.bottom() - 50, screen.width() + 300, screen.height() + 200);
+        main->close();
+    }
+    WindowRegistry next(&places);
+    next.declare("main", {"Tavrin", factory(), QSize(500, 400), true});
+    QWidget* main = next.open("main");
+    EXPECT_TRUE(screen.contains(main->frameGeometry())) << text(main->frameGeometry()) << " on " << text(screen);
 }
 
 TEST_F(WindowRegistryTest, AWindowThatNamesItselfKeepsItsTitle)

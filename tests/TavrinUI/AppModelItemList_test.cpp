@@ -96,11 +96,11 @@ TEST_F(ItemListTest, TheSelectedSetsItemsSortedByAbbreviation)
     EXPECT_EQ(abbreviationsOf(rows), (QStringList {"Item2", "item2", "item10"}));
     EXPECT_EQ(rows[1].expansion, QStringLiteral("second"));
     EXPECT_EQ(rows[1].setName, QStringLiteral("Base"));
-    EXPECT_EQ(model->listSubtitle(), QStringLiteral("3 items"));
+    EXPECT_EQ(model->listSubtitle(), QStringLiteral("3 abbreviations"));
     EXPECT_EQ(model->sortColumnTitle(), QStringLiteral("Abbreviation"));
 
     model->setSelectedSetID(QStringLiteral("one.yml"));
-    EXPECT_EQ(model->listSubtitle(), QStringLiteral("1 item"));
+    EXPECT_EQ(model->listSubtitle(), QStringLiteral("1 abbreviation"));
 
     model->setSortOrder({{RowSortKey::Column::expansion, Qt::AscendingOrder}});
     EXPECT_EQ(model->sortColumnTitle(), QStringLiteral("Expansion"));
@@ -128,7 +128,7 @@ TEST_F(ItemListTest, ASearchListsEverySetsMatchesWithTheirSetsNames)
     EXPECT_EQ(idsOf(rows), (QStringList {"match/base.yml#0", "match/_old.yml#0", "match/packages/greek/package.yml#0"}));
     EXPECT_EQ(rows[1].setName, QStringLiteral("Old"));
     EXPECT_EQ(rows[2].setName, QStringLiteral("greek"));
-    EXPECT_EQ(model->listSubtitle(), QStringLiteral("3 items"));
+    EXPECT_EQ(model->listSubtitle(), QStringLiteral("3 matches"));
 
     // The selected set plays no part in a search.
     model->setSelectedSetID(QStringLiteral("_old.yml"));
@@ -291,17 +291,17 @@ TEST_F(ItemListTest, SubtitleNamesASingleDuplicateAndCountsSeveral)
 
     model->setSets({set("base.yml", {item("match/base.yml", 0, {":a"}), item("match/base.yml", 1, {":a"})})});
     model->setDuplicates(DuplicateIndex(model->sets()));
-    EXPECT_EQ(model->listSubtitle(), QStringLiteral("2 items · 1 duplicate trigger: :a is used more than once"));
+    EXPECT_EQ(model->listSubtitle(), QStringLiteral("2 abbreviations · 1 duplicate trigger: :a is used more than once"));
 
     model->setSets({set("base.yml", {item("match/base.yml", 2, {":b"})}), work, home});
     model->setDuplicates(DuplicateIndex(model->sets()));
-    EXPECT_EQ(model->listSubtitle(), QStringLiteral("1 item · 1 duplicate trigger: :b is also in Home, Work"));
+    EXPECT_EQ(model->listSubtitle(), QStringLiteral("1 abbreviation · 1 duplicate trigger: :b is also in Home, Work"));
 
     model->setSets({base, work});
     model->setDuplicates(DuplicateIndex(model->sets()));
-    EXPECT_EQ(model->listSubtitle(), QStringLiteral("3 items · 2 duplicate triggers"));
+    EXPECT_EQ(model->listSubtitle(), QStringLiteral("3 abbreviations · 2 duplicate triggers"));
     model->setSearchText(QStringLiteral(":a"));
-    EXPECT_EQ(model->listSubtitle(), QStringLiteral("2 items"));
+    EXPECT_EQ(model->listSubtitle(), QStringLiteral("2 matches"));
 }
 
 TEST_F(ItemListTest, TheUnsavedNewItemComesLastInItsSetsList)
@@ -321,7 +321,7 @@ TEST_F(ItemListTest, TheUnsavedNewItemComesLastInItsSetsList)
     EXPECT_EQ(abbreviationsOf(rows), (QStringList {":b", ":a", ":0"}));
     EXPECT_EQ(rows.last().id, (Snippet::ID {"match/base.yml", -1}));
     EXPECT_EQ(rows.last().abbreviationWithAliases, QStringLiteral(":0, :zero"));
-    EXPECT_EQ(model->listSubtitle(), QStringLiteral("3 items"));
+    EXPECT_EQ(model->listSubtitle(), QStringLiteral("3 abbreviations"));
 
     // The row follows the draft, never the cache.
     draft.triggers = {":1"};

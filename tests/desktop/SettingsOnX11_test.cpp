@@ -5,6 +5,7 @@
 #include "TavrinUI/Views/Settings/SettingsView.h"
 #include "TavrinUI/Views/Settings/ShortcutRecorder.h"
 #include "TavrinUI/Views/Shell/Companion.h"
+#include "TavrinUI/Views/Widgets/ControlStyle.h"
 #include "tests/TavrinUI/ModelTesting.h"
 #include "tests/desktop/DarkPalette.h"
 #include "tests/support/Fixtures.h"
@@ -113,6 +114,8 @@ TEST_F(SettingsOnX11, PicturesOfEveryTab)
     const QString folder = qEnvironmentVariable("TAVRIN_SCREENSHOTS");
     if (folder.isEmpty())
         GTEST_SKIP() << "TAVRIN_SCREENSHOTS names no folder";
+    // In the style Tavrin draws with.
+    ControlStyle::install();
     QDir().mkpath(folder);
     const QPalette light = QApplication::palette();
     const QPalette dark = test::darkPalette(light);

@@ -2,6 +2,7 @@
 #include "TavrinUI/Views/DynamicContent/VariableSheetPresenter.h"
 #include "TavrinUI/Views/SetInfo/GlobalVariablesSection.h"
 #include "TavrinUI/Views/SetInfo/SetInfoSheet.h"
+#include "TavrinUI/Views/Widgets/ControlStyle.h"
 #include "tests/TavrinUI/EditingFixture.h"
 #include "tests/desktop/DarkPalette.h"
 #include "tests/support/QtPrinters.h"
@@ -128,6 +129,8 @@ TEST_F(VariableSheetOnX11, PicturesOfTheSheet)
         {"echo", {SnippetVariable::withStringParams("taken", "echo", {{"echo", "Hi"}}), std::nullopt}},
         {"form", {SnippetVariable::withStringParams("form1", "form", {{"layout", "Name: [[name]]"}}), "form1"}},
     };
+    // In the style Tavrin draws with.
+    ControlStyle::install();
     const QPalette light = QApplication::palette();
     for (const auto& [paletteName, palette] :
          {std::pair {QStringLiteral("light"), light}, std::pair {QStringLiteral("dark"), test::darkPalette(light)}}) {

@@ -68,7 +68,8 @@ QWidget* AppsWindow::optionsDisclosure(const ConfigFile& file, const QString& na
     toggle->setChecked(m_showsAdvanced);
     toggle->setArrowType(m_showsAdvanced ? Qt::DownArrow : Qt::RightArrow);
     label->addWidget(toggle);
-    QLabel* summary = ViewStyle::secondaryLine(optionsSummary(file), 12, nullptr);
+    // Five keys and a count: it wraps beside the toggle rather than widen the pane.
+    QLabel* summary = ViewStyle::secondaryText(optionsSummary(file), 12, nullptr);
     summary->setObjectName(QStringLiteral("advancedSummary"));
     label->addWidget(summary, 1);
     layout->addLayout(label);

@@ -112,7 +112,7 @@ AppsWindow::AppsWindow(AppModel& model, Environment environment, std::optional<Q
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
-    setMinimumSize(860, 560);
+    setMinimumSize(860, 480);
 
     m_alert = new ModelAlert(m_model, *this);
     for (auto signal : {&AppModel::configFilesChanged, &AppModel::setsChanged})

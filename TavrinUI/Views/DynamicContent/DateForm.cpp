@@ -3,6 +3,7 @@
 #include "SnippetModel/DateParams.h"
 #include "SnippetModel/ExpansionPreview.h"
 #include "TavrinUI/ModelClock.h"
+#include "TavrinUI/Views/DynamicContent/ElidedRadioButton.h"
 #include "TavrinUI/Views/DynamicContent/SheetField.h"
 #include "TavrinUI/Views/DynamicContent/SignedNumberField.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
@@ -140,7 +141,7 @@ QWidget* DateForm::buildPresets()
         auto* row = new QHBoxLayout(cell);
         row->setContentsMargins(8, 6, 8, 6);
         row->setSpacing(6);
-        auto* option = new QRadioButton(cell);
+        auto* option = new ElidedRadioButton(cell);
         // Highlighted by the form, not by the click.
         option->setAutoExclusive(false);
         option->setFont(ViewStyle::font(12));

@@ -7,6 +7,8 @@
 #include "TavrinUI/Views/DynamicContent/SheetNote.h"
 #include "TavrinUI/Views/DynamicContent/TestArea.h"
 #include "TavrinUI/Views/DynamicContent/YAMLBox.h"
+#include "TavrinUI/Views/Widgets/ScreenFit.h"
+#include "TavrinUI/Views/Widgets/SheetBody.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
 
 #include <QHBoxLayout>
@@ -67,9 +69,13 @@ VariableSheet::VariableSheet(AppModel& model, VariableRequest request, QSet<QStr
 {
     setFont(ViewStyle::font(13));
     setFixedWidth(sheetWidth);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(14);
+    auto* sheet = new QVBoxLayout(this);
+    sheet->setContentsMargins(0, 0, 0, 20);
+    sheet->setSpacing(14);
+    // On a short screen the editor scrolls above the buttons.
+    auto* body = new SheetBody(QMargins(20, 20, 20, 0), 14, this);
+    sheet->addWidget(body, 1);
+    QVBoxLayout* layout = body->column();
 
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(ViewStyle::font(15, QFont::DemiBold));
@@ -132,7 +138,9 @@ VariableSheet::VariableSheet(AppModel& model, VariableRequest request, QSet<QStr
     m_saveButton->setDefault(true);
     connect(m_saveButton, &QPushButton::clicked, this, &VariableSheet::save);
     buttons->addWidget(m_saveButton);
-    layout->addLayout(buttons);
+    buttons->setContentsMargins(20, 0, 20, 0);
+    sheet->addLayout(buttons);
+    ScreenFit::fitEachShowing(*this);
 
     firstField()->setFocus();
     refresh();

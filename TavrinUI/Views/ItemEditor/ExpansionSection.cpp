@@ -12,6 +12,7 @@
 #include "TavrinUI/Views/ItemEditor/RegexGroupBar.h"
 #include "TavrinUI/Views/Widgets/EditorFrame.h"
 #include "TavrinUI/Views/Widgets/FieldLabel.h"
+#include "TavrinUI/Views/Widgets/FlowLayout.h"
 #include "TavrinUI/Views/Widgets/Note.h"
 #include "TavrinUI/Views/Widgets/Tag.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
@@ -26,10 +27,6 @@
 #include <QVBoxLayout>
 
 namespace tavrin {
-
-namespace {
-
-} // namespace
 
 ExpansionSection::ExpansionSection(AppModel& model, QWidget* parent)
     : QWidget(parent)
@@ -51,11 +48,12 @@ ExpansionSection::ExpansionSection(AppModel& model, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(6);
-    auto* title = new FieldLabel(QStringLiteral("Expansion"), this);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // the first to give way
-    header->addWidget(title, 1);
+    // In a narrow pane the type bar and the Insert button wrap onto rows of
+    // their own rather than cutting the title or running off the edge.
+    auto* headerRow = new QWidget(this);
+    auto* header = new FlowLayout(6, headerRow);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(new FieldLabel(QStringLiteral("Expansion"), headerRow));
     header->addWidget(m_typeBar);
     m_insertButton->setText(QStringLiteral("{…} Insert"));
     m_insertButton->setFont(ViewStyle::font(12));
@@ -66,7 +64,7 @@ ExpansionSection::ExpansionSection(AppModel& model, QWidget* parent)
     m_insertButton->setFocusPolicy(Qt::StrongFocus);
     buildInsertMenu();
     header->addWidget(m_insertButton);
-    layout->addLayout(header);
+    layout->addWidget(headerRow);
 
     layout->addWidget(m_groupBar);
 
@@ -184,6 +182,7 @@ void ExpansionSection::refresh()
     m_groupBar->setVisible(!groups.isEmpty());
 
     m_frame->setVisible(!isPicture);
+    m_frame->setReadOnly(readOnly);
     m_pictureSection->setVisible(isPicture);
     m_pictureSection->setEnabled(!readOnly);
     if (isPicture) {

@@ -3,6 +3,7 @@
 #include "SnippetModel/ExpansionPiece.h"
 #include "SnippetModel/Humanized.h"
 #include "TavrinUI/Views/ItemEditor/RoundedBox.h"
+#include "TavrinUI/Views/Widgets/FlowLayout.h"
 #include "TavrinUI/Views/Widgets/Tag.h"
 #include "TavrinUI/Views/Widgets/TintedSymbol.h"
 #include "TavrinUI/Views/Widgets/Tone.h"
@@ -84,7 +85,9 @@ FormPreview::FormPreview(QWidget* parent)
     boxLayout->setContentsMargins(10, 10, 10, 10);
     boxLayout->setSpacing(8);
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(m_title);
+    // Wraps in a narrow pane, beside the tag.
+    m_title->setWordWrap(true);
+    titleRow->addWidget(m_title, 1);
     titleRow->addStretch(1);
     new QHBoxLayout(m_tagSlot);
     m_tagSlot->layout()->setContentsMargins(0, 0, 0, 0);
@@ -146,18 +149,17 @@ void FormPreview::setDraft(const MatchDraft& draft)
 QWidget* FormPreview::shortFormRow(const MatchDraft& draft, const QString& line)
 {
     auto* row = new QWidget(m_window);
-    auto* layout = new QHBoxLayout(row);
+    // A line too long for the pane goes on below, as text wraps.
+    auto* layout = new FlowLayout(4, row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
     for (const ExpansionPiece& piece : ExpansionPiece::pieces(line, true)) {
         const std::optional<FormField> field =
             piece.kind == ExpansionPiece::Kind::field ? draft.field(piece.name) : std::nullopt;
-        layout->addWidget(field ? control(*field, row) : plainLabel(piece.source, row), 0, Qt::AlignVCenter);
+        layout->addWidget(field ? control(*field, row) : plainLabel(piece.source, row));
     }
     // An empty line keeps the height of a line of text.
     if (line.isEmpty())
         row->setMinimumHeight(row->fontMetrics().height());
-    layout->addStretch(1);
     return row;
 }
 

@@ -9,6 +9,7 @@
 #include "TavrinUI/Views/ItemEditor/RegexPatternNotes.h"
 #include "TavrinUI/Views/ItemEditor/RegexTester.h"
 #include "TavrinUI/Views/ItemEditor/TokenField.h"
+#include "TavrinUI/Views/Widgets/FlowLayout.h"
 #include "TavrinUI/Views/Widgets/Note.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
 
@@ -185,8 +186,9 @@ void ItemForm::buildBasicFields(QVBoxLayout* layout)
     connect(m_trigger, &QLineEdit::returnPressed, this, [this] { m_model.saveNow(); });
 
     m_caseAndExpand = new QWidget(m_basic);
-    auto* pickers = row(12);
-    m_caseAndExpand->setLayout(pickers);
+    // Side by side, or one under the other in a narrow pane.
+    auto* pickers = new FlowLayout(12, m_caseAndExpand);
+    pickers->setContentsMargins(0, 0, 0, 0);
     auto* caseRow = new Field(QStringLiteral("Case"), m_caseAndExpand);
     m_case = new QComboBox(caseRow);
     m_case->setAccessibleName(QStringLiteral("Case"));
@@ -203,9 +205,8 @@ void ItemForm::buildBasicFields(QVBoxLayout* layout)
     m_expand->addItem(QStringLiteral("At word start only"), int(ExpandChoice::wordStart));
     m_expand->addItem(QStringLiteral("At word end only"), int(ExpandChoice::wordEnd));
     expandRow->addContent(m_expand);
-    pickers->addWidget(caseRow, 0, Qt::AlignTop);
-    pickers->addWidget(expandRow, 0, Qt::AlignTop);
-    pickers->addStretch(1);
+    pickers->addWidget(caseRow);
+    pickers->addWidget(expandRow);
     layout->addWidget(m_caseAndExpand);
     connect(m_case, &QComboBox::activated, this, [this](int index) {
         m_model.setCaseMode(CaseMode(m_case->itemData(index).toInt()));
@@ -270,17 +271,18 @@ void ItemForm::buildAdvancedFields()
         applyAndSave([this, on] { m_model.editDraft(DraftChanges::capitalizeWords(on)); });
     });
 
-    auto* markdown = row(6);
-    m_paragraph = new QCheckBox(QStringLiteral("Markdown without a new paragraph"), m_advanced);
-    auto* markdownOnly = new QLabel(QStringLiteral("Markdown only"), m_advanced);
+    auto* markdownRow = new QWidget(m_advanced);
+    auto* markdown = new FlowLayout(6, markdownRow);
+    markdown->setContentsMargins(0, 0, 0, 0);
+    m_paragraph = new QCheckBox(QStringLiteral("Markdown without a new paragraph"), markdownRow);
+    auto* markdownOnly = new QLabel(QStringLiteral("Markdown only"), markdownRow);
     markdownOnly->setFont(ViewStyle::font(11));
     QPalette tertiary = markdownOnly->palette();
     tertiary.setColor(QPalette::WindowText, toneColour(Tone::tertiary, tertiary));
     markdownOnly->setPalette(tertiary);
     markdown->addWidget(m_paragraph);
-    markdown->addStretch(1);
     markdown->addWidget(markdownOnly);
-    layout->addLayout(markdown);
+    layout->addWidget(markdownRow);
     connect(m_paragraph, &QCheckBox::clicked, this, [this](bool on) {
         applyAndSave([this, on] { m_model.editDraft(DraftChanges::paragraph(on)); });
     });

@@ -4,6 +4,7 @@
 #include "TavrinUI/Views/Widgets/TintedSymbol.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,12 +52,14 @@ TokenField::TokenField(const QString& prompt, bool monospaced, std::function<voi
     , m_chips(new QWidget)
     , m_chipLayout(new QHBoxLayout(m_chips))
     , m_entry(new QLineEdit(this))
+    , m_none(ViewStyle::secondaryLine(QStringLiteral("None"), 12, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
     layout->addWidget(m_chipRow);
     layout->addWidget(m_entry);
+    layout->addWidget(m_none);
 
     m_chipLayout->setContentsMargins(0, 0, 0, 0);
     m_chipLayout->setSpacing(5);
@@ -75,6 +78,23 @@ TokenField::TokenField(const QString& prompt, bool monospaced, std::function<voi
     m_entry->setAccessibleName(prompt);
     m_entry->setFont(tokenFont(monospaced));
     connect(m_entry, &QLineEdit::returnPressed, this, &TokenField::add);
+    showEditing();
+}
+
+void TokenField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        showEditing();
+}
+
+void TokenField::showEditing()
+{
+    const bool isEnabled = this->isEnabled();
+    m_entry->setVisible(isEnabled);
+    m_none->setVisible(!isEnabled && m_tokens.isEmpty());
+    for (QToolButton* remove : removeButtons())
+        remove->setVisible(isEnabled);
 }
 
 void TokenField::setTokens(const QStringList& tokens)
@@ -100,6 +120,7 @@ void TokenField::setTokens(const QStringList& tokens)
     m_chipRow->setVisible(!m_tokens.isEmpty());
     if (!m_tokens.isEmpty())
         m_chipRow->setFixedHeight(m_chips->sizeHint().height());
+    showEditing();
 }
 
 void TokenField::add()

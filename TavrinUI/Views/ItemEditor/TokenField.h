@@ -5,6 +5,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
@@ -14,6 +15,8 @@ namespace tavrin {
 // Edits a list of short texts (aliases, search terms) as a row of chips
 // above an entry field. The owner keeps the list: the field hands every
 // change to onChange as the whole new list and shows what it is given back.
+// Disabled, it only shows the list: the chips without their remove
+// buttons, no entry, and "None" for an empty list.
 class TokenField : public QWidget {
     Q_OBJECT
 
@@ -36,8 +39,15 @@ public:
     // The chips' scroll area, hidden while there are no tokens.
     QScrollArea* chipRow() const { return m_chipRow; }
     QList<QToolButton*> removeButtons() const;
+    // "None", shown while the field is disabled and the list is empty.
+    QLabel* noneLabel() const { return m_none; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Shows what edits the list only while the field is enabled.
+    void showEditing();
     QWidget* makeChip(const QString& token, qsizetype position);
 
     QStringList m_tokens;
@@ -47,6 +57,7 @@ private:
     QWidget* m_chips;
     QHBoxLayout* m_chipLayout;
     QLineEdit* m_entry;
+    QLabel* m_none;
 };
 
 } // namespace tavrin

@@ -39,7 +39,7 @@ struct PaneWidths {
 };
 
 constexpr PaneWidths sidebarWidths {190, 220, 320};
-constexpr PaneWidths listWidths {460, 640, QWIDGETSIZE_MAX};
+constexpr PaneWidths listWidths {300, 640, QWIDGETSIZE_MAX};
 constexpr PaneWidths detailWidths {320, 380, 420};
 
 void applyWidths(QWidget& pane, const PaneWidths& widths)
@@ -68,11 +68,6 @@ protected:
 private:
     std::function<void()> m_resized;
 };
-
-QString counted(qsizetype count, const QString& one, const QString& many)
-{
-    return count == 1 ? QStringLiteral("1 ") + one : QString::number(count) + u' ' + many;
-}
 
 } // namespace
 
@@ -111,7 +106,6 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
         m_detailWidth = sizes[2];
     });
     setCentralWidget(m_splitter);
-    setMinimumSize(1040, 560);
 
     auto* toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
     toolbar->setObjectName(QStringLiteral("mainToolbar"));
@@ -151,6 +145,13 @@ MainWindow::MainWindow(AppModel& model, Environment environment, QWidget* parent
         m_searchField->selectAll();
     });
     addAction(findAction);
+    // The panes at their narrowest, and room for every toolbar button and
+    // the search field, so that the window fits a screen of 960 by 540
+    // (1920 by 1080 at a scale factor of 2).
+    setMinimumSize(std::max(sidebarWidths.minimum + listWidths.minimum + detailWidths.minimum
+                                + 2 * m_splitter->handleWidth(),
+                            toolbar->sizeHint().width()),
+                   480);
     // Tab goes the way the eye reads the window: the search, the sets,
     // their items, the selected item.
     setTabOrder(m_searchField, m_sidebar);
@@ -205,16 +206,15 @@ QString MainWindow::titleFor(const AppModel& model)
 
 QString MainWindow::subtitleFor(const AppModel& model)
 {
+    // The list's footer counts in the same words.
     if (model.isSearching())
-        return counted(model.rows().size(), QStringLiteral("match in all sets"), QStringLiteral("matches in all sets"));
+        return model.listCount() + QStringLiteral(" in all sets");
     const SnippetSet* set = model.selectedSet();
     if (!set)
         return {};
     if (set->isUnreadable())
         return QStringLiteral("Can't be read");
-    if (set->kind == SnippetSet::Kind::regularExpressions)
-        return counted(set->snippets.size(), QStringLiteral("rule"), QStringLiteral("rules"));
-    return counted(set->snippets.size(), QStringLiteral("abbreviation"), QStringLiteral("abbreviations"));
+    return model.listCount();
 }
 
 void MainWindow::applicationDidBecomeActive()

@@ -27,6 +27,7 @@ constexpr ColumnWidth columnWidths[] = {
     {SnippetTableModel::abbreviation, 80, 110, 10000},
     {SnippetTableModel::expansion, 120, 200, 10000},
     {SnippetTableModel::description, 80, 130, 10000},
+    {SnippetTableModel::set, 64, 110, 10000},
     // Wide enough for four or five marks side by side.
     {SnippetTableModel::options, 64, 110, 110},
 };
@@ -115,6 +116,8 @@ SnippetTable::SnippetTable(AppModel& model, QWidget* parent)
 void SnippetTable::showRows(QList<SnippetRow> rows, const std::optional<Snippet::ID>& selection)
 {
     m_isUpdating = true;
+    // Search results come from every set: each says which.
+    setColumnHidden(SnippetTableModel::set, !m_model.isSearching());
     m_rows.setRows(std::move(rows));
     const std::optional<int> target = selection ? m_rows.position(*selection) : std::nullopt;
     const QModelIndexList selected = selectionModel()->selectedRows();

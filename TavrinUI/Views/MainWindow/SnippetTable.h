@@ -14,7 +14,8 @@ namespace tavrin {
 class AppModel;
 
 // The item table: the model's rows in four columns, Abbreviation,
-// Expansion, Description and Options. Its selection and the model's
+// Expansion, Description and Options, and while searching a fifth before
+// Options, the item's Set. Its selection and the model's
 // selected item follow each other: choosing a row selects its item in the
 // model, and the model's selection is shown on the first row of that item.
 // The header shows the model's first sort key on a text column, and a

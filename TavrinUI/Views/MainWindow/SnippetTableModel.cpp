@@ -102,6 +102,12 @@ QVariant SnippetTableModel::data(const QModelIndex& index, int role) const
         if (role == Qt::ForegroundRole)
             return ViewStyle::secondary(QApplication::palette());
         break;
+    case Column::set:
+        if (role == Qt::DisplayRole)
+            return row.setName;
+        if (role == Qt::ForegroundRole)
+            return ViewStyle::secondary(QApplication::palette());
+        break;
     case Column::options:
         if (role == Qt::AccessibleTextRole) {
             QStringList helps;
@@ -123,6 +129,7 @@ QVariant SnippetTableModel::headerData(int section, Qt::Orientation orientation,
     case Column::abbreviation: return QStringLiteral("Abbreviation");
     case Column::expansion: return QStringLiteral("Expansion");
     case Column::description: return QStringLiteral("Description");
+    case Column::set: return QStringLiteral("Set");
     case Column::options: return QStringLiteral("Options");
     default: return {};
     }

@@ -8,14 +8,15 @@
 
 namespace tavrin {
 
-// The rows of the item table as Qt's item views read them: four columns,
-// Abbreviation, Expansion, Description and Options, one row per SnippetRow.
+// The rows of the item table as Qt's item views read them: five columns,
+// Abbreviation, Expansion, Description, Set (the name of the item's set,
+// which the table shows while searching) and Options, one row per SnippetRow.
 class SnippetTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { abbreviation, expansion, description, options };
-    static constexpr int columns = 4;
+    enum Column { abbreviation, expansion, description, set, options };
+    static constexpr int columns = 5;
 
     using QAbstractTableModel::QAbstractTableModel;
 

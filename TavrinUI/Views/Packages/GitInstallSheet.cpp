@@ -75,13 +75,15 @@ GitInstallSheet::GitInstallSheet(AppModel& model, Installed installed, QWidget* 
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(9);
-    m_name = new QLineEdit(m_fields);
-    m_name->setPlaceholderText(QStringLiteral("my-package"));
+    // The address first: it is what the user comes with, and the name is
+    // usually the repository's.
     m_url = new QLineEdit(m_fields);
     m_url->setPlaceholderText(QStringLiteral("https://github.com/someone/repository"));
+    m_name = new QLineEdit(m_fields);
+    m_name->setPlaceholderText(QStringLiteral("my-package"));
     int row = 0;
-    for (auto [title, field] : {std::pair {QStringLiteral("Package name"), m_name},
-                                std::pair {QStringLiteral("Repository URL"), m_url}}) {
+    for (auto [title, field] : {std::pair {QStringLiteral("Repository URL"), m_url},
+                                std::pair {QStringLiteral("Package name"), m_name}}) {
         QLabel* label = plainLabel(title, ViewStyle::font(12), m_fields);
         label->setBuddy(field);
         field->setFont(ViewStyle::monospaced(12));
@@ -126,7 +128,7 @@ GitInstallSheet::GitInstallSheet(AppModel& model, Installed installed, QWidget* 
     layout->addWidget(m_activitySlot);
 
     auto* buttons = new QHBoxLayout;
-    m_check = plainLabel(checkText, ViewStyle::font(11), this);
+    m_check = plainLabel({}, ViewStyle::font(11), this);
     m_check->setWordWrap(true);
     ViewStyle::makeSecondary(*m_check);
     buttons->addWidget(m_check, 1);
@@ -186,14 +188,32 @@ void GitInstallSheet::install()
     runInstall(m_model, trimmedName(), trimmedURL(), m_installed, this);
 }
 
+std::optional<QString> GitInstallSheet::whyInstallWaits(const QString& name, const QString& url, bool isBusy)
+{
+    if (url.isEmpty())
+        return QStringLiteral("Enter the repository’s address.");
+    if (!EspansoClient::isAcceptableGitAddress(url))
+        return QStringLiteral("The address must start with https:// or have the form git@host:path, in one word and "
+                              "without a user name or password.");
+    if (name.isEmpty())
+        return QStringLiteral("Enter the package’s name.");
+    if (!EspansoClient::isAcceptablePackageName(name))
+        return QStringLiteral("The name may hold letters, digits, dots, hyphens and underscores, and starts with a "
+                              "letter, a digit or an underscore.");
+    if (isBusy)
+        return QStringLiteral("Espanso is busy with this package; Install waits until it is done.");
+    return std::nullopt;
+}
+
 void GitInstallSheet::refresh()
 {
-    const bool isValid = arguments().has_value();
     const bool busy = isBusy();
+    const std::optional<QString> waiting = whyInstallWaits(trimmedName(), trimmedURL(), busy);
     m_command->setText(commandPreview());
-    m_check->setVisible(!isValid && !trimmedName().isEmpty() && !trimmedURL().isEmpty());
+    m_check->setText(waiting.value_or(QString()));
+    m_check->setVisible(waiting.has_value());
     m_fields->setEnabled(!busy);
-    m_install->setEnabled(isValid && !busy);
+    m_install->setEnabled(!waiting);
     showActivityFor(trimmedName());
 }
 

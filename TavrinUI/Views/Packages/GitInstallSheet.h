@@ -15,10 +15,11 @@ namespace tavrin {
 class AppModel;
 class PackageActivity;
 
-// "Install from Git URL": the user types a package name and a repository
-// address, sees the exact espanso command that will run, and installs the
-// package through the model's package commands. A name or an address the
-// engine client refuses shows why and runs nothing. After a successful
+// "Install from Git URL": the user types a repository address and a
+// package name, sees the exact espanso command that will run, and installs
+// the package through the model's package commands. While Install is
+// disabled a line beside it says why: a field to fill, a name or an
+// address the engine client refuses, a command for that package running. After a successful
 // install the sheet hands the name on and closes; a failure keeps the
 // fields and shows what Espanso reported.
 class GitInstallSheet : public QDialog {
@@ -43,13 +44,15 @@ public:
     QLineEdit* nameField() const { return m_name; }
     QLineEdit* urlField() const { return m_url; }
     QLabel* commandLabel() const { return m_command; }
+    // Why Install is disabled, shown while it is.
     QLabel* checkMessage() const { return m_check; }
     PackageActivity* activity() const { return m_activity; }
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* installButton() const { return m_install; }
 
-    static inline const QString checkText = QStringLiteral(
-        "The name may hold letters, digits, dots, hyphens and underscores; the address must be one word.");
+    // What Install waits for, in the order the fields are filled (the
+    // address, then the name); none once it can run.
+    static std::optional<QString> whyInstallWaits(const QString& name, const QString& url, bool isBusy);
 
 private:
     void refresh();

@@ -10,6 +10,7 @@
 #include "TavrinUI/Views/Packages/UninstallConfirmation.h"
 #include "TavrinUI/Views/Widgets/BusyIndicator.h"
 #include "TavrinUI/Views/Widgets/CapsuleLabel.h"
+#include "TavrinUI/Views/Widgets/ScreenFit.h"
 #include "TavrinUI/Views/Widgets/SymbolIcon.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
 
@@ -30,6 +31,15 @@ namespace {
 constexpr int sheetWidth = 680;
 constexpr int middleHeight = 380;
 constexpr qsizetype tagLimit = 8;
+
+// The README and the items at their usual height, lower only on a screen
+// too short for the sheet: both scroll.
+class Middle : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    QSize sizeHint() const override { return {QWidget::sizeHint().width(), middleHeight}; }
+};
 
 // The items column's faint fill.
 class TintedColumn : public QWidget {
@@ -70,6 +80,7 @@ PackageDetailSheet::PackageDetailSheet(AppModel& model, Workspace& workspace, Hu
     setWindowTitle(m_package.displayTitle());
     setWindowModality(Qt::WindowModal);
     setFixedWidth(sheetWidth);
+    ScreenFit::fitEachShowing(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -145,8 +156,9 @@ QWidget* PackageDetailSheet::buildHeader()
 
 QWidget* PackageDetailSheet::buildMiddle()
 {
-    auto* middle = new QWidget(this);
-    middle->setFixedHeight(middleHeight);
+    auto* middle = new Middle(this);
+    middle->setMinimumHeight(middleHeight / 2);
+    middle->setMaximumHeight(middleHeight);
     auto* layout = new QHBoxLayout(middle);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

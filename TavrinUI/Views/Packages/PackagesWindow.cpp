@@ -46,7 +46,7 @@ PackagesWindow::PackagesWindow(AppModel& model, Workspace& workspace, QWidget* p
     , m_tabGroup(new QButtonGroup(this))
 {
     setWindowTitle(QStringLiteral("Packages"));
-    setMinimumSize(860, 600);
+    setMinimumSize(860, 480);
     m_tabs->addWidget(m_installed);
     m_tabs->addWidget(m_hub);
     setCentralWidget(m_tabs);

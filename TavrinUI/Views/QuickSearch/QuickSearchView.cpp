@@ -66,8 +66,10 @@ QLabel* plainLabel(QWidget* parent)
 
 QString QuickSearchView::footerText()
 {
+    // Each key before what it does; the period in quotes, so that it reads
+    // as the key to type, not as the end of a sentence.
     return QStringLiteral("↩ Insert · ") + PlatformWords::commandReturn
-           + QStringLiteral(" Open in editor · esc Close · . Recent");
+           + QStringLiteral(" Open in editor · esc Close · “.” Recent");
 }
 
 QuickSearchView::QuickSearchView(QuickSearchModel& search, QWidget* parent)

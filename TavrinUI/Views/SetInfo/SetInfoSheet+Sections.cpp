@@ -43,7 +43,7 @@ QWidget* SetInfoSheet::itemDefaultsSection()
 {
     auto* section = new QWidget;
     QVBoxLayout* layout = sectionColumn(section, QStringLiteral("Default options for new items"),
-                                        QStringLiteral("sidecar · defaults"));
+                                        QStringLiteral("Tavrin · defaults"));
     auto* menus = new QHBoxLayout;
     menus->setSpacing(12);
     m_caseMenu = new QComboBox;
@@ -74,7 +74,7 @@ QWidget* SetInfoSheet::itemDefaultsSection()
 QWidget* SetInfoSheet::countingSection()
 {
     auto* section = new QWidget;
-    QVBoxLayout* layout = sectionColumn(section, QStringLiteral("Count replacements as"), QStringLiteral("sidecar"));
+    QVBoxLayout* layout = sectionColumn(section, QStringLiteral("Count replacements as"), QStringLiteral("Tavrin"));
     auto* choices = new QHBoxLayout;
     m_countsAsExpansions = new QRadioButton(QStringLiteral("Expansions"));
     m_countsAsCorrections = new QRadioButton(QStringLiteral("Corrections"));
@@ -92,7 +92,7 @@ QWidget* SetInfoSheet::countingSection()
 QWidget* SetInfoSheet::searchSection()
 {
     auto* section = new QWidget;
-    QVBoxLayout* layout = sectionColumn(section, QStringLiteral("Include in Quick Search"), QStringLiteral("sidecar"));
+    QVBoxLayout* layout = sectionColumn(section, QStringLiteral("Include in Quick Search"), QStringLiteral("Tavrin"));
     auto* boxes = new QHBoxLayout;
     boxes->setSpacing(14);
     m_searchesAbbreviations = new QCheckBox(QStringLiteral("Abbreviations"));
@@ -109,7 +109,7 @@ QWidget* SetInfoSheet::searchSection()
 QWidget* SetInfoSheet::notesSection()
 {
     auto* section = new QWidget;
-    QVBoxLayout* layout = sectionColumn(section, QStringLiteral("Notes"), QStringLiteral("sidecar · notes"));
+    QVBoxLayout* layout = sectionColumn(section, QStringLiteral("Notes"), QStringLiteral("Tavrin · notes"));
     auto* box = new EditorFrame;
     auto* inside = static_cast<QVBoxLayout*>(box->layout());
     inside->setContentsMargins(4, 5, 4, 5);

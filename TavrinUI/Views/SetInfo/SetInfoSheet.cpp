@@ -5,6 +5,8 @@
 #include "TavrinUI/Views/SetInfo/GlobalVariablesSection.h"
 #include "TavrinUI/Views/SetInfo/SectionHeading.h"
 #include "TavrinUI/Views/Widgets/Note.h"
+#include "TavrinUI/Views/Widgets/ScreenFit.h"
+#include "TavrinUI/Views/Widgets/SheetBody.h"
 #include "TavrinUI/Views/Widgets/Tag.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
 
@@ -60,9 +62,13 @@ SetInfoSheet::SetInfoSheet(AppModel& model, QString setID, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Set Info"));
     setFixedWidth(560);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(22, 22, 22, 22);
-    layout->setSpacing(16);
+    auto* sheet = new QVBoxLayout(this);
+    sheet->setContentsMargins(0, 0, 0, 22);
+    sheet->setSpacing(16);
+    // On a short screen the sections scroll above the buttons.
+    auto* body = new SheetBody(QMargins(22, 22, 22, 0), 16);
+    sheet->addWidget(body, 1);
+    QVBoxLayout* layout = body->column();
     layout->addWidget(headerSection());
     layout->addWidget(nameSection());
     layout->addWidget(affixSection());
@@ -75,7 +81,10 @@ SetInfoSheet::SetInfoSheet(AppModel& model, QString setID, QWidget* parent)
     m_globalVariables = new GlobalVariablesSection(m_model, m_setID);
     layout->addWidget(m_globalVariables);
     layout->addWidget(notesSection());
-    layout->addWidget(footerSection());
+    QWidget* footer = footerSection();
+    footer->setContentsMargins(22, 0, 22, 0);
+    sheet->addWidget(footer);
+    ScreenFit::fitEachShowing(*this);
 
     load();
     showInfo();
@@ -135,8 +144,8 @@ QWidget* SetInfoSheet::headerSection()
     legend->addWidget(new Tag(QStringLiteral("YAML"), Tag::Kind::yaml));
     legend->addWidget(smallLabel(QStringLiteral("changes the file")));
     legend->addSpacing(6);
-    legend->addWidget(new Tag(QStringLiteral("sidecar"), Tag::Kind::sidecar));
-    legend->addWidget(smallLabel(QStringLiteral("app only")));
+    legend->addWidget(new Tag(QStringLiteral("Tavrin"), Tag::Kind::sidecar));
+    legend->addWidget(smallLabel(QStringLiteral("kept by Tavrin, not Espanso")));
     row->addLayout(legend);
     row->setAlignment(legend, Qt::AlignTop);
     return header;
@@ -146,7 +155,7 @@ QWidget* SetInfoSheet::nameSection()
 {
     auto* section = new QWidget;
     QVBoxLayout* layout = column(section, 6);
-    layout->addWidget(new SectionHeading(QStringLiteral("Name"), SectionHeading::TagText {QStringLiteral("sidecar · name"),
+    layout->addWidget(new SectionHeading(QStringLiteral("Name"), SectionHeading::TagText {QStringLiteral("Tavrin · name"),
                                                                                           Tag::Kind::sidecar}));
     m_nameField = new QLineEdit;
     m_nameField->setAccessibleName(QStringLiteral("Name"));
@@ -206,7 +215,7 @@ QWidget* SetInfoSheet::footerSection()
     layout->addWidget(m_errorNote);
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    row->addWidget(smallLabel(QStringLiteral("Sidecar:")));
+    row->addWidget(smallLabel(QStringLiteral("Kept by Tavrin in")));
     row->addWidget(smallLabel(QStringLiteral(".tavrin/metadata.json"), true));
     row->addStretch(1);
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"));
@@ -233,8 +242,8 @@ std::optional<SetInfoSheet::CalloutContent> SetInfoSheet::calloutFor(const Affix
     if (preview.count < 1)
         return std::nullopt;
     QString text = QStringLiteral("Triggers become ") + preview.examples.join(QLatin1Char(' '));
-    if (preview.examples.size() < preview.count)
-        text += QStringLiteral(" …");
+    // The ellipsis of a list cut short ends its sentence itself.
+    text += preview.examples.size() < preview.count ? QStringLiteral(" …") : QStringLiteral(".");
     text += preview.count == 1 ? QStringLiteral(" It is rewritten on save.")
                                : QStringLiteral(" All %1 are rewritten in one save.").arg(preview.count);
     return CalloutContent {text, Callout::Tint::yellow};

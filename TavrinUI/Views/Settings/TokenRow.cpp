@@ -3,7 +3,7 @@
 #include "SnippetModel/UnicodeText.h"
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/Settings/ChangedDot.h"
-#include "TavrinUI/Views/Settings/FlowLayout.h"
+#include "TavrinUI/Views/Widgets/FlowLayout.h"
 #include "TavrinUI/Views/Settings/SettingsRow.h"
 #include "TavrinUI/Views/Widgets/Tag.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -99,7 +100,8 @@ AboutWindow::AboutWindow(Workspace& workspace, ProjectAddresses addresses, QWidg
     : QWidget(parent)
     , m_workspace(workspace)
 {
-    auto* column = new QVBoxLayout(this);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(makeHeader(addresses));
@@ -108,14 +110,31 @@ AboutWindow::AboutWindow(Workspace& workspace, ProjectAddresses addresses, QWidg
     divider->setFrameShadow(QFrame::Sunken);
     column->addWidget(divider);
     column->addWidget(makeAcknowledgements());
-    // The height follows the content, the wrapped lines at this width included.
+    // On a screen too short for the whole window the content scrolls.
+    auto* scroller = new QScrollArea;
+    scroller->setWidget(content);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller);
+    // The height follows the content, the wrapped lines at this width
+    // included: no taller, and shorter only where the screen is.
     setFixedWidth(contentWidth);
-    const int height = heightForWidth(contentWidth);
-    setFixedHeight(height > 0 ? height : sizeHint().height());
+    const int height = content->heightForWidth(contentWidth);
+    m_contentHeight = height > 0 ? height : content->sizeHint().height();
+    setMaximumHeight(m_contentHeight);
+    resize(contentWidth, m_contentHeight);
 
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
     showSelected();
+}
+
+QSize AboutWindow::sizeHint() const
+{
+    return {contentWidth, m_contentHeight};
 }
 
 QString AboutWindow::versionLine(const std::optional<BuildInfo>& info)

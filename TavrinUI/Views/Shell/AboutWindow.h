@@ -43,6 +43,9 @@ public:
     QLabel* projectPage() const { return m_projectPage; }
     QPlainTextEdit* licenseArea() const { return m_licenseArea; }
 
+    // The whole content at the window's width.
+    QSize sizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -56,6 +59,7 @@ private:
     QLabel* m_detailHeader;
     QLabel* m_projectPage;
     QPlainTextEdit* m_licenseArea;
+    int m_contentHeight = 0;
 };
 
 } // namespace tavrin

@@ -55,7 +55,7 @@ StatisticsWindow::StatisticsWindow(AppModel& model, Environment environment, QWi
     , m_environment(std::move(environment))
 {
     setWindowTitle(QStringLiteral("Statistics"));
-    setMinimumSize(860, 560);
+    setMinimumSize(860, 480);
     auto* toolbar = new QToolBar(this);
     toolbar->setMovable(false);
     toolbar->setFloatable(false);

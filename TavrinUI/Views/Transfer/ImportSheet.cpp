@@ -4,6 +4,7 @@
 #include "TavrinUI/AppModel.h"
 #include "TavrinUI/Views/Transfer/ImportPreviewModel.h"
 #include "TavrinUI/Views/Transfer/TransferDialogs.h"
+#include "TavrinUI/Views/Widgets/ScreenFit.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
 
 #include <QCheckBox>
@@ -19,6 +20,19 @@
 namespace tavrin {
 
 namespace {
+
+// The preview at its usual height, lower only on a screen too short for
+// the sheet.
+class PreviewTable : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+
+    int preferredHeight = 0;
+
+    QSize sizeHint() const override { return {QTreeView::sizeHint().width(), preferredHeight}; }
+};
+
+constexpr int shortestPreview = 100;
 
 QLabel* secondaryLabel(const QString& text, int size, QFont::Weight weight = QFont::Normal)
 {
@@ -38,6 +52,7 @@ ImportSheet::ImportSheet(AppModel& model, PendingImport pending, QWidget* parent
 {
     setWindowTitle(QStringLiteral("Import ") + m_pending.fileName);
     setMinimumWidth(600);
+    ScreenFit::fitEachShowing(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(14);
@@ -73,7 +88,8 @@ ImportSheet::ImportSheet(AppModel& model, PendingImport pending, QWidget* parent
     boxLayout->setContentsMargins(1, 1, 1, 1);
     boxLayout->setSpacing(0);
     m_rows = new ImportPreviewModel(this);
-    m_preview = new QTreeView;
+    auto* preview = new PreviewTable;
+    m_preview = preview;
     m_preview->setModel(m_rows);
     m_preview->setRootIsDecorated(false);
     m_preview->setUniformRowHeights(true);
@@ -96,7 +112,9 @@ ImportSheet::ImportSheet(AppModel& model, PendingImport pending, QWidget* parent
     header->resizeSection(0, 130);
     header->resizeSection(2, 140);
     header->setDefaultAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    m_preview->setFixedHeight(220 + header->sizeHint().height());
+    preview->preferredHeight = 220 + header->sizeHint().height();
+    m_preview->setMinimumHeight(shortestPreview);
+    m_preview->setMaximumHeight(preview->preferredHeight);
     boxLayout->addWidget(m_preview);
     m_trailing = secondaryLabel({}, 11);
     boxLayout->addWidget(m_trailing);

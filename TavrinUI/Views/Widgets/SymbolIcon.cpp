@@ -1,6 +1,7 @@
 #include "TavrinUI/Views/Widgets/SymbolIcon.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
@@ -99,13 +100,25 @@ const std::map<QString, Meaning>& meanings()
     return table;
 }
 
+bool isInstalled(const QString& theme)
+{
+    for (const QString& folder : QIcon::themeSearchPaths()) {
+        if (QFileInfo::exists(folder + u'/' + theme + QStringLiteral("/index.theme")))
+            return true;
+    }
+    return false;
+}
+
 // A desktop without a theme of its own (a bare window manager) gets only
-// hicolor, which has none of these icons; Adwaita, which Debian installs
-// with GTK, fills in for it.
+// hicolor, which has none of these icons, and one that names a theme it
+// lacks (a KDE session without Breeze) gets none; Adwaita, which Debian
+// installs with GTK, fills in for them. Without it, the widget style's
+// pictures would be painted over whole in the text colour.
 void useAdwaitaWhereTheThemeHasNothing()
 {
     static const bool done = [] {
-        if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor")
+        const QString fallback = QIcon::fallbackThemeName();
+        if (fallback.isEmpty() || fallback == u"hicolor" || !isInstalled(fallback))
             QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
         return true;
     }();

@@ -8,6 +8,7 @@
 #include "TavrinUI/Views/Widgets/ElidedLabel.h"
 #include "TavrinUI/Views/Widgets/Tag.h"
 #include "TavrinUI/Views/Widgets/ViewStyle.h"
+#include "tests/TavrinUI/Views/CutOffParts.h"
 #include "tests/TavrinUI/Views/ViewTesting.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/QtPrinters.h"
@@ -128,6 +129,32 @@ struct AppsDetailTest : test::ViewTestWith<test::FolderModelParts> {
         test::settle();
     }
 };
+
+// At the width of a 1280 by 800 screen, and at the window's narrowest, the
+// detail of every row fits the pane: a file with none of the option keys
+// (as Tavrin's own config) says so on lines that wrap.
+TEST_F(AppsDetailTest, EveryDetailFitsThePaneAtTheWindowsNarrowest)
+{
+    parts.write("match/base.yml", someMatches);
+    parts.write("match/_drafts.yml", someMatches);
+    writePackage();
+    parts.write("config/default.yml", "backend: Clipboard\n");
+    parts.write("config/tavrin.yml", "filter_class: \"^tavrin$\"\nenable: false\n");
+    parts.write("config/tool.yml", "filter_class: \"^Tool$\"\nkey_delay: 5\nextra_includes:\n  - \"../match/_drafts.yml\"\n");
+    open();
+    window->show();
+    for (const int width : {1278, window->minimumWidth()}) {
+        window->resize(width, 760);
+        for (const QString& selection : {AppsWindow::allOthersSelection, QStringLiteral("config/tavrin.yml"),
+                                         QStringLiteral("config/tool.yml")}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(selection).arg(width).toStdString());
+            window->setSelection(selection);
+            QApplication::processEvents();
+            const QStringList cut = test::cutOffParts(*window);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        }
+    }
+}
 
 TEST_F(AppsDetailTest, AllOtherApplicationsRenamesASetsFileToSwitchItAndLeavesPackagesAlone)
 {

@@ -124,7 +124,7 @@ TEST_F(AppsWindowTest, TheWindowOpensOnAllOtherApplicationsWithinItsSizes)
     EXPECT_EQ(AppsWindow::allOthersSelection, QString(QChar(0)) + QStringLiteral("all-others"));
     EXPECT_EQ(window->list()->currentRow(), 0);
     EXPECT_EQ(window->detailTitle()->text(), QStringLiteral("All Other Applications"));
-    EXPECT_EQ(window->minimumSize(), QSize(860, 560));
+    EXPECT_EQ(window->minimumSize(), QSize(860, 480));
     EXPECT_EQ(window->splitter()->widget(0)->minimumWidth(), 240);
     EXPECT_EQ(window->splitter()->widget(0)->maximumWidth(), 340);
     EXPECT_EQ(window->splitter()->widget(1)->minimumWidth(), 560);

@@ -1,4 +1,5 @@
 #include "TavrinUI/Views/DynamicContent/DateForm.h"
+#include "TavrinUI/Views/DynamicContent/ElidedRadioButton.h"
 
 #include "TavrinUI/ManualClock.h"
 #include "TavrinUI/Views/DynamicContent/SheetField.h"
@@ -279,4 +280,25 @@ TEST_F(DateFormTest, ThePreviewFollowsTheClock)
     form->setRefreshInterval(std::chrono::milliseconds(1));
     clock.advance(std::chrono::hours(24));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->preview()->text() == "2026-01-16"; }));
+}
+
+// In a narrow sheet the long previews of the presets end in "…" rather
+// than being cut mid-letter, and say the whole of themselves on hover.
+TEST_F(DateFormTest, ALongPresetPreviewIsElidedInANarrowSheet)
+{
+    const auto form = makeForm(withFormat("%Y"));
+    auto* weekday = qobject_cast<ElidedRadioButton*>(form->presetOptions()[3]);
+    ASSERT_NE(weekday, nullptr);
+    ASSERT_EQ(weekday->text(), "Thursday, January 15, 2026");
+
+    form->resize(900, form->height());
+    QApplication::processEvents();
+    EXPECT_EQ(weekday->shownText(), weekday->text());
+
+    form->resize(form->minimumSizeHint().width(), form->height());
+    QApplication::processEvents();
+    const QString shown = weekday->shownText();
+    EXPECT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+    EXPECT_TRUE(weekday->text().startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_EQ(form->presetOptions()[2]->text(), "2026-01-15");
 }

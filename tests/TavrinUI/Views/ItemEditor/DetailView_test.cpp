@@ -2,15 +2,21 @@
 
 #include "TavrinUI/LenientMatchFile.h"
 #include "TavrinUI/Views/ItemEditor/BrokenFileEditor.h"
+#include "TavrinUI/Views/ItemEditor/ExpansionSection.h"
+#include "TavrinUI/Views/ItemEditor/ExpansionTypeBar.h"
 #include "TavrinUI/Views/ItemEditor/ConflictBanner.h"
 #include "TavrinUI/Views/ItemEditor/YAMLEditor.h"
 #include "TavrinUI/Views/ItemEditor/YAMLTab.h"
 #include "TavrinUI/Views/Widgets/ElidedLabel.h"
 #include "TavrinUI/Views/Widgets/Note.h"
+#include "tests/TavrinUI/Views/CutOffParts.h"
 #include "tests/TavrinUI/Views/ItemEditor/PaneTesting.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTabBar>
 
@@ -53,6 +59,46 @@ TEST_F(DetailViewTest, AnUnreadableSetTakesThePaneUnlessASearchIsActive)
     ASSERT_TRUE(pane->brokenFileEditor());
     EXPECT_EQ(pane->brokenFileEditor()->setID(), QStringLiteral("worse.yml"));
     EXPECT_EQ(pane->brokenFileEditor()->editor()->text(), QStringLiteral("matches: {\n"));
+}
+
+// At the pane's narrowest, 320 pixels, every control of the form stays
+// inside the pane, without a vertical scroll bar and with one: rows wrap
+// and no label or button is cut.
+struct NarrowPaneTest : test::PaneTest {
+    void SetUp() override
+    {
+        parts.write("match/base.yml",
+                    "matches:\n"
+                    "  - trigger: \":date\"\n    replace: \"{{today}}\"\n"
+                    "    vars:\n      - name: today\n        type: date\n        params:\n          format: \"%Y-%m-%d\"\n"
+                    "  - trigger: \":greet\"\n    form: \"Hello [[name]], nice to meet you! See you on [[day]].\"\n"
+                    "  - triggers: [\":sig\", \":signature\"]\n    replace: \"Best regards,\"\n"
+                    "    label: \"A signature for the end of a long letter\"\n");
+        open();
+    }
+};
+
+TEST_F(NarrowPaneTest, EveryControlFitsTheNarrowestPaneWithAndWithoutAScrollBar)
+{
+    model->setSelectedSetID(QStringLiteral("base.yml"));
+    auto* scroller = qobject_cast<QScrollArea*>(form().parentWidget()->parentWidget()->parentWidget());
+    ASSERT_NE(scroller, nullptr);
+    for (const int height : {1400, 420}) {
+        pane->resize(320, height);
+        for (int index = 0; index < 3; ++index) {
+            SCOPED_TRACE(QStringLiteral("item %1 at %2 high").arg(index).arg(height).toStdString());
+            model->setSelectedSnippetID(Snippet::ID {base, index});
+            QApplication::processEvents();
+            EXPECT_EQ(scroller->verticalScrollBar()->isVisible(), height < 1000);
+            const QStringList cut = test::cutOffParts(*pane);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+            // The type bar and the Insert button each get clicks of their own.
+            ExpansionSection& expansion = *form().expansionSection();
+            const QRect bar(expansion.typeBar()->mapTo(pane.get(), QPoint()), expansion.typeBar()->size());
+            const QRect insert(expansion.insertButton()->mapTo(pane.get(), QPoint()), expansion.insertButton()->size());
+            EXPECT_FALSE(bar.intersects(insert));
+        }
+    }
 }
 
 TEST_F(DetailViewTest, TheHeaderCountsTheItemAmongTheListedRows)

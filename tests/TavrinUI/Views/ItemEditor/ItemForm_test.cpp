@@ -8,6 +8,7 @@
 #include "TavrinUI/Views/ItemEditor/RegexPatternNotes.h"
 #include "TavrinUI/Views/ItemEditor/RegexTester.h"
 #include "TavrinUI/Views/ItemEditor/TokenField.h"
+#include "TavrinUI/Views/Widgets/EditorFrame.h"
 #include "TavrinUI/Views/Widgets/FieldLabel.h"
 #include "TavrinUI/Views/Widgets/Note.h"
 #include "tests/TavrinUI/Views/ItemEditor/PaneTesting.h"
@@ -190,6 +191,14 @@ TEST_F(ItemFormTest, APackageItemIsShownLockedWithTheAdvancedGroupStillOpening)
              form().aliasesField()->entry(), form().insertModePicker(), form().searchTermsField()->entry(),
              form().capitalizeToggle(), form().paragraphToggle()})
         EXPECT_FALSE(control->isEnabled()) << control->accessibleName().toStdString();
+    // Nothing invites an edit: no entry for another alias or search term,
+    // "None" for an empty list, the expansion boxed as a disabled field.
+    for (TokenField* list : {form().aliasesField(), form().searchTermsField()}) {
+        EXPECT_FALSE(list->entry()->isVisibleTo(&form()));
+        EXPECT_TRUE(list->noneLabel()->isVisibleTo(&form()));
+        EXPECT_EQ(list->noneLabel()->text(), QStringLiteral("None"));
+    }
+    EXPECT_TRUE(form().expansionSection()->editorFrame()->isReadOnly());
     EXPECT_TRUE(form().advancedToggle()->isEnabled());
     form().advancedToggle()->click();
     EXPECT_FALSE(form().advancedFields()->isVisibleTo(&form()));
@@ -203,6 +212,28 @@ TEST_F(ItemFormTest, APackageItemIsShownLockedWithTheAdvancedGroupStillOpening)
     show(base, 0);
     EXPECT_FALSE(form().blockReason()->isVisibleTo(&form()));
     EXPECT_TRUE(form().triggerField()->isEnabled());
+    for (TokenField* list : {form().aliasesField(), form().searchTermsField()}) {
+        EXPECT_TRUE(list->entry()->isVisibleTo(&form()));
+        EXPECT_FALSE(list->noneLabel()->isVisibleTo(&form()));
+    }
+    EXPECT_FALSE(form().expansionSection()->editorFrame()->isReadOnly());
+}
+
+// A locked item's aliases show as chips that can't be removed.
+TEST_F(ItemFormTest, ALockedItemsTokensHaveNoRemoveButtons)
+{
+    parts.write("match/packages/greek/package.yml",
+                "matches:\n  - triggers: [\":alpha\", \":a\"]\n    replace: \"α\"\n    search_terms: [\"greek\"]\n");
+    model->reload();
+    show(QStringLiteral("match/packages/greek/package.yml"), 0);
+    for (TokenField* list : {form().aliasesField(), form().searchTermsField()}) {
+        ASSERT_FALSE(list->removeButtons().isEmpty());
+        for (QToolButton* remove : list->removeButtons())
+            EXPECT_FALSE(remove->isVisibleTo(&form())) << remove->accessibleName().toStdString();
+        EXPECT_FALSE(list->noneLabel()->isVisibleTo(&form()));
+    }
+    show(base, 0);
+    EXPECT_TRUE(form().aliasesField()->entry()->isVisibleTo(&form()));
 }
 
 TEST_F(ItemFormTest, AnItemOfAReadOnlyFileIsShownLocked)

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QToolBar>
 
 using namespace tavrin;
 using test::item;
@@ -103,6 +104,10 @@ TEST_F(MainWindowTest, TitleAndSubtitleSayWhatTheListShows)
         EXPECT_EQ(window->heading()->titleLabel()->text(), c.title);
         EXPECT_EQ(window->heading()->subtitleLabel()->text(), c.subtitle);
         EXPECT_EQ(window->heading()->subtitleLabel()->isHidden(), c.subtitle.isEmpty());
+        // The list's footer counts in the heading's word.
+        const QString footer = window->list()->subtitleLabel()->text();
+        if (!c.subtitle.isEmpty() && c.subtitle != u"Can't be read")
+            EXPECT_TRUE(c.subtitle.startsWith(footer.section(QStringLiteral(" · "), 0, 0))) << footer.toStdString();
     }
 }
 
@@ -368,7 +373,12 @@ TEST_F(MainWindowTest, ThePanesKeepTheirWidthsAndTheListTakesTheRest)
 {
     load({set("base.yml", {item("match/base.yml", 0, {":a"})})});
     const std::unique_ptr<MainWindow> window = makeWindow();
-    EXPECT_EQ(window->minimumSize(), QSize(1040, 560));
+    // As narrow as the panes and the toolbar allow, as low as a screen of
+    // 960 by 540 allows.
+    EXPECT_GE(window->minimumWidth(), 190 + 300 + 320 + 2);
+    EXPECT_GE(window->minimumWidth(), window->findChild<QToolBar*>()->sizeHint().width());
+    EXPECT_LE(window->minimumWidth(), 900);
+    EXPECT_EQ(window->minimumHeight(), 480);
     EXPECT_EQ(window->splitter()->count(), 3);
     EXPECT_EQ(window->splitter()->widget(0), window->sidebar());
     EXPECT_EQ(window->splitter()->widget(1), window->list());
@@ -390,7 +400,7 @@ TEST_F(MainWindowTest, ThePanesKeepTheirWidthsAndTheListTakesTheRest)
     QCoreApplication::processEvents();
     sizes = window->splitter()->sizes();
     EXPECT_GE(sizes[0], 190);
-    EXPECT_GE(sizes[1], 460);
+    EXPECT_GE(sizes[1], 300);
     EXPECT_GE(sizes[2], 320);
     EXPECT_LT(sizes[2], 380);
 

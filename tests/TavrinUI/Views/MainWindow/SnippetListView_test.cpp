@@ -151,7 +151,7 @@ TEST_F(SnippetListViewTest, TheStatusBarNamesTheCountAndTheSortColumnWhileThereA
     EXPECT_FALSE(list->sortNoteLabel()->isVisible());
 
     model->setSelectedSetID(QStringLiteral("base.yml"));
-    EXPECT_EQ(list->subtitleLabel()->text(), QStringLiteral("3 items · 1 duplicate trigger: :a is used more than once"));
+    EXPECT_EQ(list->subtitleLabel()->text(), QStringLiteral("3 abbreviations · 1 duplicate trigger: :a is used more than once"));
     EXPECT_TRUE(list->sortNoteLabel()->isVisible());
     EXPECT_EQ(list->sortNoteLabel()->text(), QStringLiteral("Sorted by Abbreviation"));
     model->setSortOrder({{RowSortKey::Column::expansion, Qt::DescendingOrder}});
@@ -165,7 +165,7 @@ TEST_F(SnippetListViewTest, TheStatusBarNamesTheCountAndTheSortColumnWhileThereA
     EXPECT_EQ(list->subtitleLabel()->toolTip(), list->subtitleLabel()->text());
 
     model->setSelectedSetID(QStringLiteral("empty.yml"));
-    EXPECT_EQ(list->subtitleLabel()->text(), QStringLiteral("0 items"));
+    EXPECT_EQ(list->subtitleLabel()->text(), QStringLiteral("0 abbreviations"));
     EXPECT_FALSE(list->sortNoteLabel()->isVisible());
 }
 
@@ -335,6 +335,31 @@ TEST_F(DeletionOnDiskTest, DeleteRemovesTheItemFromItsFile)
     test::settle();
 }
 
+// Search results come from every set; each row names its set then, and
+// only then.
+TEST_F(SnippetListViewTest, WhileSearchingEachRowShowsItsSet)
+{
+    load({set("base.yml", {item("match/base.yml", 0, {":sig"}, "Best regards")}),
+          set("work.yml", {item("match/work.yml", 0, {":wsig"}, "Kind regards")})});
+    model->setSelectedSetID(QStringLiteral("base.yml"));
+    const std::unique_ptr<SnippetListView> list = makeList();
+    SnippetTable& table = *list->table();
+    EXPECT_TRUE(table.isColumnHidden(SnippetTableModel::set));
+
+    model->setSearchText(QStringLiteral("regards"));
+    ASSERT_EQ(table.rows().rowCount(), 2);
+    EXPECT_FALSE(table.isColumnHidden(SnippetTableModel::set));
+    EXPECT_GT(table.columnWidth(SnippetTableModel::set), 0);
+    QStringList sets;
+    for (int row = 0; row < 2; ++row)
+        sets.append(table.rows().data(table.rows().index(row, SnippetTableModel::set)).toString());
+    sets.sort();
+    EXPECT_EQ(sets, (QStringList {"Base", "Work"}));
+
+    model->setSearchText({});
+    EXPECT_TRUE(table.isColumnHidden(SnippetTableModel::set));
+}
+
 TEST_F(SnippetListViewTest, CellsShowTheRowsTextsWithAliasesAsTooltip)
 {
     Snippet aliased = item("match/base.yml", 0, {":addr", ":address"}, "1 Main Street");
@@ -344,7 +369,7 @@ TEST_F(SnippetListViewTest, CellsShowTheRowsTextsWithAliasesAsTooltip)
     const std::unique_ptr<SnippetListView> list = makeList();
     const SnippetTableModel& rows = list->table()->rows();
 
-    const QStringList headers {"Abbreviation", "Expansion", "Description", "Options"};
+    const QStringList headers {"Abbreviation", "Expansion", "Description", "Set", "Options"};
     for (int column = 0; column < rows.columnCount(); ++column)
         EXPECT_EQ(rows.headerData(column, Qt::Horizontal).toString(), headers[column]);
 

@@ -83,7 +83,7 @@ TEST_F(PackagesWindowTest, OpeningLoadsTheModelThenFetchesTheCatalogWhenDue)
     open();
     EXPECT_TRUE(model->hasLoaded());
     EXPECT_EQ(window->windowTitle(), "Packages");
-    EXPECT_EQ(window->minimumSize(), QSize(860, 600));
+    EXPECT_EQ(window->minimumSize(), QSize(860, 480));
     // On the Installed tab too: its badges read the catalog.
     EXPECT_EQ(model->packagesTab(), PackagesTab::installed);
     EXPECT_EQ(catalogFetches(), 1);
@@ -237,13 +237,26 @@ TEST_F(GitInstallSheetTest, TheCommandBoxShowsWhatRunsAndRefusesWhatTheClientWou
 {
     openSheet();
     EXPECT_EQ(sheet->commandLabel()->text(), "espanso install <name> --git <url> --external");
-    EXPECT_TRUE(sheet->checkMessage()->isHidden());
     EXPECT_FALSE(sheet->installButton()->isEnabled());
+    const auto saysWhy = [&](const QString& why) {
+        EXPECT_FALSE(sheet->checkMessage()->isHidden());
+        EXPECT_EQ(sheet->checkMessage()->text(), why);
+    };
+    const QString enterAddress = QStringLiteral("Enter the repository’s address.");
+    const QString badAddress = QStringLiteral("The address must start with https:// or have the form git@host:path, "
+                                              "in one word and without a user name or password.");
+    const QString enterName = QStringLiteral("Enter the package’s name.");
+    const QString badName = QStringLiteral("The name may hold letters, digits, dots, hyphens and underscores, and "
+                                           "starts with a letter, a digit or an underscore.");
+    saysWhy(enterAddress);
 
     type(" \tmine ", "");
     EXPECT_EQ(sheet->commandLabel()->text(), "espanso install mine --git <url> --external");
-    EXPECT_TRUE(sheet->checkMessage()->isHidden());
+    saysWhy(enterAddress);
     EXPECT_FALSE(sheet->installButton()->isEnabled());
+
+    type("", "https://github.com/u/mine");
+    saysWhy(enterName);
 
     type("\tmine  ", "  https://github.com/u/mine\t");
     EXPECT_EQ(sheet->arguments(), (QStringList {"install", "mine", "--git", "https://github.com/u/mine", "--external"}));
@@ -254,29 +267,30 @@ TEST_F(GitInstallSheetTest, TheCommandBoxShowsWhatRunsAndRefusesWhatTheClientWou
     const struct {
         QString name;
         QString url;
+        QString why;
     } refused[] = {
-        {"my package", "https://github.com/u/r"},
-        {"mine", "https://github.com/u/my repo"},
-        {"mine\n", "https://github.com/u/r"},
-        {"mine", "https://github.com/u/r\n"},
-        {"-mine", "https://github.com/u/r"},
-        {".mine", "https://github.com/u/r"},
-        {"caf\u00E9", "https://github.com/u/r"},
-        {"mine", "-https://github.com/u/r"},
-        {"mine", "https://u:p@host/r"},
-        {"mine", "https://github.com/u/\u202Er"},
+        {"my package", "https://github.com/u/r", badName},
+        {"mine", "https://github.com/u/my repo", badAddress},
+        {"mine\n", "https://github.com/u/r", badName},
+        {"mine", "https://github.com/u/r\n", badAddress},
+        {"-mine", "https://github.com/u/r", badName},
+        {".mine", "https://github.com/u/r", badName},
+        {"caf\u00E9", "https://github.com/u/r", badName},
+        {"mine", "-https://github.com/u/r", badAddress},
+        {"mine", "https://u:p@host/r", badAddress},
+        {"mine", "https://github.com/u/\u202Er", badAddress},
+        // The address is asked for first.
+        {"-bad", "ftp://host/r", badAddress},
     };
-    for (const auto& [name, url] : refused) {
+    for (const auto& [name, url, why] : refused) {
         SCOPED_TRACE((name + " " + url).toStdString());
         type(name, url);
         EXPECT_FALSE(sheet->arguments().has_value());
-        EXPECT_FALSE(sheet->checkMessage()->isHidden());
-        EXPECT_EQ(sheet->checkMessage()->text(), GitInstallSheet::checkText);
+        saysWhy(why);
         EXPECT_FALSE(sheet->installButton()->isEnabled());
     }
-    // An invalid name alone: nothing to say yet, the name shown as typed.
+    // The name shown as typed.
     type(" -bad ", "");
-    EXPECT_TRUE(sheet->checkMessage()->isHidden());
     EXPECT_EQ(sheet->commandLabel()->text(), "espanso install -bad --git <url> --external");
 
     // A command for that name started elsewhere holds the sheet as long as it runs.
@@ -285,14 +299,32 @@ TEST_F(GitInstallSheetTest, TheCommandBoxShowsWhatRunsAndRefusesWhatTheClientWou
     EXPECT_TRUE(sheet->isBusy());
     EXPECT_FALSE(sheet->nameField()->isEnabled());
     EXPECT_FALSE(sheet->installButton()->isEnabled());
+    saysWhy(QStringLiteral("Espanso is busy with this package; Install waits until it is done."));
     EXPECT_TRUE(sheet->cancelButton()->isEnabled());
     EXPECT_EQ(sheet->activity()->activityLabel()->text(), "Updating…");
     model->packageCenter().setActivity("mine", std::nullopt);
     EXPECT_TRUE(sheet->installButton()->isEnabled());
+    EXPECT_TRUE(sheet->checkMessage()->isHidden());
 
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_FALSE(model->isAskingForGitInstall());
     EXPECT_TRUE(espanso.calls().filter("install").isEmpty());
+}
+
+// The address comes first, on screen and for the keyboard.
+TEST_F(GitInstallSheetTest, TheAddressIsAskedForFirst)
+{
+    openSheet();
+    EXPECT_LT(sheet->urlField()->mapTo(sheet, QPoint()).y(), sheet->nameField()->mapTo(sheet, QPoint()).y());
+    // What Tab reaches next.
+    const auto nextStop = [](QWidget* from) {
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        return next;
+    };
+    EXPECT_EQ(nextStop(sheet), sheet->urlField());
+    EXPECT_EQ(nextStop(sheet->urlField()), sheet->nameField());
 }
 
 TEST_F(GitInstallSheetTest, ASuccessOnTheHubTabShowsTheNewPackageOnInstalled)

@@ -317,7 +317,7 @@ TEST_F(QuickSearchPanelTest, AClickSelectsADoubleClickInsertsAndCtrlDoubleClickO
 TEST_F(QuickSearchPanelTest, TheFooterNamesTheKeysAndWhatReturnDoes)
 {
     open();
-    EXPECT_EQ(view().footer().text(), "↩ Insert · Ctrl+Return Open in editor · esc Close · . Recent");
+    EXPECT_EQ(view().footer().text(), "↩ Insert · Ctrl+Return Open in editor · esc Close · “.” Recent");
     type(QStringLiteral("alone"));
     ASSERT_NE(view().hint(), nullptr);
     EXPECT_EQ(view().hint()->kind(), Tag::Kind::yaml);

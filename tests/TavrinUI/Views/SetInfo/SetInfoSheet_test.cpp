@@ -2,6 +2,7 @@
 #include "TavrinUI/Views/SetInfo/Callout.h"
 #include "TavrinUI/Views/SetInfo/SetInfoSheet.h"
 #include "TavrinUI/Views/Widgets/Note.h"
+#include "TavrinUI/Views/Widgets/Tag.h"
 #include "tests/TavrinUI/EditingFixture.h"
 #include "tests/support/QtPrinters.h"
 
@@ -106,6 +107,21 @@ TEST_F(SetInfoSheetTest, TheNameMustHoldMoreThanSpacesAndIsSavedTrimmed)
     EXPECT_EQ(baseSet()->name, "Work");
 }
 
+// What the app keeps apart from the YAML is called Tavrin's, in the words
+// of a user, not by the name of the file it lives in.
+TEST_F(SetInfoSheetTest, NoTextSpeaksOfASidecar)
+{
+    open(plainItems({":a"}));
+    QStringList texts;
+    for (const QLabel* label : sheet->findChildren<QLabel*>())
+        texts.append(label->text());
+    for (const Tag* tag : sheet->findChildren<Tag*>())
+        texts.append(tag->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Tavrin · notes"))) << texts.join(u'|').toStdString();
+    for (const QString& text : texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("sidecar"), Qt::CaseInsensitive)) << text.toStdString();
+}
+
 TEST_F(SetInfoSheetTest, TheNameNoteOnlyPromisesAQuestionWhenOneIsAsked)
 {
     open(plainItems({":a"}));
@@ -175,7 +191,7 @@ TEST_F(SetInfoSheetTest, APrefixEveryTriggerHasIsAskedAboutBeforeItIsSaved)
     open(plainItems({":a", ":b"}));
     const QByteArray items = parts.read(base);
     type(sheet->prefixField(), ":");
-    EXPECT_EQ(callout(), "Triggers become ::a ::b All 2 are rewritten in one save.");
+    EXPECT_EQ(callout(), "Triggers become ::a ::b. All 2 are rewritten in one save.");
     EXPECT_EQ(sheet->affixCallout()->tint(), Callout::Tint::yellow);
 
     sheet->okButton()->click();
@@ -227,7 +243,7 @@ TEST_F(SetInfoSheetTest, ReplacingAStoredPrefixNeverAsksAboutAdopting)
     EXPECT_EQ(sheet->prefixField()->text(), ":");
     EXPECT_EQ(callout(), std::nullopt);
     type(sheet->prefixField(), ";");
-    EXPECT_EQ(callout(), "Triggers become ;a It is rewritten on save.");
+    EXPECT_EQ(callout(), "Triggers become ;a. It is rewritten on save.");
     sheet->okButton()->click();
     EXPECT_FALSE(sheet->question());
     EXPECT_FALSE(sheet->isVisible());
@@ -287,7 +303,7 @@ TEST(SetInfoSheetTexts, TheCalloutCountsTriggersAndShowsAFewExamples)
         {{}, std::nullopt},
         {{{";a", ";b", ";c"}, 7, {}, false}, Content {"Triggers become ;a ;b ;c … All 7 are rewritten in one save.",
                                                       Callout::Tint::yellow}},
-        {{{";a"}, 1, {}, true}, Content {"Triggers become ;a It is rewritten on save.", Callout::Tint::yellow}},
+        {{{";a"}, 1, {}, true}, Content {"Triggers become ;a. It is rewritten on save.", Callout::Tint::yellow}},
         {{{";a"}, 2, {":x", ":y"}, false},
          Content {"These items use YAML the form can't change: :x, :y. Change them on the YAML tab first; until then "
                   "the prefix and suffix stay as they are.",

@@ -1,4 +1,4 @@
-#include "TavrinUI/Views/Settings/FlowLayout.h"
+#include "TavrinUI/Views/Widgets/FlowLayout.h"
 
 #include <QWidget>
 #include <algorithm>
