@@ -45,6 +45,7 @@ QList<QuickSearchItem> QuickSearch::items(const QString& query, QuickSearchCache
     if (terms.isEmpty() || rows == 0)
         return {};
     const QString rankQuery = UnicodeText::folded(trimmed);
+    const QuickSearchTexts::Terms encodedTerms(terms);
 
     std::optional<QuickSearchIndex> madeNow;
     if (!index)
@@ -76,7 +77,7 @@ QList<QuickSearchItem> QuickSearch::items(const QString& query, QuickSearchCache
             continue;
         }
         const Located found = searched.at(hits[i].entry);
-        hitMatches[i] = terms.matches(found.entry->searchText);
+        hitMatches[i] = found.matches(encodedTerms);
         if (hitMatches[i])
             byRank[hits[i].rank].push_back(found);
     }
@@ -94,7 +95,7 @@ QList<QuickSearchItem> QuickSearch::items(const QString& query, QuickSearchCache
             isComplete = false;
             return false;
         }
-        if (terms.matches(found.entry->searchText)) {
+        if (found.matches(encodedTerms)) {
             matches.push_back(position);
             byRank[lastRank].push_back(found);
         }
@@ -111,7 +112,7 @@ QList<QuickSearchItem> QuickSearch::items(const QString& query, QuickSearchCache
         for (auto ofSet = searched.setEntries().cbegin(); goesOn && ofSet != searched.setEntries().cend(); ++ofSet) {
             const SnippetSet& set = searched.sets()[ofSet->set];
             for (std::size_t i = 0; goesOn && i < ofSet->entries->size(); ++i)
-                goesOn = take(ofSet->first + qsizetype(i), {&set, &(*ofSet->entries)[i]});
+                goesOn = take(ofSet->first + qsizetype(i), {&set, &(*ofSet->entries)[i], ofSet->texts.get(), qsizetype(i)});
         }
     }
     cache.query = terms;

@@ -32,25 +32,24 @@ QStringList searchKeys(const Snippet& snippet, const SetInfo& info)
 QuickSearchIndex::SetEntries entriesOf(const SnippetSet& set)
 {
     auto entries = std::make_shared<std::vector<QuickSearchIndex::Entry>>();
+    auto texts = std::make_shared<QuickSearchTexts>();
     auto triggers = std::make_shared<QuickSearchTriggers>();
     entries->reserve(size_t(set.snippets.size()));
+    QStringList folded;
     for (qsizetype i = 0; i < set.snippets.size(); ++i) {
         const Snippet& snippet = set.snippets[i];
-        QuickSearchIndex::Entry entry {i, SearchQuery::foldedText(searchKeys(snippet, set.info)), {},
-                                       set.info.searchAbbreviations};
-        if (entry.ranksByTrigger) {
-            entry.triggers.reserve(snippet.triggers.size());
+        texts->add(SearchQuery::foldedText(searchKeys(snippet, set.info)));
+        entries->push_back({int(i), set.info.searchAbbreviations});
+        if (set.info.searchAbbreviations) {
+            folded.clear();
             for (const QString& trigger : snippet.triggers)
-                entry.triggers.append(UnicodeText::folded(trigger));
-            // Triggers folded already are kept as the item holds them.
-            if (std::equal(entry.triggers.cbegin(), entry.triggers.cend(), snippet.triggers.cbegin(),
-                           [](const QString& folded, const QString& trigger) { return folded.isSharedWith(trigger); }))
-                entry.triggers = snippet.triggers;
-            triggers->add(i, entry.triggers);
+                folded.append(UnicodeText::folded(trigger));
+            triggers->add(i, folded);
         }
-        entries->push_back(std::move(entry));
     }
-    return {0, 0, std::move(entries), std::move(triggers)};
+    texts->squeeze();
+    triggers->squeeze();
+    return {0, 0, std::move(entries), std::move(texts), std::move(triggers)};
 }
 
 } // namespace
@@ -111,7 +110,8 @@ QuickSearchIndex::Located QuickSearchIndex::at(qsizetype position) const
     const auto after = std::upper_bound(m_setEntries.begin(), m_setEntries.end(), position,
                                         [](qsizetype wanted, const SetEntries& entries) { return wanted < entries.first; });
     const SetEntries& ofSet = *std::prev(after);
-    return {&m_sets[ofSet.set], &(*ofSet.entries)[size_t(position - ofSet.first)]};
+    const qsizetype inSet = position - ofSet.first;
+    return {&m_sets[ofSet.set], &(*ofSet.entries)[size_t(inSet)], ofSet.texts.get(), inSet};
 }
 
 std::vector<QuickSearchTriggers::Hit> QuickSearchIndex::triggerHits(const QString& rankQuery) const
@@ -131,7 +131,10 @@ bool QuickSearchIndex::operator==(const QuickSearchIndex& other) const
 {
     return m_sets == other.m_sets
         && std::equal(m_setEntries.begin(), m_setEntries.end(), other.m_setEntries.begin(), other.m_setEntries.end(),
-                      [](const SetEntries& a, const SetEntries& b) { return a.set == b.set && *a.entries == *b.entries; });
+                      [](const SetEntries& a, const SetEntries& b) {
+                          return a.set == b.set && *a.entries == *b.entries && *a.texts == *b.texts
+                              && *a.triggers == *b.triggers;
+                      });
 }
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SnippetModel/QuickSearchTexts.h"
 #include "SnippetModel/QuickSearchTriggers.h"
 #include "SnippetModel/SnippetSet.h"
 
@@ -15,31 +16,35 @@ namespace tavrin {
 // from the index before it by folding the keys of those sets only.
 class QuickSearchIndex {
 public:
+    // Its keys, joined and folded, are its set's texts at the entry's
+    // position; its folded triggers are in its set's triggers, none for a
+    // set whose abbreviations are not searched, whose items all rank last.
     struct Entry {
-        qsizetype snippet = 0; // position in its set's items
-        QString searchText;    // the item's keys, joined and folded
-        // The folded triggers an item is ranked by; none are kept for a set
-        // whose abbreviations are not searched, whose items all rank last.
-        QStringList triggers;
+        int snippet = 0; // position in its set's items
         bool ranksByTrigger = false;
 
         bool operator==(const Entry& other) const = default;
     };
 
-    // The entries of one searchable set, in file order, and their triggers
-    // laid out for one pass. Shared, so copies of an index, and indexes made
-    // from it, cost nothing per item.
+    // The entries of one searchable set, in file order, their texts, and
+    // their triggers laid out for one pass. Shared, so copies of an index,
+    // and indexes made from it, cost nothing per item.
     struct SetEntries {
         qsizetype set = 0;   // position in sets()
         qsizetype first = 0; // position of the first entry among all the index's
         std::shared_ptr<const std::vector<Entry>> entries;
+        std::shared_ptr<const QuickSearchTexts> texts;
         std::shared_ptr<const QuickSearchTriggers> triggers;
     };
 
-    // An entry and the set it is of.
+    // An entry, the set it is of, and where its text is.
     struct Located {
         const SnippetSet* set = nullptr;
         const Entry* entry = nullptr;
+        const QuickSearchTexts* texts = nullptr;
+        qsizetype text = 0;
+
+        bool matches(const QuickSearchTexts::Terms& terms) const { return texts->matches(text, terms); }
     };
 
     QuickSearchIndex() = default;

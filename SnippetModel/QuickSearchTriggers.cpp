@@ -7,10 +7,17 @@ namespace tavrin {
 void QuickSearchTriggers::add(qsizetype entry, const QStringList& triggers)
 {
     for (const QString& trigger : triggers) {
-        m_starts.push_back(m_text.size());
-        m_entries.push_back(entry);
+        m_starts.push_back(qint32(m_text.size()));
+        m_entries.push_back(qint32(entry));
         m_text += trigger;
     }
+}
+
+void QuickSearchTriggers::squeeze()
+{
+    m_text.squeeze();
+    m_starts.shrink_to_fit();
+    m_entries.shrink_to_fit();
 }
 
 void QuickSearchTriggers::appendHits(const QString& rankQuery, qsizetype first, std::vector<Hit>& hits) const

@@ -19,6 +19,10 @@ public:
 
     // Adds the folded triggers of the entry at `entry`, entries in order.
     void add(qsizetype entry, const QStringList& triggers);
+    // Gives back the room left over once every entry was added.
+    void squeeze();
+
+    bool operator==(const QuickSearchTriggers& other) const = default;
 
     // The entries whose triggers hold the folded query, in entry order, each
     // once; their positions moved on by `first`.
@@ -28,8 +32,8 @@ private:
     QString m_text;
     // Where each trigger begins in m_text, and whose it is; the next start,
     // or the end of m_text, ends it.
-    std::vector<qsizetype> m_starts;
-    std::vector<qsizetype> m_entries;
+    std::vector<qint32> m_starts;
+    std::vector<qint32> m_entries;
 };
 
 } // namespace tavrin
