@@ -4,6 +4,7 @@
 #include "ConfigStore/YamlBlockScanner.h"
 #include "ConfigStore/YamlTag.h"
 #include "SnippetModel/Hashing.h"
+#include "SnippetModel/Utf8Text.h"
 
 #include <QHash>
 #include <algorithm>
@@ -204,17 +205,6 @@ bool holdsFourByteSequence(const QByteArray& utf8)
     return false;
 }
 
-bool holdsLoneSurrogate(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 QString keyForMessage(const YamlNode& key)
 {
     switch (key.kind()) {
@@ -232,7 +222,7 @@ YamlComposer::YamlComposer(QStringView text, const YamlDocument::Place& place)
     , m_place(place)
 {
     // The encoder writes a lone surrogate as "?".
-    m_utf8IsFaithful = !m_utf8.contains('?') || !holdsLoneSurrogate(text);
+    m_utf8IsFaithful = !m_utf8.contains('?') || !Utf8Text::holdsLoneSurrogate(text);
     m_lineStarts.push_back(0);
     // Without a character beyond the 16-bit range (a four-byte sequence in
     // UTF-8) code points and UTF-16 units count alike, and the line feeds

@@ -1,22 +1,13 @@
 #include "SnippetModel/QuickSearchTexts.h"
 
+#include "SnippetModel/Utf8Text.h"
+
 #include <algorithm>
 #include <string_view>
 
 namespace tavrin {
 
 namespace {
-
-bool hasLoneSurrogate(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return true;
-    }
-    return false;
-}
 
 std::string_view viewOf(const QByteArray& bytes)
 {
@@ -30,7 +21,7 @@ QuickSearchTexts::Terms::Terms(const SearchQuery& query)
 {
     utf8.reserve(size_t(query.terms.size()));
     for (const QString& term : query.terms) {
-        fitsUtf8 = fitsUtf8 && !hasLoneSurrogate(term);
+        fitsUtf8 = fitsUtf8 && !Utf8Text::holdsLoneSurrogate(term);
         utf8.push_back(term.toUtf8());
     }
 }
@@ -38,7 +29,7 @@ QuickSearchTexts::Terms::Terms(const SearchQuery& query)
 void QuickSearchTexts::add(const QString& folded)
 {
     m_starts.push_back(qint32(m_utf8.size()));
-    if (hasLoneSurrogate(folded))
+    if (Utf8Text::holdsLoneSurrogate(folded))
         m_utf16.insert(qsizetype(m_starts.size()) - 1, folded);
     else
         m_utf8 += folded.toUtf8();

@@ -83,6 +83,17 @@ bool Utf8Text::isUtf16() const
     return !m_utf8.isEmpty() && m_utf8.front() == utf16Marker;
 }
 
+bool Utf8Text::holdsLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 QString Utf8Text::toString() const
 {
     if (!isUtf16())

@@ -19,6 +19,9 @@ public:
     // Bytes already in UTF-8, as a text without lone surrogates encodes to:
     // kept as they are.
     static Utf8Text fromUtf8(QByteArrayView utf8);
+    // Whether the text holds a surrogate without its other half, which
+    // UTF-8 can't hold.
+    static bool holdsLoneSurrogate(QStringView text);
 
     Utf8Text& operator=(const QString& text) { return *this = QStringView(text); }
     Utf8Text& operator=(QStringView text);

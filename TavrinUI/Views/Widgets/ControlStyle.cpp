@@ -56,10 +56,14 @@ QColor ControlStyle::outline(const QPalette& palette)
 
 bool ControlStyle::isReadable(const QColor& placeholder, const QColor& base)
 {
-    const QColor shown = mixed(base, placeholder, placeholder.alphaF());
-    const double lighter = std::max(luminance(shown), luminance(base));
-    const double darker = std::min(luminance(shown), luminance(base));
-    return (lighter + 0.05) / (darker + 0.05) >= readableContrast;
+    return contrast(mixed(base, placeholder, placeholder.alphaF()), base) >= readableContrast;
+}
+
+double ControlStyle::contrast(const QColor& one, const QColor& other)
+{
+    const double lighter = std::max(luminance(one), luminance(other));
+    const double darker = std::min(luminance(one), luminance(other));
+    return (lighter + 0.05) / (darker + 0.05);
 }
 
 void ControlStyle::polish(QPalette& palette)

@@ -28,6 +28,9 @@ public:
     static QColor outline(const QPalette& palette);
     // Whether a placeholder in this colour reads on the base colour.
     static bool isReadable(const QColor& placeholder, const QColor& base);
+    // The contrast ratio of two colours, from 1 (the same) to 21 (black on
+    // white), as accessibility guidelines measure it.
+    static double contrast(const QColor& one, const QColor& other);
 
     void polish(QPalette& palette) override;
     using QProxyStyle::polish;

@@ -227,21 +227,6 @@ TEST_F(WindowsOnScreen, NothingIsCutOff)
     apps->close();
 }
 
-double luminance(const QColor& colour)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor& one, const QColor& other)
-{
-    const double a = luminance(one) + 0.05;
-    const double b = luminance(other) + 0.05;
-    return std::max(a, b) / std::min(a, b);
-}
-
 // How far the pixels from a point of the window to a few pixels right of
 // it stand out from the pixel just left of it: an edge drawn there shows.
 double edgeContrast(const QImage& picture, QPoint at)
@@ -251,7 +236,7 @@ double edgeContrast(const QImage& picture, QPoint at)
     const QColor outside = picture.pixelColor(start - QPoint(qRound(2 * ratio), 0));
     double strongest = 0;
     for (int x = start.x(); x < start.x() + qRound(3 * ratio); ++x)
-        strongest = std::max(strongest, contrast(picture.pixelColor(x, start.y()), outside));
+        strongest = std::max(strongest, ControlStyle::contrast(picture.pixelColor(x, start.y()), outside));
     return strongest;
 }
 

@@ -35,21 +35,6 @@ QPalette kdeBreezeDark()
     return palette;
 }
 
-double luminance(const QColor& colour)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor& one, const QColor& other)
-{
-    const double a = luminance(one) + 0.05;
-    const double b = luminance(other) + 0.05;
-    return std::max(a, b) / std::min(a, b);
-}
-
 // Fusion's own light palette, and the dark one.
 QList<std::pair<const char*, QPalette>> palettes()
 {
@@ -60,6 +45,15 @@ QList<std::pair<const char*, QPalette>> palettes()
 // The placeholder of a theme that leaves it unset reads on the base
 // colour once the style has polished the theme's palette, as Qt has it do;
 // one that reads already is left as the theme has it.
+TEST(ControlStyle, MeasuresContrastAsTheGuidelinesDo)
+{
+    EXPECT_DOUBLE_EQ(ControlStyle::contrast(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(ControlStyle::contrast(Qt::white, Qt::black), 21.0);
+    EXPECT_DOUBLE_EQ(ControlStyle::contrast(QColor(119, 119, 119), QColor(119, 119, 119)), 1.0);
+    // The grey that just reaches 4.5:1 on white.
+    EXPECT_NEAR(ControlStyle::contrast(QColor(118, 118, 118), Qt::white), 4.54, 0.01);
+}
+
 TEST(ControlStyle, MakesAPlaceholderTooFaintForTheBaseColourReadable)
 {
     ControlStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -107,7 +101,7 @@ TEST(ControlStyle, FieldsAndBoxesShowTheirEdgeOnTheBaseColour)
         const QColor base = palette.color(QPalette::Base);
 
         const QPoint fieldEdge = field->geometry().topLeft() + QPoint(0, field->height() / 2);
-        EXPECT_GE(contrast(picture.pixelColor(fieldEdge), base), 1.5) << "the field's frame";
+        EXPECT_GE(ControlStyle::contrast(picture.pixelColor(fieldEdge), base), 1.5) << "the field's frame";
 
         for (QAbstractButton* button : {static_cast<QAbstractButton*>(box), static_cast<QAbstractButton*>(radio),
                                         static_cast<QAbstractButton*>(disabled)}) {
@@ -118,7 +112,7 @@ TEST(ControlStyle, FieldsAndBoxesShowTheirEdgeOnTheBaseColour)
             const QPoint middle = button->geometry().topLeft() + indicator.center();
             double strongest = 0;
             for (int x = button->geometry().left() + indicator.left(); x <= middle.x(); ++x)
-                strongest = std::max(strongest, contrast(picture.pixelColor(x, middle.y()), base));
+                strongest = std::max(strongest, ControlStyle::contrast(picture.pixelColor(x, middle.y()), base));
             EXPECT_GE(strongest, 1.5) << button->text().toStdString();
         }
     }
