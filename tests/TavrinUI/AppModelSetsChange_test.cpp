@@ -7,17 +7,10 @@
 
 using namespace tavrin;
 using test::await;
+using test::matchFile;
 using test::settle;
 
 namespace {
-
-QByteArray matchFile(const QStringList& triggers)
-{
-    QByteArray text = "matches:\n";
-    for (const QString& trigger : triggers)
-        text += "  - trigger: \"" + trigger.toUtf8() + "\"\n    replace: \"text of " + trigger.toUtf8() + "\"\n";
-    return text;
-}
 
 using Positions = std::optional<std::vector<qint32>>;
 

@@ -8,18 +8,11 @@
 
 using namespace tavrin;
 using test::await;
+using test::matchFile;
 using test::settle;
 using test::waitUntil;
 
 namespace {
-
-QByteArray matchFile(const QStringList& triggers)
-{
-    QByteArray text = "matches:\n";
-    for (const QString& trigger : triggers)
-        text += "  - trigger: \"" + trigger.toUtf8() + "\"\n    replace: \"text of " + trigger.toUtf8() + "\"\n";
-    return text;
-}
 
 struct WatchingTest : ::testing::Test {
     test::FolderModelParts parts;

@@ -33,6 +33,16 @@ inline Snippet item(const QString& file, int index, const QStringList& triggers,
     return snippet;
 }
 
+// A match file's bytes: an item for each trigger, expanding to "text of"
+// the trigger.
+inline QByteArray matchFile(const QStringList& triggers)
+{
+    QByteArray text = "matches:\n";
+    for (const QString& trigger : triggers)
+        text += "  - trigger: \"" + trigger.toUtf8() + "\"\n    replace: \"text of " + trigger.toUtf8() + "\"\n";
+    return text;
+}
+
 // A set of the user's own, from match/ and its id.
 inline SnippetSet set(const QString& id, QList<Snippet> snippets,
                       SnippetSet::Kind kind = SnippetSet::Kind::abbreviations)

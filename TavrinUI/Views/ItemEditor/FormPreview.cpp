@@ -17,12 +17,7 @@ namespace tavrin {
 
 namespace {
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using ViewStyle::plainLabel;
 
 QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent)
 {

@@ -22,13 +22,7 @@ namespace {
 
 constexpr int sheetWidth = 540;
 
-QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
+using ViewStyle::plainLabel;
 
 // The installation outlives the sheet: the window is told of a success
 // even when the sheet was closed meanwhile.

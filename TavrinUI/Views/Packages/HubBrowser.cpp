@@ -30,13 +30,7 @@ namespace {
 constexpr qsizetype rowBatch = 25;
 constexpr int rowReserve = 600;
 
-QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
+using ViewStyle::plainLabel;
 
 } // namespace
 

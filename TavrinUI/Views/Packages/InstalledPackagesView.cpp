@@ -41,13 +41,7 @@ namespace {
 constexpr int listWidth = 250;
 const QString noValue = QStringLiteral("\u2014");
 
-QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
+using ViewStyle::plainLabel;
 
 QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent)
 {

@@ -56,13 +56,7 @@ protected:
     }
 };
 
-QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
+using ViewStyle::plainLabel;
 
 bool isBlank(const QString& text)
 {

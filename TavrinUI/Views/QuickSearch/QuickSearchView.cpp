@@ -54,13 +54,7 @@ protected:
     }
 };
 
-QLabel* plainLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    // Item and set texts come from match files: never markup.
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using ViewStyle::plainLabel;
 
 } // namespace
 
@@ -152,8 +146,7 @@ QWidget* QuickSearchView::makeBanner()
                                     devicePixelRatioF()));
     row->addWidget(warning, 0, Qt::AlignTop);
 
-    m_bannerText = plainLabel(m_banner);
-    m_bannerText->setFont(ViewStyle::font(12));
+    m_bannerText = plainLabel({}, ViewStyle::font(12), m_banner);
     m_bannerText->setWordWrap(true);
     row->addWidget(m_bannerText, 1);
 

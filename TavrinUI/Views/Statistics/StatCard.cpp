@@ -8,16 +8,7 @@
 
 namespace tavrin {
 
-namespace {
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-} // namespace
+using ViewStyle::plainLabel;
 
 StatCard::StatCard(const QString& title, const QString& note, QWidget* parent)
     : QFrame(parent)

@@ -27,12 +27,7 @@ namespace tavrin {
 
 namespace {
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using ViewStyle::plainLabel;
 
 // The rounded card the trigger table sits in.
 class TableCard : public QWidget {

@@ -80,11 +80,23 @@ void makeSecondary(QWidget& widget)
     widget.setPalette(palette);
 }
 
-QLabel* secondaryLine(const QString& text, int pixelSize, QWidget* parent)
+QLabel* plainLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(font(pixelSize));
+    return label;
+}
+
+QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, parent);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* secondaryLine(const QString& text, int pixelSize, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, font(pixelSize), parent);
     makeSecondary(*label);
     return label;
 }

@@ -38,6 +38,10 @@ QFont monospaced(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 // Draws the widget's text in the secondary colour.
 void makeSecondary(QWidget& widget);
+// A label that shows its text as it is, never as markup (texts from match
+// files and the Hub are the user's or a stranger's), in the font given.
+QLabel* plainLabel(const QString& text, QWidget* parent);
+QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent);
 // A plain text in the secondary colour at a pixel size, on one line.
 QLabel* secondaryLine(const QString& text, int pixelSize, QWidget* parent);
 // The same, wrapping onto as many lines as it needs.
